@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A settings file with the semantics of the Windows profile functions: sections and keys compared without
+// regard to letter case, the first match wins, blanks around names and values trimmed, and every write
+// changes one key in place and keeps the rest of the file (comments, order, unknown keys) as it was.
+// Files are read as UTF-8 when they carry a byte-order mark or are valid UTF-8, otherwise as GBK, and are
+// written back in the encoding they were read in (GBK for a new file, as the system code page of the
+// installations these files come from).
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    int readInt(const QString &section, const QString &key, int def = 0) const;
+    bool readBool(const QString &section, const QString &key, bool def = false) const;
+    // Writing creates the file and the section when missing. Returns false when the file cannot be written.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInt(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool eraseKey(const QString &section, const QString &key);
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
