@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace Firebird {
+class IMaster;
+class IUtil;
+class IProvider;
+class IStatus;
+} // namespace Firebird
+
+namespace fb {
+
+// The folder embedded Firebird keeps its lock and temporary files in. The program calls this with its home's
+// set/ folder before the first attachment; without the call a per-user folder is used
+// (QStandardPaths::RuntimeLocation + "/sendora-fb", else /tmp/sendora-fb-<uid>). FIREBIRD_LOCK and
+// FIREBIRD_TMP already set in the environment win over both, so an administrator can still point them
+// elsewhere. Calls after the first attachment have no effect on the running process.
+void setLockFolder(const QString &folder);
+QString lockFolder();
+
+// The client library, loaded once per process. Thread-safe to obtain; the Firebird interfaces it hands out
+// are the library's own singletons and are never released.
+class Client
+{
+public:
+    static Client &instance();
+
+    Firebird::IMaster *master() const { return m_master; }
+    Firebird::IUtil *util() const { return m_util; }
+    Firebird::IProvider *provider() const { return m_provider; }
+    // A fresh status object; the caller disposes it (use fb::StatusHolder in .cpp files).
+    Firebird::IStatus *newStatus() const;
+
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
+
+private:
+    Client();
+    Firebird::IMaster *m_master = nullptr;
+    Firebird::IUtil *m_util = nullptr;
+    Firebird::IProvider *m_provider = nullptr;
+};
+
+} // namespace fb

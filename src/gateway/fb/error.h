@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+namespace Firebird {
+class IStatus;
+}
+
+namespace fb {
+
+// Every failure of the Firebird layer is thrown as this. `message()` is the database's own text (the status
+// vector formatted by the client library, unchanged), so a caller can show it or look for a constraint name
+// in it. `codes()` holds the isc_* numbers of the vector in order (isc_arg_gds entries only) for callers that
+// prefer a number to a text search; `sql()` is the statement that failed, when there was one.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message, QList<qint64> codes = {}, QString sql = {});
+    // Reads the vector of a failed call; `sql` is attached for context.
+    static Error fromStatus(Firebird::IStatus *status, const QString &sql = {});
+
+    const QString &message() const { return m_message; }
+    const QList<qint64> &codes() const { return m_codes; }
+    const QString &sql() const { return m_sql; }
+    bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    Error withSql(const QString &sql) const { return Error(m_message, m_codes, sql); }
+
+private:
+    QString m_message;
+    QList<qint64> m_codes;
+    QString m_sql;
+};
+
+// Throws Error when `status` carries an error (warnings are ignored).
+void check(Firebird::IStatus *status, const QString &sql = {});
+
+} // namespace fb
