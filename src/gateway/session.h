@@ -1,0 +1,20 @@
+#pragma once
+
+// The session records: one instance each for the life of the process.
+
+#include "gateway/voclasses.h"
+
+#include <QString>
+
+extern TAppInfo_vo AppInfo;
+extern TZtInfo CurZtInfo;
+extern TUser CurUser;
+extern TXtszInfo CurXtszInfo;
+// Names of the permissions, QxNames[1] .. QxNames[44]; QxNames[0] is empty. Used in every message about
+// a missing permission.
+extern const QString QxNames[45];
+// Whether closing the main window asks first; cleared before every forced close.
+extern bool AskBeforeClose;
+
+// The permission's name, or an empty text for a number outside 1..44.
+QString QxName(int index);
