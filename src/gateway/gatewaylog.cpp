@@ -1,0 +1,40 @@
+#include "gatewaylog.h"
+
+#include "common/utils.h"
+#include "gateway/fb/error.h"
+#include "gateway/session.h"
+
+#include <exception>
+
+void gatewayLog(const QString &detail, qint64 errorNo)
+{
+    try {
+        WriteLog(detail, AppInfo.LogFile, errorNo);
+    } catch (const std::exception &) {
+    }
+}
+
+QString errorText(const std::exception &e)
+{
+    if (auto fbe = dynamic_cast<const fb::Error *>(&e)) {
+        return fbe->message();
+    }
+    return QString::fromUtf8(e.what());
+}
+
+bool isPlainIdentifier(QStringView name)
+{
+    if (name.isEmpty() || name.size() > 63) {
+        return false;
+    }
+    auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (!isLetter(name.front())) {
+        return false;
+    }
+    for (QChar c : name) {
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <exception>
+
+// Writes one entry to the error log of the session (AppInfo.LogFile). A log that cannot be written must
+// not turn a handled database failure into a crash, so file errors are swallowed here.
+void gatewayLog(const QString &detail, qint64 errorNo);
+
+// The text of an exception thrown by the Firebird layer or anything below it: the database's own message
+// for fb::Error, what() otherwise.
+QString errorText(const std::exception &e);
+
+// Table and view names reach SQL as text; only plain identifiers (a letter, then letters, digits and
+// underscores) are let through.
+bool isPlainIdentifier(QStringView name);

@@ -1,0 +1,636 @@
+#include "tdm1.h"
+
+#include "common/utils.h"
+#include "gateway/bianhao.h"
+#include "gateway/commandreceiver.h"
+#include "gateway/fb/error.h"
+#include "gateway/fb/transaction.h"
+#include "gateway/gatewaylog.h"
+#include "gateway/netconclass.h"
+#include "gateway/session.h"
+
+#include <QCryptographicHash>
+#include <QMutex>
+
+using namespace Qt::StringLiterals;
+
+TDm1 *Dm1 = nullptr;
+
+const QString TDm1::LshPlaceholder = QStringLiteral("||L|S|H||");
+const QString TDm1::DjbhPlaceholder = QStringLiteral("||D|J|B|H||");
+
+namespace {
+
+const QString OperatorSql = QStringLiteral("select ID, ygxm, mm, Qx from ygzl where kdl = 1 and ygxm = ?");
+
+const QString &emptyPasswordHash()
+{
+    static const QString h =
+        QString::fromLatin1(QCryptographicHash::hash(QByteArray(), QCryptographicHash::Md5).toHex());
+    return h;
+}
+
+fb::TransactionOptions readOptions()
+{
+    fb::TransactionOptions o;
+    o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+    o.readOnly = true;
+    return o;
+}
+
+QString badName(const QString &name) { return u"无效的表名或视图名："_s + name; }
+
+} // namespace
+
+TDm1::TDm1(QObject *parent) : QObject(parent)
+{
+    AskBeforeClose = true;
+    Dm1 = this;
+    m_tmr1.setSingleShot(true);
+    connect(&m_tmr1, &QTimer::timeout, this, &TDm1::onDeliveryTimer);
+    m_tmr1.start(1000);
+}
+
+TDm1::~TDm1()
+{
+    m_tmr1.stop();
+    m_netCon.reset();
+    if (Dm1 == this) {
+        Dm1 = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- connections
+
+bool TDm1::openAttachment(fb::Attachment &con, const QString &database, QString &error)
+{
+    try {
+        con.close();
+    } catch (const std::exception &) {
+    }
+    try {
+        con.open(database, dbUser, dbPassword, dbCharset);
+        return true;
+    } catch (const std::exception &e) {
+        error = errorText(e);
+        return false;
+    }
+}
+
+bool TDm1::dmConToZtDb()
+{
+    m_netCon.reset();
+    const QString database = CurZtInfo.Path + u"data.mdb"_s;
+    QString error;
+    if (!openAttachment(m_sqlCon1, database, error)) {
+        ShowTiShi(u"连接到账套数据库失败！"_s);
+        return false;
+    }
+    m_netCon = std::make_unique<TNetConClass>(database, dbUser, dbPassword, dbCharset);
+    return true;
+}
+
+bool TDm1::ConToZangTaoLieBiao()
+{
+    QString error;
+    if (!openAttachment(m_sqlConZangTaoLieBiao, AppInfo.DataPath + u"main.mdb"_s, error)) {
+        ShowTiShi(u"连接账套数据库失败!错误信息如下:\r\n"_s + error);
+        return false;
+    }
+    return true;
+}
+
+bool TDm1::ConToDyMbDb()
+{
+    QString error;
+    if (!openAttachment(m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, error)) {
+        ShowErrorAndLog(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s, error,
+                        AppInfo.LogFile, 201104140944);
+        return false;
+    }
+    return true;
+}
+
+void TDm1::CloseDm()
+{
+    try {
+        m_sqlConZangTaoLieBiao.close();
+    } catch (...) {
+    }
+    m_netCon.reset();
+    try {
+        m_sqlCon1.close();
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- operator check
+
+bool TDm1::YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUser *found)
+{
+    DataPacket rows;
+    try {
+        if (!con.isOpen()) {
+            throw std::runtime_error("database not connected");
+        }
+        rows = con.query(OperatorSql, {user.Name});
+    } catch (const std::exception &e) {
+        msg = u"用户验证失败！"_s;
+        gatewayLog(errorText(e) + u" Sql:"_s + QString(OperatorSql).replace(u'?', QuotedStr(user.Name)),
+                   201101241450);
+        return false;
+    }
+    if (rows.rowCount() != 1) {
+        msg = u"此用户不存在！"_s;
+        return false;
+    }
+    QString mm = rows.value(0, 2).toString();
+    if (mm.isEmpty()) {
+        mm = emptyPasswordHash();
+    }
+    if (mm != user.Pass) {
+        msg = u"用户密码错误！"_s;
+        return false;
+    }
+    if (found) {
+        found->ID = rows.value(0, 0).toString();
+        found->Name = rows.value(0, 1).toString();
+        found->Pass = user.Pass;
+        found->QuanXian = rows.value(0, 3).toString();
+    }
+    return true;
+}
+
+bool TDm1::QuanXianYanZen(QString &msg, int qx)
+{
+    TUser fresh;
+    if (!YanZenYonHu(m_sqlCon1, CurUser, msg, &fresh)) {
+        return false;
+    }
+    if (!fresh.GetQuanXian(qx)) {
+        msg = u"该操作需要："_s + QxName(qx) + u" 权限"_s;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- batches
+
+template <typename Store> bool TDm1::runQueries(const QStringList &sqls, int qx, Store store)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        return false;
+    }
+    TNetCon *con = nullptr;
+    if (!m_netCon || !m_netCon->GetCon(con)) {
+        ShowTiShi(u"取得数据库连接时失败！"_s);
+        return false;
+    }
+    NetConLease lease(*m_netCon, con);
+    QString current;
+    try {
+        fb::Transaction tr(lease.attachment(), readOptions());
+        for (int i = 0; i < sqls.size(); ++i) {
+            current = sqls.at(i);
+            store(i, tr.query(current));
+        }
+        tr.commit();
+    } catch (const std::exception &e) {
+        ShowErrorAndLog(u"数据库查询失败！"_s, errorText(e) + u" ML:"_s + current, AppInfo.LogFile, 201101261431);
+        return false;
+    }
+    return true;
+}
+
+bool TDm1::dmGetSj1(const QStringList &sqls, int qx, QList<DataPacket> &data)
+{
+    QList<DataPacket> result(sqls.size());
+    if (!runQueries(sqls, qx, [&](int i, DataPacket p) { result[i] = std::move(p); })) {
+        data.clear();
+        return false;
+    }
+    data = std::move(result);
+    return true;
+}
+
+bool TDm1::dmGetSj2(const QStringList &sqls, int qx, QStringList &xml)
+{
+    QStringList result;
+    result.reserve(sqls.size());
+    if (!runQueries(sqls, qx, [&](int, const DataPacket &p) { result.append(p.toXml()); })) {
+        xml.clear();
+        return false;
+    }
+    xml = std::move(result);
+    return true;
+}
+
+bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        err = msg;
+        return false;
+    }
+    QString current;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        for (const QString &c : cmds) {
+            current = c;
+            tr.execute(c);
+        }
+        current = u"commit"_s;
+        tr.commit();
+    } catch (const std::exception &e) {
+        const QString db = errorText(e);
+        err = u"201101261431"_s + db;
+        gatewayLog(db + u" ML:"_s + current, 201101261431);
+        return false;
+    }
+    try {
+        TonBuSuJu(cmd, follow);
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e), 201101272257);
+        err = u"命令执行成功，但数据同步发生错误，不影响正常使用。"_s;
+        return false;
+    }
+    m_cmdList.AddCommand(cmd);
+    return true;
+}
+
+void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
+{
+    if (follow.metaType() != QMetaType::fromType<QStringList>()) {
+        return;
+    }
+    const QStringList texts = follow.toStringList();
+    QStringList neiRon(texts.size());
+    cmd.NeiRon = neiRon;
+    fb::Transaction tr(m_sqlCon1, readOptions());
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString sql = texts.at(i).trimmed();
+        if (sql.isEmpty()) {
+            continue;
+        }
+        try {
+            neiRon[i] = tr.query(sql).toXml();
+        } catch (const std::exception &e) {
+            gatewayLog(errorText(e) + u" sql:"_s + sql, 201101272257);
+            cmd.MessageID = -1;
+            cmd.NeiRon = neiRon;
+            return;
+        }
+    }
+    tr.commit();
+    cmd.NeiRon = neiRon;
+}
+
+// ---------------------------------------------------------------- login
+
+bool TDm1::dmGetUserNameList(QString &xml)
+{
+    if (!dmConToZtDb()) {
+        return false;
+    }
+    const QString sql = u"Select ygxm from ygzl where kdl = 1 order by ygxm asc"_s;
+    try {
+        xml = m_sqlCon1.query(sql).toXml();
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e) + u" Sql:"_s + sql, 201101231816);
+        return false;
+    }
+    return true;
+}
+
+bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QString &msg)
+{
+    if (!dmConToZtDb()) {
+        msg = u"连接到账套数据库失败！"_s;
+        return false;
+    }
+    TUser given;
+    given.Name = userName;
+    given.Pass = passHash;
+    TUser found;
+    if (!YanZenYonHu(m_sqlCon1, given, msg, &found)) {
+        return false;
+    }
+    CurUser = found;
+    return true;
+}
+
+// ---------------------------------------------------------------- document store
+
+QString TDm1::newDocumentKey(const QDateTime &now)
+{
+    static QMutex lock;
+    static QDateTime last;
+    QMutexLocker locker(&lock);
+    QDateTime key = now;
+    if (last.isValid() && key <= last) {
+        key = last.addMSecs(1);
+    }
+    last = key;
+    return key.toString(u"yyyyMMddHHmmsszzz"_s);
+}
+
+TDm1::DocCheck TDm1::readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh,
+                                  QString &err)
+{
+    const QString sql = u"select yx, ysh from "_s + table + u" where lsh = "_s + QuotedStr(lsh);
+    DataPacket p;
+    try {
+        p = tr.query(sql);
+    } catch (const std::exception &e) {
+        err = u"在查询这张单据时失败！"_s;
+        gatewayLog(errorText(e) + u" sql:"_s + sql, 201102131527);
+        return DocCheck::Failed;
+    }
+    if (p.rowCount() != 1) {
+        return DocCheck::Missing;
+    }
+    ysh = p.value(0, 1).toInt();
+    return DocCheck::Found;
+}
+
+void TDm1::finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure)
+{
+    try {
+        TonBuSuJu(cmd, follow);
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e), 201102131429);
+        err = u"数据已正常写入，但在执行数据同步时失败，并不影响正常使用！"_s;
+        if (!queueOnFailure) {
+            return;
+        }
+    }
+    m_cmdList.AddCommand(cmd);
+}
+
+bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
+                   const QString &ruleAndView, TCommandInfo cmd, int qx)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        err = msg;
+        return false;
+    }
+    if (!isPlainIdentifier(ruleAndView)) {
+        err = badName(ruleAndView);
+        return false;
+    }
+    const QDateTime now = clock();
+    QString current;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        TBianHaoGuiZeInfo rule;
+        if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
+            err = u"取得编号规则失败！"_s;
+            return false;
+        }
+        const QString djbh = XinBianHao(tr, rule, ruleAndView, now.date());
+        if (djbh.isEmpty()) {
+            err = u"取得新编号失败！"_s;
+            return false;
+        }
+        lsh = newDocumentKey(now);
+        for (const QString &c : cmds) {
+            current = c.trimmed().replace(LshPlaceholder, lsh).replace(DjbhPlaceholder, djbh);
+            tr.execute(current);
+        }
+        current = u"commit"_s;
+        tr.commit();
+    } catch (const std::exception &e) {
+        const QString db = errorText(e);
+        gatewayLog(db + u" sql: "_s + current, 201102131138);
+        err = db;
+        return false;
+    }
+    QVariant keyedFollow = follow;
+    if (follow.metaType() == QMetaType::fromType<QStringList>()) {
+        QStringList texts = follow.toStringList();
+        for (QString &t : texts) {
+            t.replace(LshPlaceholder, lsh);
+        }
+        keyedFollow = texts;
+    }
+    finishDocument(cmd, keyedFollow, err, false);
+    return true;
+}
+
+bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh,
+                   const QString &view, TCommandInfo cmd, int qx)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        err = msg;
+        return false;
+    }
+    if (!isPlainIdentifier(view)) {
+        err = badName(view);
+        return false;
+    }
+    QString current;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        int ysh = 0;
+        switch (readDocState(tr, view, lsh, ysh, err)) {
+        case DocCheck::Failed:
+            return false;
+        case DocCheck::Missing:
+            err = u"此单据不存在！"_s;
+            return false;
+        case DocCheck::Found:
+            break;
+        }
+        if (ysh == 1) {
+            err = u"此单据已审核，如需修改请先反审本单！"_s;
+            return false;
+        }
+        for (const QString &c : cmds) {
+            current = c.trimmed();
+            tr.execute(current);
+        }
+        current = u"commit"_s;
+        tr.commit();
+    } catch (const std::exception &e) {
+        const QString db = errorText(e);
+        gatewayLog(db + u" sql: "_s + current, 201102131138);
+        err = db;
+        return false;
+    }
+    finishDocument(cmd, follow, err, true);
+    return true;
+}
+
+bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
+                  const QString &lsh)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        err = msg;
+        return false;
+    }
+    if (!isPlainIdentifier(table)) {
+        err = badName(table);
+        return false;
+    }
+    QString current;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        int ysh = 0;
+        switch (readDocState(tr, table, lsh, ysh, err)) {
+        case DocCheck::Failed:
+            return false;
+        case DocCheck::Missing:
+            err = u"此单据不存在！"_s;
+            return false;
+        case DocCheck::Found:
+            break;
+        }
+        if (shFlag == 1 && ysh != 1) {
+            current = u"update "_s + table + u" set shr = "_s + QuotedStr(CurUser.Name)
+                + u", shsj = current_timestamp, ysh = 1 where lsh = "_s + QuotedStr(lsh);
+        } else if (shFlag != 1 && ysh != 0) {
+            current = u"update "_s + table + u" set shr = null, shsj = null, ysh = 0 where lsh = "_s + QuotedStr(lsh);
+        }
+        if (!current.isEmpty()) {
+            tr.execute(current);
+        }
+        current = u"commit"_s;
+        tr.commit();
+    } catch (const std::exception &e) {
+        err = u"数据库操作失败！"_s;
+        gatewayLog(errorText(e) + u" sql: "_s + current, 201102151218);
+        return false;
+    }
+    finishDocument(cmd, follow, err, true);
+    return true;
+}
+
+bool TDm1::dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, const QString &lsh)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        err = msg;
+        return false;
+    }
+    if (!isPlainIdentifier(table)) {
+        err = badName(table);
+        return false;
+    }
+    QString current;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        int ysh = 0;
+        switch (readDocState(tr, table, lsh, ysh, err)) {
+        case DocCheck::Failed:
+            return false;
+        case DocCheck::Missing:
+            break;
+        case DocCheck::Found:
+            if (ysh == 1) {
+                err = u"此单据已审核，如需删除请先反审本单！"_s;
+                return false;
+            }
+            current = u"delete from "_s + table + u" where lsh = "_s + QuotedStr(lsh);
+            tr.execute(current);
+            break;
+        }
+        current = u"commit"_s;
+        tr.commit();
+    } catch (const std::exception &e) {
+        err = u"数据库操作失败！"_s;
+        gatewayLog(errorText(e) + u" sql: "_s + current, 201102151218);
+        return false;
+    }
+    m_cmdList.AddCommand(cmd);
+    return true;
+}
+
+bool TDm1::dmMbJr(const QString &, const QString &, QString &err, int, const DataPacket &)
+{
+    err.clear();
+    return true;
+}
+
+bool TDm1::dmMbXg(const QString &, const QString &, QString &err, int, const DataPacket &)
+{
+    err.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------- numbering
+
+QString TDm1::dmGetNewBianHao(const QString &ruleName)
+{
+    if (!m_sqlCon1.isOpen()) {
+        return {};
+    }
+    try {
+        fb::Transaction tr(m_sqlCon1, readOptions());
+        TBianHaoGuiZeInfo rule;
+        if (!DuQuBianHaoGuiZe(tr, ruleName, rule)) {
+            return {};
+        }
+        return XinBianHao(tr, rule, ruleName, clock().date());
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e), 20100316);
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- notifications
+
+void TDm1::registerReceiver(ICommandReceiver *receiver)
+{
+    if (receiver && !m_receivers.contains(receiver)) {
+        m_receivers.append(receiver);
+    }
+}
+
+void TDm1::unregisterReceiver(ICommandReceiver *receiver)
+{
+    m_receivers.removeAll(receiver);
+}
+
+bool TDm1::deliverOne()
+{
+    TCommandInfo cmd;
+    if (!m_cmdList.First(cmd)) {
+        return false;
+    }
+    if (cmd.MessageID == 1140 && cmd.Par1.toString() == CurUser.Name) {
+        CurUser.QuanXian = cmd.Par2.toString();
+    } else if (cmd.MessageID == 1138) {
+        const QStringList packets = cmd.neiRonPackets();
+        DataPacket xtsz;
+        if (!packets.isEmpty() && DataPacket::fromXml(packets.first(), xtsz)) {
+            CurXtszInfo.readDecimalsAndTexts(xtsz, 0);
+        }
+    }
+    // A receiver may close windows (and so unregister receivers) while it handles the notification.
+    const QList<ICommandReceiver *> receivers = m_receivers;
+    for (ICommandReceiver *r : receivers) {
+        if (!m_receivers.contains(r)) {
+            continue;
+        }
+        try {
+            r->ExecuteCmd(cmd);
+        } catch (const std::exception &e) {
+            gatewayLog(QString::fromUtf8(e.what()), 201103041323);
+        } catch (...) {
+            gatewayLog(u"未知错误"_s, 201103041323);
+        }
+    }
+    m_cmdList.DelFirstCommand();
+    emit commandDelivered(cmd);
+    return true;
+}
+
+void TDm1::onDeliveryTimer()
+{
+    deliverOne();
+    m_tmr1.start(300);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+// 数据模块: the gateway. Owns the three database connections and is the only place where SQL reaches a
+// database. Every batch re-checks the logged-in operator and the permission the caller names against the
+// account set; every successful write queues a change notification that the delivery timer hands, one per
+// tick, to the registered receivers.
+
+#include "common/datapacket.h"
+#include "gateway/commandlist.h"
+#include "gateway/fb/attachment.h"
+#include "gateway/voclasses.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class ICommandReceiver;
+class TNetConClass;
+
+namespace fb {
+class Transaction;
+}
+
+class TDm1 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDm1(QObject *parent = nullptr);
+    ~TDm1() override;
+
+    // Connection settings of the installation; the program sets them from its settings before connecting.
+    QString dbUser = QStringLiteral("sysdba");
+    QString dbPassword = QStringLiteral("plumbcord");
+    QString dbCharset = QStringLiteral("UTF8");
+
+    // --- connections
+    bool dmConToZtDb();        // (re)opens the current account set's data.mdb and a fresh read pool
+    bool ConToZangTaoLieBiao(); // (re)opens the catalogue main.mdb
+    bool ConToDyMbDb();        // (re)opens the current account set's template database dymb.mdb
+    void CloseDm();            // closes account set and catalogue, frees the pool; the templates stay open
+
+    fb::Attachment &SqlCon1() { return m_sqlCon1; }
+    fb::Attachment &SqlConZangTaoLieBiao() { return m_sqlConZangTaoLieBiao; }
+    fb::Attachment &SqlConXiangGuanSeZhi() { return m_sqlConXiangGuanSeZhi; }
+    // The read pool; null while the account set is closed.
+    TNetConClass *netCon() const { return m_netCon.get(); }
+
+    // --- operator check
+    // Verifies `user` (Name and Pass) against ygzl on `con`. On success `found` holds the operator as the
+    // database has him (ID, ygxm, the given hash, qx).
+    static bool YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUser *found = nullptr);
+    // The logged-in operator still exists with the same password and has permission `qx` in the database.
+    bool QuanXianYanZen(QString &msg, int qx);
+
+    // --- batches
+    // One packet per SELECT text, same order. Failures show their own message; false gives no result.
+    bool dmGetSj1(const QStringList &sqls, int qx, QList<DataPacket> &data);
+    // The same with each packet as its XML text.
+    bool dmGetSj2(const QStringList &sqls, int qx, QStringList &xml);
+    // Runs `cmds` in one transaction on the account set. `follow`: a QStringList of follow-up SELECTs whose
+    // results fill the notification, or anything else (an invalid QVariant, 0) for none. Shows nothing; the
+    // error text starts with "201101261431" followed by the database's message when a command fails.
+    bool dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx);
+    // Fills cmd.NeiRon with the XML of every follow-up SELECT (trimmed; an empty text leaves its element
+    // empty). A failing SELECT is logged and turns the notification into one nobody reacts to (-1).
+    // Throws when the account-set connection cannot run anything at all.
+    void TonBuSuJu(TCommandInfo &cmd, const QVariant &follow);
+
+    // --- login
+    bool dmGetUserNameList(QString &xml);
+    bool dmDenLuYanZen(const QString &userName, const QString &passHash, QString &msg);
+
+    // --- document store. Placeholders of a new document's statements:
+    static const QString LshPlaceholder;  // "||L|S|H||": the new key
+    static const QString DjbhPlaceholder; // "||D|J|B|H||": the new document number
+
+    bool dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
+                 const QString &ruleAndView, TCommandInfo cmd, int qx);
+    bool dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh,
+                 const QString &view, TCommandInfo cmd, int qx);
+    // shFlag 1 audits, anything else un-audits.
+    bool dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
+                const QString &lsh);
+    bool dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, const QString &lsh);
+    // The print windows write the template database themselves; these only acknowledge.
+    bool dmMbJr(const QString &kind, const QString &name, QString &err, int qx, const DataPacket &packet);
+    bool dmMbXg(const QString &kind, const QString &name, QString &err, int qx, const DataPacket &packet);
+
+    // --- numbering
+    // The number a new document of rule `ruleName` is expected to get; empty on any failure.
+    QString dmGetNewBianHao(const QString &ruleName);
+
+    // A new document key "yyyymmddhhnnsszzz" from `now`. Two keys asked for within the same millisecond
+    // (or after the clock was set back) would collide, so the process remembers the last key handed out
+    // and moves on by one millisecond past it whenever the clock does not give a later one.
+    static QString newDocumentKey(const QDateTime &now);
+    // The clock of the document store and the numbering; replaceable so tests can fix the date.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    // --- notifications
+    TCommandList &commandList() { return m_cmdList; }
+    // Receivers get notifications in the order they registered (the window order).
+    void registerReceiver(ICommandReceiver *receiver);
+    void unregisterReceiver(ICommandReceiver *receiver);
+    // One delivery tick: the oldest queued notification goes to every receiver, then leaves the queue.
+    // Returns false when the queue was empty.
+    bool deliverOne();
+
+signals:
+    void commandDelivered(const TCommandInfo &cmd);
+
+private:
+    void onDeliveryTimer();
+    bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
+    template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
+    enum class DocCheck { Found, Missing, Failed };
+    DocCheck readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err);
+    // Follow-ups and queueing after a committed document change; the error text is set when the
+    // follow-up failed. `queueOnFailure`: a failed follow-up still queues the notification.
+    void finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure);
+
+    fb::Attachment m_sqlCon1;
+    fb::Attachment m_sqlConZangTaoLieBiao;
+    fb::Attachment m_sqlConXiangGuanSeZhi;
+    std::unique_ptr<TNetConClass> m_netCon;
+    TCommandList m_cmdList;
+    QTimer m_tmr1;
+    QList<ICommandReceiver *> m_receivers;
+};
+
+// The data module of the running program (null while none exists).
+extern TDm1 *Dm1;
