@@ -8,16 +8,23 @@
 // changes one key in place and keeps the rest of the file (comments, order, unknown keys) as it was.
 // Files are read as UTF-8 when they carry a byte-order mark or are valid UTF-8, otherwise as GBK, and are
 // written back in the encoding they were read in (GBK for a new file, as the system code page of the
-// installations these files come from).
+// installations these files come from; UTF-8 with a byte-order mark once a value needs characters GBK lacks).
+// Lines starting with ';' are comments; lines that are neither a section, a comment nor key=value are kept but
+// mean nothing; a value enclosed in a pair of quotes reads without them. A file that cannot be read (or is
+// far too large to be a settings file) reads as empty and refuses writes.
 class IniFile
 {
 public:
     explicit IniFile(QString path);
 
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    // The whole trimmed value must be a decimal integer in range; anything else ("12abc", "") gives `def`.
     int readInt(const QString &section, const QString &key, int def = 0) const;
+    // An integer as readInt reads it, non-zero meaning true.
     bool readBool(const QString &section, const QString &key, bool def = false) const;
-    // Writing creates the file and the section when missing. Returns false when the file cannot be written.
+    // Writing creates the file and the section when missing (not the folder). Returns false when the file
+    // cannot be written or a name cannot stand in the file (empty key, '=' in a key, ']' in a section, line
+    // breaks). Line breaks in a value become blanks.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInt(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);

@@ -7,18 +7,27 @@
 #include <QStringList>
 #include <functional>
 
+class FixedDecimal;
 class QWidget;
 
+// Empty text gives no element, a trailing separator adds none, an empty separator never splits.
 QStringList SplitStr(const QString &text, const QString &sep);
 QString RepeatStr(const QString &text, int count);
 
+// Over every line edit, text edit and editable combo box below the window (not labels, buttons, spin
+// boxes); SetFormReadOnly over every child with a writable readOnly property.
 void TrimFormTexts(QWidget *form);
 void ClearFormTexts(QWidget *form);
 void SetFormReadOnly(QWidget *form);
 
-// "0." + N zeros, halves away from zero, no separators; N = 0 writes no decimal point.
+// "0." + N zeros, halves away from zero, no separators; N = 0 writes no decimal point. The value is first
+// taken to its 15 significant digits, so 1.005 (stored as 1.00499999...) gives "1.01" as typed. Negative
+// values that round to zero print without a sign; NaN and infinities print as 0.
 QString FormatXiaoSu(int decimals, double value);
+// 金额大写: the amount in Chinese capitals, "零元整" for 0 and for amounts below half a fen.
 QString JinEDaXie(double amount);
+QString JinEDaXie(FixedDecimal amount);
+// 数字大写: one capital numeral for 0..9 (sign ignored); empty text outside that range.
 QString SuZiDaXie(int digit);
 
 // SQL text literal: single quotes doubled, enclosed in single quotes.
@@ -31,13 +40,17 @@ using MessageHandler = std::function<bool(MessageKind kind, const QString &capti
 void SetMessageHandler(MessageHandler handler); // empty handler: back to real boxes
 void ShowTiShi(const QString &text);
 bool AskYesNo(const QString &text);
+// Like WriteLog, lets the log's std::runtime_error pass to the caller (after the box was shown).
 void ShowErrorAndLog(const QString &message, const QString &detail, const QString &logFile, qint64 errorNo);
 
-// Throws std::runtime_error with the file error when the log cannot be read or written.
+// The newest entry on top of the first 100 lines of the old log. Written as UTF-8 with a byte-order mark,
+// except that a log already in GBK or UTF-8 without the mark stays so (unless the entry needs characters
+// GBK lacks). Throws std::runtime_error with the file error when the log cannot be read or written.
 void WriteLog(const QString &detail, const QString &logFile, qint64 errorNo);
 
 // Returns true when confirmed; `text` then holds the edited text, else it is left unchanged.
-// passwordChar 0 means plain echo; maxLength 0 means unlimited. Goes through the input handler when set.
+// passwordChar 0 means plain echo; maxLength 0 means unlimited. Goes through the input handler when set;
+// a confirmed answer is then cut to maxLength, as the box would have refused the rest.
 bool InputText(const QString &prompt, QString &text, QChar passwordChar = QChar(), int maxLength = 0);
 using InputHandler = std::function<bool(const QString &prompt, QString &text)>;
 void SetInputHandler(InputHandler handler);
@@ -50,8 +63,10 @@ bool IniWriteStr(const QString &key, const QString &section, const QString &valu
 bool IniWriteInt(const QString &key, const QString &section, int value, const QString &file);
 bool IniWriteBool(const QString &key, const QString &section, bool value, const QString &file);
 
-// Throws std::runtime_error("文件夹删除失败！") on failure.
+// Throws std::runtime_error("文件夹删除失败！") on failure. A folder that does not exist counts as deleted;
+// a symbolic link is removed itself, never what it points to; an empty path or the root is refused.
 void DelFolder(QWidget *owner, const QString &folder);
+// Appends folder + "/" + name for every immediate sub-folder (hidden ones too), in name order.
 void GetSubFolders(const QString &folder, QStringList &list);
 // Copies a folder with its contents (creating the target). False on any failure.
 bool CopyFolder(const QString &from, const QString &to);
