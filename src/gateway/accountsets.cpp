@@ -1,0 +1,191 @@
+#include "gateway/accountsets.h"
+
+#include "common/datapacket.h"
+#include "common/utils.h"
+#include "gateway/fb/attachment.h"
+#include "gateway/fb/error.h"
+#include "gateway/fb/transaction.h"
+#include "gateway/installsettings.h"
+#include "gateway/managementpassword.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString ztDataPath(const TAppInfo_vo &app, const QString &dir)
+{
+    return app.DataPath + dir + QLatin1Char('/');
+}
+
+} // namespace
+
+QString checkZtXinXi(TZtXinXi &info)
+{
+    info.Name = info.Name.trimmed();
+    info.DirName = info.DirName.trimmed();
+    info.BeiZu = info.BeiZu.trimmed();
+    if (info.Name.isEmpty())
+        return QStringLiteral("账套名不能为空！");
+    if (info.DirName.isEmpty())
+        return QStringLiteral("账套文件夹不能为空！");
+    QString dir = info.DirName;
+    for (QChar &c : dir) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    info.DirName = dir;
+    for (const QChar c : std::as_const(info.DirName)) {
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!ok)
+            return QStringLiteral("账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！");
+    }
+    if (info.Name.size() > ZtmMaxLength)
+        return QStringLiteral("账套名不能超过%1个字符！").arg(ZtmMaxLength);
+    if (info.DirName.size() > ZtDirMaxLength)
+        return QStringLiteral("账套文件夹名不能超过%1个字符！").arg(ZtDirMaxLength);
+    if (info.BeiZu.size() > ZtBzMaxLength)
+        return QStringLiteral("账套备注不能超过%1个字符！").arg(ZtBzMaxLength);
+    return {};
+}
+
+QStringList ZangTaoChuShiHuaSql()
+{
+    QStringList sql{QStringLiteral("update ygzl set kdl = 0")};
+    const QStringList tables{QStringLiteral("SHDZB"), QStringLiteral("WLDWFL"), QStringLiteral("WLDWZL"),
+                             QStringLiteral("SPFL"),  QStringLiteral("SPZL"),   QStringLiteral("YGFL"),
+                             QStringLiteral("YGZL"),  QStringLiteral("xtsz"),   QStringLiteral("bhgz")};
+    for (const QString &t : tables)
+        sql << QStringLiteral("delete from ") + t;
+    sql << QStringLiteral("insert into bhgz(stm, qz, bhw) values (") + QuotedStr(QStringLiteral("SHDZBST")) +
+               QLatin1Char(',') + QuotedStr(QStringLiteral("No-")) + QLatin1Char(',') +
+               QuotedStr(QStringLiteral("4204")) + QLatin1Char(')');
+    sql << QStringLiteral("insert into ygzl(id, ygxm, kdl, qx) values (001, '默认员工', 1,") +
+               QuotedStr(QString(300, QLatin1Char('1'))) + QLatin1Char(')');
+    return sql;
+}
+
+bool DaKaiZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings)
+{
+    try {
+        catalogue.open(app.DataPath + QStringLiteral("main.mdb"), settings.dbUser, settings.dbPassword,
+                       settings.dbCharset);
+        return true;
+    } catch (const fb::Error &e) {
+        ShowTiShi(QStringLiteral("连接账套数据库失败!错误信息如下:\r\n") + e.message());
+        return false;
+    }
+}
+
+bool ZangTaoGuanLiMiMaYanZen(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings)
+{
+    QString typed;
+    if (!InputText(QStringLiteral("请输入管理密码(默认密码为“") + settings.defaultManagementPassword +
+                       QStringLiteral("”)："),
+                   typed, QLatin1Char('*')))
+        return false;
+    DataPacket rows;
+    try {
+        rows = catalogue.query(QStringLiteral("select * from ZTGLMM"));
+    } catch (const fb::Error &e) {
+        ShowErrorAndLog(QStringLiteral("验证管理密码时出错！"), e.message(), app.LogFile, 201011111719);
+        return false;
+    }
+    if (rows.rowCount() != 1) {
+        ShowTiShi(QStringLiteral("管理密码记录已损坏（应有且只有一条），请修复账套列表数据库！"));
+        return false;
+    }
+    const QVariant stored = rows.value(0, 0);
+    if (managementPasswordMatches(typed, stored.isNull() ? QString() : stored.toString()))
+        return true;
+    ShowTiShi(QStringLiteral("输入密码错误！"));
+    return false;
+}
+
+bool DuQuZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, DataPacket &list)
+{
+    try {
+        list = catalogue.query(QStringLiteral("select * from ztlb"));
+        return true;
+    } catch (const fb::Error &e) {
+        ShowErrorAndLog(QStringLiteral("取得账套列表时失败！"), e.message(), app.LogFile, 201105100812);
+        return false;
+    }
+}
+
+bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
+                    const DataPacket &list, const TZtXinXi &info)
+{
+    const int ztmField = list.fieldIndex(u"ztm");
+    const int dirField = list.fieldIndex(u"ztdir");
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (list.value(r, ztmField).toString().compare(info.Name, Qt::CaseInsensitive) == 0) {
+            ShowTiShi(QStringLiteral("已存在名为：") + info.Name + QStringLiteral(" 的账套！"));
+            return false;
+        }
+    }
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (list.value(r, dirField).toString().compare(info.DirName, Qt::CaseInsensitive) == 0) {
+            ShowTiShi(QStringLiteral("文件夹：") + info.DirName + QStringLiteral(" 已被其他账套占用！"));
+            return false;
+        }
+    }
+
+    const QString path = ztDataPath(app, info.DirName);
+    if (QFileInfo::exists(path) && !QDir().rmdir(path))
+        ShowTiShi(QStringLiteral("账套文件夹被占用！"));
+
+    // CopyFolder replaces files of the same name, so the template lands over what an earlier attempt left.
+    if (!CopyFolder(app.AppPath + QStringLiteral("defzt"), path)) {
+        ShowTiShi(QStringLiteral("创建账套数据库失败！"));
+        return false;
+    }
+
+    {
+        fb::Attachment data;
+        try {
+            data.open(path + QStringLiteral("data.mdb"), settings.dbUser, settings.dbPassword, settings.dbCharset);
+        } catch (const fb::Error &e) {
+            ShowErrorAndLog(QStringLiteral("创建数据库时失败002"), e.message(), app.LogFile, 201102231628);
+            return false;
+        }
+        for (const QString &sql : ZangTaoChuShiHuaSql()) {
+            try {
+                fb::Transaction tr(data);
+                tr.execute(sql);
+                tr.commit();
+            } catch (const fb::Error &e) {
+                ShowErrorAndLog(QStringLiteral("初始数据库时失败002"), e.message() + QStringLiteral(" sql:") + sql,
+                                app.LogFile, 201102231629);
+                return false;
+            }
+        }
+    }
+
+    const QString insert = QStringLiteral("insert into ztlb(ztm, ztdir, bz, jlrq) values (") + QuotedStr(info.Name) +
+                           QLatin1Char(',') + QuotedStr(info.DirName) + QLatin1Char(',') + QuotedStr(info.BeiZu) +
+                           QLatin1Char(',') + QStringLiteral("current_timestamp)");
+    try {
+        catalogue.execute(insert);
+    } catch (const fb::Error &) {
+        ShowTiShi(QStringLiteral("创建失败！"));
+        return false;
+    }
+    ShowTiShi(QStringLiteral("创建成功！"));
+    return true;
+}
+
+bool dmXinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
+                      const std::function<bool(TZtXinXi &info)> &askDetails)
+{
+    if (!ZangTaoGuanLiMiMaYanZen(catalogue, app, settings))
+        return false;
+    DataPacket list;
+    if (!DuQuZangTaoLieBiao(catalogue, app, list))
+        return false;
+    TZtXinXi info;
+    if (!askDetails || !askDetails(info))
+        return false;
+    return XinJianZangTao(catalogue, app, settings, list, info);
+}

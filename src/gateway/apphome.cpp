@@ -1,0 +1,202 @@
+#include "gateway/apphome.h"
+
+#include "common/inifile.h"
+#include "gateway/fb/attachment.h"
+#include "gateway/fb/client.h"
+#include "gateway/fb/error.h"
+#include "gateway/fb/script.h"
+#include "gateway/installsettings.h"
+#include "gateway/managementpassword.h"
+#include "gateway/session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+// The schema scripts sit in a static library: their resource must be registered by hand.
+static void initSchemaResource()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(schema);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+QString withSlash(const QString &dir)
+{
+    QString d = QDir::cleanPath(QDir(dir).absolutePath());
+    if (!d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    return d;
+}
+
+QString readResource(const QString &name, QString *error)
+{
+    initSchemaResource();
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("找不到数据库脚本 %1").arg(name);
+        return {};
+    }
+    return QString::fromUtf8(f.readAll());
+}
+
+// Builds `file` through `build` on a temporary name beside it, then moves it into place.
+template <typename Build>
+bool buildAtomically(const QString &file, QString *error, Build build)
+{
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        fb::Attachment att;
+        build(att, part);
+        att.close();
+    } catch (const fb::Error &e) {
+        QFile::remove(part);
+        if (error)
+            *error = QStringLiteral("创建数据库 %1 失败：%2").arg(QDir::toNativeSeparators(file), e.message());
+        return false;
+    }
+    if (!QFile::rename(part, file)) {
+        QFile::remove(part);
+        if (error)
+            *error = QStringLiteral("创建数据库 %1 失败：不能写入文件").arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    return true;
+}
+
+bool makeDir(const QString &dir, QString *error)
+{
+    if (QFileInfo(dir).isDir() || QDir().mkpath(dir))
+        return true;
+    if (error)
+        *error = QStringLiteral("不能创建文件夹 %1，请查看是否具有读写权限！").arg(QDir::toNativeSeparators(dir));
+    return false;
+}
+
+} // namespace
+
+QString resolveAppHome(const QStringList &arguments, const QString &executableDir)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--home") && i + 1 < arguments.size())
+            return withSlash(arguments.at(i + 1));
+        if (a.startsWith(QLatin1String("--home=")) && a.size() > 7)
+            return withSlash(a.mid(7));
+    }
+    const QString env = qEnvironmentVariable("SENDORA_HOME");
+    if (!env.isEmpty())
+        return withSlash(env);
+    QString exeDir = executableDir;
+    if (exeDir.isEmpty() && QCoreApplication::instance())
+        exeDir = QCoreApplication::applicationDirPath();
+    if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/set")).isDir())
+        return withSlash(exeDir);
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/sendora"));
+}
+
+TAppInfo_vo makeAppInfo(const QString &home)
+{
+    TAppInfo_vo info;
+    info.Name = QStringLiteral("Sendora_单机版");
+    info.AppPath = withSlash(home);
+    info.DataPath = info.AppPath + QStringLiteral("data/");
+    info.SetPath = info.AppPath + QStringLiteral("set/");
+    info.LogFile = info.SetPath + QStringLiteral("Log.txt");
+    info.IniFile = info.SetPath + QStringLiteral("Set.Ini");
+    info.Version = QStringLiteral("16.10.01");
+    return info;
+}
+
+void SetAppInfo(const QString &home)
+{
+    AppInfo = makeAppInfo(home);
+    fb::setLockFolder(AppInfo.SetPath);
+}
+
+bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
+                              QString *error)
+{
+    const QString script = readResource(scriptResource, error);
+    if (script.isEmpty())
+        return false;
+    return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {
+        att.create(path, settings.dbUser, settings.dbPassword, 16384, settings.dbCharset);
+        fb::runScript(att, script);
+    });
+}
+
+bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
+                     QString *error)
+{
+    const QString script = readResource(QStringLiteral(":/schema/main.sql"), error);
+    if (script.isEmpty())
+        return false;
+    const QString hash = hashManagementPassword(managementPassword);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("生成管理密码失败！");
+        return false;
+    }
+    return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {
+        att.create(path, settings.dbUser, settings.dbPassword, 16384, settings.dbCharset);
+        fb::runScript(att, script);
+        att.execute(QStringLiteral("insert into ztglmm(mm) values (?)"), {hash});
+    });
+}
+
+bool ensureAppHome(const QString &home, QString *error)
+{
+    const TAppInfo_vo info = makeAppInfo(home);
+    const QFileInfo homeInfo(info.AppPath);
+    if (homeInfo.exists() && !homeInfo.isDir()) {
+        if (error)
+            *error = QStringLiteral("%1 是一个文件，不能作为程序文件夹！").arg(QDir::toNativeSeparators(home));
+        return false;
+    }
+    if (!makeDir(info.AppPath, error))
+        return false;
+    if (!QFileInfo(info.AppPath).isWritable()) {
+        if (error)
+            *error = QStringLiteral("程序文件夹 %1 没有写入权限！").arg(QDir::toNativeSeparators(home));
+        return false;
+    }
+    const QString defzt = info.AppPath + QStringLiteral("defzt/");
+    if (!makeDir(info.SetPath, error) || !makeDir(info.DataPath, error) || !makeDir(defzt, error))
+        return false;
+
+    // Lock files must live with the home before the first attachment (ignored once one exists).
+    fb::setLockFolder(info.SetPath);
+
+    IniFile ini(info.IniFile);
+    if (!InstallSettings().writeMissing(ini)) {
+        if (error)
+            *error = QStringLiteral("写入文件 %1 失败！").arg(QDir::toNativeSeparators(info.IniFile));
+        return false;
+    }
+    const InstallSettings settings = InstallSettings::load(ini);
+
+    const QString catalogue = info.DataPath + QStringLiteral("main.mdb");
+    if (!QFileInfo::exists(catalogue) &&
+        !createCatalogue(catalogue, settings, settings.defaultManagementPassword, error))
+        return false;
+    const QString data = defzt + QStringLiteral("data.mdb");
+    if (!QFileInfo::exists(data) &&
+        !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error))
+        return false;
+    const QString dymb = defzt + QStringLiteral("dymb.mdb");
+    if (!QFileInfo::exists(dymb) &&
+        !createDatabaseFromScript(dymb, QStringLiteral(":/schema/dymb.sql"), settings, error))
+        return false;
+    return true;
+}

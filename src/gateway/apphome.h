@@ -1,0 +1,38 @@
+#pragma once
+
+// The program home (AppPath): set/ (program-wide Set.Ini, Log.txt, embedded Firebird's lock files),
+// data/main.mdb (the catalogue), data/<folder>/ (one account set each) and defzt/ (the template account set
+// that every new account set is copied from). A missing home, or a missing part of one, is built by the
+// program itself from the schema scripts compiled into the gateway.
+
+#include "gateway/voclasses.h"
+
+#include <QString>
+#include <QStringList>
+
+struct InstallSettings;
+
+// "--home DIR" or "--home=DIR" among `arguments`, else $SENDORA_HOME, else `executableDir` when it holds a
+// set/ folder (a portable install), else $XDG_DATA_HOME/sendora. Absolute, cleaned, ending with "/".
+// An empty `executableDir` means the running program's folder.
+QString resolveAppHome(const QStringList &arguments, const QString &executableDir = {});
+
+// The paths of a home, each ending with "/"; Version "16.10.01".
+TAppInfo_vo makeAppInfo(const QString &home);
+
+// Fills the session record AppInfo for `home` and keeps embedded Firebird's lock and temporary files in
+// its set/ folder. Call before the first attachment.
+void SetAppInfo(const QString &home);
+
+// Creates what is missing of the home: set/ with Set.Ini (installation settings), data/main.mdb with the
+// default management password, defzt/data.mdb and defzt/dymb.mdb. Parts that exist are left alone. A
+// database is built under a temporary name and renamed when complete, so a failure leaves no half-made file.
+// False with a message in `error` when HOME is a file, is not writable, or a database cannot be built.
+bool ensureAppHome(const QString &home, QString *error);
+
+// One database file from a schema resource (":/schema/data.sql", ":/schema/dymb.sql", ":/schema/main.sql").
+bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
+                              QString *error);
+// The catalogue: main.sql plus the one row of ztglmm holding the hash of `managementPassword`.
+bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
+                     QString *error);
