@@ -41,8 +41,9 @@ public:
     QList<FieldDef> columns() const;
     bool isSelect() const;
 
-    // Runs a statement without a result set (also EXECUTE PROCEDURE and DML ... RETURNING, whose output
-    // row is dropped; use query() to read it). Returns the rows inserted, updated or deleted.
+    // Runs the statement and returns the rows inserted, updated or deleted (for a SELECT: the rows fetched,
+    // which are dropped). The output row of EXECUTE PROCEDURE and DML ... RETURNING is dropped too; use
+    // query() to read it.
     qint64 execute(Transaction &transaction, const QVariantList &params = {});
     // Runs the statement and fetches every row. A statement without a cursor but with output
     // (EXECUTE PROCEDURE, RETURNING) gives a packet of one row.

@@ -1,0 +1,81 @@
+#include "gateway/fb/client.h"
+
+#include "gateway/fb/fbapi.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace fb {
+
+namespace {
+QMutex folderMutex;
+QString chosenFolder;
+
+QString defaultFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/sendora-fb");
+    return QStringLiteral("/tmp/sendora-fb-%1").arg(::getuid());
+}
+
+// The engine reads these once, when it starts with the first attachment, and keeps lock tables there.
+// A folder of the current user avoids /tmp/firebird, which another user (or root) may already own.
+void prepareEnvironment()
+{
+    QString folder;
+    {
+        QMutexLocker lock(&folderMutex);
+        folder = chosenFolder.isEmpty() ? defaultFolder() : chosenFolder;
+    }
+    const bool lockSet = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
+    const bool tmpSet = qEnvironmentVariableIsSet("FIREBIRD_TMP");
+    if (lockSet && tmpSet)
+        return;
+    const QString lockDir = folder + QStringLiteral("/fblock");
+    const QString tmpDir = folder + QStringLiteral("/fbtmp");
+    QDir().mkpath(lockDir);
+    QDir().mkpath(tmpDir);
+    QFile::setPermissions(lockDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(tmpDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!lockSet)
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
+    if (!tmpSet)
+        qputenv("FIREBIRD_TMP", QFile::encodeName(tmpDir));
+}
+} // namespace
+
+void setLockFolder(const QString &folder)
+{
+    QMutexLocker lock(&folderMutex);
+    chosenFolder = folder;
+}
+
+QString lockFolder()
+{
+    QMutexLocker lock(&folderMutex);
+    return chosenFolder.isEmpty() ? defaultFolder() : chosenFolder;
+}
+
+Client::Client()
+{
+    prepareEnvironment();
+    m_master = Firebird::fb_get_master_interface();
+    m_util = m_master->getUtilInterface();
+    m_provider = m_master->getDispatcher();
+}
+
+Client &Client::instance()
+{
+    static Client client; // thread-safe initialisation
+    return client;
+}
+
+Firebird::IStatus *Client::newStatus() const
+{
+    return m_master->getStatus();
+}
+
+} // namespace fb

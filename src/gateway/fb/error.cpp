@@ -1,0 +1,42 @@
+#include "gateway/fb/error.h"
+
+#include "gateway/fb/fbapi.h"
+
+namespace fb {
+
+Error::Error(const QString &message, QList<qint64> codes, QString sql)
+    : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)), m_sql(std::move(sql))
+{
+}
+
+Error Error::fromStatus(Firebird::IStatus *status, const QString &sql)
+{
+    // formatStatus writes the lines of the vector separated by newlines; the buffer is generous because
+    // constraint messages quote keys and table names.
+    QByteArray buffer(4096, '\0');
+    const unsigned n = Client::instance().util()->formatStatus(buffer.data(), unsigned(buffer.size()), status);
+    buffer.truncate(int(qMin<unsigned>(n, unsigned(buffer.size()))));
+    QString message = QString::fromUtf8(buffer.constData(), qstrnlen(buffer.constData(), buffer.size())).trimmed();
+
+    QList<qint64> codes;
+    if (const intptr_t *v = status->getErrors()) {
+        while (*v != isc_arg_end) {
+            const intptr_t kind = v[0];
+            if (kind == isc_arg_gds)
+                codes.append(qint64(v[1]));
+            // isc_arg_cstring carries a length and a pointer: three slots instead of two.
+            v += (kind == isc_arg_cstring) ? 3 : 2;
+        }
+    }
+    if (message.isEmpty())
+        message = QStringLiteral("Firebird error");
+    return Error(message, codes, sql);
+}
+
+void check(Firebird::IStatus *status, const QString &sql)
+{
+    if (status->getState() & Firebird::IStatus::STATE_ERRORS)
+        throw Error::fromStatus(status, sql);
+}
+
+} // namespace fb
