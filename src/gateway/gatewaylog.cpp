@@ -14,6 +14,14 @@ void gatewayLog(const QString &detail, qint64 errorNo)
     }
 }
 
+void gatewayShowError(const QString &message, const QString &detail, qint64 errorNo)
+{
+    try {
+        ShowErrorAndLog(message, detail, AppInfo.LogFile, errorNo);
+    } catch (const std::exception &) {
+    }
+}
+
 QString errorText(const std::exception &e)
 {
     if (auto fbe = dynamic_cast<const fb::Error *>(&e)) {

@@ -7,6 +7,8 @@
 // Writes one entry to the error log of the session (AppInfo.LogFile). A log that cannot be written must
 // not turn a handled database failure into a crash, so file errors are swallowed here.
 void gatewayLog(const QString &detail, qint64 errorNo);
+// The error box with its number, and the detail in the log (file errors swallowed as above).
+void gatewayShowError(const QString &message, const QString &detail, qint64 errorNo);
 
 // The text of an exception thrown by the Firebird layer or anything below it: the database's own message
 // for fb::Error, what() otherwise.

@@ -6,6 +6,7 @@
 #include "gateway/fb/error.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/gatewaylog.h"
+#include "gateway/installsettings.h"
 #include "gateway/netconclass.h"
 #include "gateway/session.h"
 
@@ -62,6 +63,13 @@ TDm1::~TDm1()
 
 // ---------------------------------------------------------------- connections
 
+void TDm1::applySettings(const InstallSettings &settings)
+{
+    dbUser = settings.dbUser;
+    dbPassword = settings.dbPassword;
+    dbCharset = settings.dbCharset;
+}
+
 bool TDm1::openAttachment(fb::Attachment &con, const QString &database, QString &error)
 {
     try {
@@ -104,8 +112,8 @@ bool TDm1::ConToDyMbDb()
 {
     QString error;
     if (!openAttachment(m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, error)) {
-        ShowErrorAndLog(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s, error,
-                        AppInfo.LogFile, 201104140944);
+        gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s, error,
+                         201104140944);
         return false;
     }
     return true;
@@ -197,7 +205,7 @@ template <typename Store> bool TDm1::runQueries(const QStringList &sqls, int qx,
         }
         tr.commit();
     } catch (const std::exception &e) {
-        ShowErrorAndLog(u"数据库查询失败！"_s, errorText(e) + u" ML:"_s + current, AppInfo.LogFile, 201101261431);
+        gatewayShowError(u"数据库查询失败！"_s, errorText(e) + u" ML:"_s + current, 201101261431);
         return false;
     }
     return true;

@@ -20,6 +20,7 @@
 
 class ICommandReceiver;
 class TNetConClass;
+struct InstallSettings;
 
 namespace fb {
 class Transaction;
@@ -37,6 +38,7 @@ public:
     QString dbUser = QStringLiteral("sysdba");
     QString dbPassword = QStringLiteral("plumbcord");
     QString dbCharset = QStringLiteral("UTF8");
+    void applySettings(const InstallSettings &settings);
 
     // --- connections
     bool dmConToZtDb();        // (re)opens the current account set's data.mdb and a fresh read pool

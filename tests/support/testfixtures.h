@@ -1,0 +1,77 @@
+#pragma once
+
+// Fixture builders shared by the test programs: a fresh account set in a temporary folder, a logged-in
+// operator, a little master data and a few notes, and a capture of every message box.
+
+#include "common/datapacket.h"
+#include "common/utils.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class TDm1;
+
+// Every message box shown while it lives, instead of the screen. Question boxes answer `answer`.
+class MessageCapture
+{
+public:
+    struct Message
+    {
+        MessageKind kind;
+        QString caption;
+        QString text;
+    };
+    explicit MessageCapture(bool answer = true);
+    ~MessageCapture();
+    QList<Message> messages;
+    // All texts in one string, for quick contains() checks.
+    QString allText() const;
+    void clear() { messages.clear(); }
+};
+
+// A new account set: data.mdb built from the schema with the initial content of a new account set (the
+// numbering rule SHDZBST "No-" "4204" and the operator 默认员工 with 300 permissions and no password),
+// plus an empty dymb.mdb, in a temporary program home. The schema is built once per test program and
+// copied for each fixture.
+class TestAccountSet
+{
+public:
+    TestAccountSet();
+    ~TestAccountSet();
+
+    bool isValid() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    QString home() const;       // program home, ending with "/"
+    QString path() const;       // the account set's folder, ending with "/"
+    QString dataFile() const;   // path() + "data.mdb"
+    QString logFile() const;    // the home's error log
+    // Points the session records (AppInfo, CurZtInfo) at this home and account set and clears CurUser.
+    void makeCurrent() const;
+
+    // Runs statements / a query on a connection of its own, outside the gateway, to arrange or check data.
+    // Throws fb::Error on failure.
+    void execute(const QStringList &sqls) const;
+    void execute(const QString &sql) const { execute(QStringList{sql}); }
+    DataPacket query(const QString &sql) const;
+    QVariant scalar(const QString &sql) const; // first column of the first row, null when no row
+
+    // Two partners (客户甲, 客户乙), two goods (螺丝 M6, 螺母 M6), an employee 张三 who is not an operator.
+    void addMasterData() const;
+    // A note stored directly (not through the gateway): key, number, customer 客户甲, handler 默认员工,
+    // `lines` lines of 螺丝 M6; audited when `ysh` is 1.
+    void addNote(const QString &lsh, const QString &djbh, int lines = 2, int ysh = 0) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_error;
+};
+
+// makeCurrent() + connect + log in 默认员工 (empty password). False when any step fails.
+bool loginDefaultOperator(TDm1 &dm, const TestAccountSet &set);
+
+// The lower-case hex MD5 of a password as the program stores it (ASCII passwords).
+QString passwordHash(const QString &password);
