@@ -2,7 +2,7 @@
 
 #include "textfile.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <optional>
 
@@ -15,8 +15,8 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 struct Line
 {
     enum Kind { Other, Section, Key };
-    QString text;
-    QString eol;    // the line's own terminator, kept as it was; empty on a last line without one
+    QByteArray raw; // the line's bytes as in the file, so that untouched lines are written back unchanged
+    QByteArray eol; // its own terminator; empty on a last line without one
     Kind kind = Other;
     QString name;   // section or key name, trimmed
     QString value;  // trimmed value of a key line
@@ -25,10 +25,14 @@ struct Line
 struct Document
 {
     QList<Line> lines;
-    TextFile::Encoding encoding = TextFile::Encoding::Gbk;
-    QString eol = QStringLiteral("\r\n");
+    QByteArray bom;
+    // Lines are held in a byte encoding that keeps line breaks as single bytes; a UTF-16 file is held as
+    // UTF-8 and converted back when written.
+    TextFile::Encoding fileEncoding = TextFile::Encoding::Gbk;
+    TextFile::Encoding lineEncoding = TextFile::Encoding::Gbk;
+    QByteArray eol = "\r\n";
 
-    // Index range [begin, end) of the lines of the first section called `section`; nullopt when absent.
+    // Index range [begin, end) of the lines of the first section called `name`; nullopt when absent.
     std::optional<std::pair<qsizetype, qsizetype>> section(const QString &name) const
     {
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -52,11 +56,33 @@ struct Document
                 return i;
         return -1;
     }
+
+    // A line of new text in the file's encoding; a GBK file that cannot hold it becomes UTF-8 with a mark.
+    QByteArray encode(const QString &text)
+    {
+        QByteArray out;
+        if (TextFile::encodePart(text, lineEncoding, out))
+            return out;
+        for (Line &l : lines)
+            l.raw = TextFile::decodePart(l.raw, lineEncoding).toUtf8();
+        lineEncoding = TextFile::Encoding::Utf8;
+        fileEncoding = TextFile::Encoding::Utf8Bom;
+        bom = TextFile::byteOrderMark(fileEncoding);
+        return text.toUtf8();
+    }
+
+    Line makeLine(const QString &text)
+    {
+        Line l;
+        l.raw = encode(text);
+        l.eol = eol;
+        return l;
+    }
 };
 
-void classify(Line &line)
+void classify(Line &line, TextFile::Encoding encoding)
 {
-    const QString t = line.text.trimmed();
+    const QString t = TextFile::decodePart(line.raw, encoding).trimmed();
     if (t.startsWith(u'[')) {
         const qsizetype close = t.indexOf(u']');
         if (close > 0) {
@@ -82,55 +108,77 @@ void classify(Line &line)
     line.value = value;
 }
 
-Document parse(const TextFile::Content &content)
+Document parse(const QByteArray &fileBytes)
 {
     Document doc;
-    doc.encoding = content.asciiOnly ? TextFile::Encoding::Gbk : content.encoding;
-    const QString &s = content.text;
+    qsizetype bomLength = 0;
+    bool asciiOnly = false;
+    const TextFile::Encoding enc = TextFile::detect(fileBytes, &bomLength, &asciiOnly);
+    QByteArray bytes = fileBytes.mid(bomLength);
+    doc.bom = fileBytes.left(bomLength);
+    doc.fileEncoding = enc;
+    doc.lineEncoding = enc;
+    if (enc == TextFile::Encoding::Utf16Le || enc == TextFile::Encoding::Utf16Be) {
+        bytes = TextFile::decodePart(bytes, enc).toUtf8();
+        doc.lineEncoding = TextFile::Encoding::Utf8;
+    }
     bool eolSeen = false;
     qsizetype start = 0;
-    const qsizetype n = s.size();
+    const qsizetype n = bytes.size();
     while (start < n) {
         qsizetype i = start;
-        while (i < n && s[i] != u'\n' && s[i] != u'\r')
+        while (i < n && bytes[i] != '\n' && bytes[i] != '\r')
             ++i;
         Line line;
-        line.text = s.mid(start, i - start);
+        line.raw = bytes.mid(start, i - start);
         if (i < n) {
-            const qsizetype eolLen = (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
-            line.eol = s.mid(i, eolLen);
+            const qsizetype eolLen = (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
+            line.eol = bytes.mid(i, eolLen);
             if (!eolSeen) {
                 doc.eol = line.eol;
                 eolSeen = true;
             }
             i += eolLen;
         }
-        classify(line);
+        classify(line, doc.lineEncoding);
         doc.lines.append(std::move(line));
         start = i;
     }
     return doc;
 }
 
-QString serialise(const Document &doc)
+QByteArray serialise(const Document &doc)
 {
-    QString out;
+    QByteArray body;
     for (const Line &l : doc.lines)
-        out += l.text + l.eol;
-    return out;
+        body += l.raw + l.eol;
+    if (doc.fileEncoding == TextFile::Encoding::Utf16Le || doc.fileEncoding == TextFile::Encoding::Utf16Be) {
+        QByteArray out;
+        TextFile::encodePart(QString::fromUtf8(body), doc.fileEncoding, out);
+        return doc.bom + out;
+    }
+    return doc.bom + body;
 }
 
 enum class LoadResult { Loaded, Missing, Failed };
 
 LoadResult load(const QString &path, Document &doc)
 {
-    if (!QFileInfo::exists(path))
+    QFile f(path);
+    if (!f.exists())
         return LoadResult::Missing;
-    TextFile::Content content;
-    if (!TextFile::read(path, content, nullptr, kMaxFileSize))
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileSize)
         return LoadResult::Failed;
-    doc = parse(content);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return LoadResult::Failed;
+    doc = parse(bytes);
     return LoadResult::Loaded;
+}
+
+bool save(const QString &path, const Document &doc)
+{
+    return TextFile::writeBytes(path, serialise(doc));
 }
 
 std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
@@ -200,45 +248,45 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     const qsizetype existing = doc.key(sec, k);
     if (existing >= 0) {
         Line &l = doc.lines[existing];
-        const qsizetype indent = l.text.indexOf(l.text.trimmed().left(1));
-        l.text = l.text.left(std::max<qsizetype>(indent, 0)) + l.name + u'=' + v;
-        l.value = v;
+        const QString old = TextFile::decodePart(l.raw, doc.lineEncoding);
+        qsizetype indent = 0;
+        while (indent < old.size() && old[indent].isSpace())
+            ++indent;
+        const QByteArray bytes = doc.encode(old.left(indent) + l.name + u'=' + v);
+        doc.lines[existing].raw = bytes; // encode() may have converted every line, `l` included
+        doc.lines[existing].value = v;
     } else {
-        Line line;
-        line.text = k + u'=' + v;
-        line.eol = doc.eol;
+        Line line = doc.makeLine(k + u'=' + v);
         line.kind = Line::Key;
         line.name = k;
         line.value = v;
         if (const auto range = doc.section(sec)) {
             // After the section's last non-blank line, so the blank line before the next section stays put.
             qsizetype at = range->second;
-            while (at > range->first && doc.lines[at - 1].text.trimmed().isEmpty())
+            while (at > range->first && doc.lines[at - 1].raw.trimmed().isEmpty())
                 --at;
             if (doc.lines[at - 1].eol.isEmpty())
                 doc.lines[at - 1].eol = doc.eol;
             doc.lines.insert(at, line);
         } else {
+            Line header = doc.makeLine(u'[' + sec + u']');
+            line.raw = doc.encode(k + u'=' + v); // in case the header changed the file's encoding
             if (!doc.lines.isEmpty()) {
                 if (doc.lines.last().eol.isEmpty())
                     doc.lines.last().eol = doc.eol;
-                if (!doc.lines.last().text.trimmed().isEmpty())
-                {
+                if (!doc.lines.last().raw.trimmed().isEmpty()) {
                     Line blank;
                     blank.eol = doc.eol;
                     doc.lines.append(blank);
                 }
             }
-            Line header;
-            header.text = u'[' + sec + u']';
-            header.eol = doc.eol;
             header.kind = Line::Section;
             header.name = sec;
             doc.lines.append(header);
             doc.lines.append(line);
         }
     }
-    return TextFile::write(m_path, serialise(doc), doc.encoding);
+    return save(m_path, doc);
 }
 
 bool IniFile::writeInt(const QString &section, const QString &key, int value)
@@ -269,7 +317,7 @@ bool IniFile::eraseKey(const QString &section, const QString &key)
     doc.lines.removeAt(i);
     if (wasLast && !doc.lines.isEmpty() && i == doc.lines.size())
         doc.lines.last().eol.clear();
-    return TextFile::write(m_path, serialise(doc), doc.encoding);
+    return save(m_path, doc);
 }
 
 QStringList IniFile::sections() const

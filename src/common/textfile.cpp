@@ -12,80 +12,122 @@ namespace {
 // Code page 936, the system code page of the Chinese Windows installations these files come from.
 constexpr char kGbk[] = "GBK";
 
+bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> mark)
+{
+    if (bytes.size() < qsizetype(mark.size()))
+        return false;
+    qsizetype i = 0;
+    for (unsigned char b : mark)
+        if (uchar(bytes[i++]) != b)
+            return false;
+    return true;
+}
+
 } // namespace
+
+TextFile::Encoding TextFile::detect(QByteArrayView bytes, qsizetype *bomLength, bool *asciiOnly)
+{
+    qsizetype bom = 0;
+    bool ascii = false;
+    Encoding enc;
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+        enc = Encoding::Utf8Bom;
+        bom = 3;
+    } else if (startsWith(bytes, {0xFF, 0xFE})) {
+        enc = Encoding::Utf16Le;
+        bom = 2;
+    } else if (startsWith(bytes, {0xFE, 0xFF})) {
+        enc = Encoding::Utf16Be;
+        bom = 2;
+    } else {
+        ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; });
+        enc = Encoding::Gbk;
+        if (!ascii) {
+            QStringDecoder utf8(QStringConverter::Utf8);
+            const QString decoded = utf8.decode(bytes); // the decoder runs on conversion only
+            if (!utf8.hasError())
+                enc = Encoding::Utf8;
+        }
+    }
+    if (bomLength)
+        *bomLength = bom;
+    if (asciiOnly)
+        *asciiOnly = ascii;
+    return enc;
+}
+
+QString TextFile::decodePart(QByteArrayView bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Gbk: {
+        QStringDecoder gbk(kGbk);
+        return gbk.isValid() ? QString(gbk.decode(bytes)) : QString::fromLatin1(bytes);
+    }
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        return QString::fromUtf8(bytes);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        QStringDecoder dec(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return dec.decode(bytes);
+    }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool TextFile::encodePart(const QString &text, Encoding encoding, QByteArray &out)
+{
+    switch (encoding) {
+    case Encoding::Gbk: {
+        QStringEncoder gbk(kGbk);
+        if (!gbk.isValid())
+            return false;
+        out = gbk.encode(text);
+        return !gbk.hasError();
+    }
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        out = text.toUtf8();
+        return true;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        QStringEncoder enc(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        out = enc.encode(text);
+        return true;
+    }
+    }
+    return false;
+}
+
+QByteArray TextFile::byteOrderMark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF");
+    case Encoding::Utf16Le: return QByteArray("\xFF\xFE");
+    case Encoding::Utf16Be: return QByteArray("\xFE\xFF");
+    case Encoding::Gbk:
+    case Encoding::Utf8: break;
+    }
+    return {};
+}
 
 TextFile::Content TextFile::decode(const QByteArray &bytes)
 {
     Content c;
-    const auto startsWith = [&](std::initializer_list<unsigned char> bom) {
-        if (bytes.size() < qsizetype(bom.size()))
-            return false;
-        qsizetype i = 0;
-        for (unsigned char b : bom)
-            if (uchar(bytes[i++]) != b)
-                return false;
-        return true;
-    };
-    if (startsWith({0xEF, 0xBB, 0xBF})) {
-        c.encoding = Encoding::Utf8Bom;
-        c.asciiOnly = false;
-        QStringDecoder dec(QStringConverter::Utf8);
-        c.text = dec.decode(QByteArrayView(bytes).sliced(3));
-        return c;
-    }
-    if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF})) {
-        const bool le = uchar(bytes[0]) == 0xFF;
-        c.encoding = le ? Encoding::Utf16Le : Encoding::Utf16Be;
-        c.asciiOnly = false;
-        QStringDecoder dec(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        c.text = dec.decode(QByteArrayView(bytes).sliced(2));
-        return c;
-    }
-    c.asciiOnly = std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; });
-    if (c.asciiOnly) {
-        c.encoding = Encoding::Gbk;
-        c.text = QString::fromLatin1(bytes);
-        return c;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        c.encoding = Encoding::Utf8;
-        c.text = std::move(text);
-        return c;
-    }
-    c.encoding = Encoding::Gbk;
-    QStringDecoder gbk(kGbk);
-    c.text = gbk.isValid() ? gbk.decode(bytes) : QString::fromLatin1(bytes);
+    qsizetype bom = 0;
+    c.encoding = detect(bytes, &bom, &c.asciiOnly);
+    c.text = decodePart(QByteArrayView(bytes).sliced(bom), c.encoding);
     return c;
 }
 
 QByteArray TextFile::encode(const QString &text, Encoding &encoding)
 {
-    switch (encoding) {
-    case Encoding::Gbk: {
-        QStringEncoder gbk(kGbk);
-        if (gbk.isValid()) {
-            QByteArray bytes = gbk.encode(text);
-            if (!gbk.hasError())
-                return bytes;
-        }
+    QByteArray out;
+    if (!encodePart(text, encoding, out)) {
         encoding = Encoding::Utf8Bom;
-        return encode(text, encoding);
+        encodePart(text, encoding, out);
     }
-    case Encoding::Utf8:
-        return text.toUtf8();
-    case Encoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be: {
-        const bool le = encoding == Encoding::Utf16Le;
-        QStringEncoder enc(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::WriteBom);
-        return enc.encode(text);
-    }
-    }
-    return text.toUtf8();
+    return byteOrderMark(encoding) + out;
 }
 
 bool TextFile::read(const QString &path, Content &out, QString *error, qint64 maxBytes)
@@ -113,7 +155,11 @@ bool TextFile::read(const QString &path, Content &out, QString *error, qint64 ma
 
 bool TextFile::write(const QString &path, const QString &text, Encoding encoding, QString *error)
 {
-    const QByteArray bytes = encode(text, encoding);
+    return writeBytes(path, encode(text, encoding), error);
+}
+
+bool TextFile::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
     QSaveFile f(path);
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
