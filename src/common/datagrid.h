@@ -93,8 +93,7 @@ public:
     void setFooterSum(const QString &fieldName, int alignment = -1);
     void setFooterText(const QString &fieldName, const QString &text, int alignment = -1);
     void setFooterValue(const QString &fieldName, const QString &text); // keeps the footer's alignment
-    // While summing is off the sum footers keep the text they showed last (owners switch it off while
-    // they rearrange footers).
+    // While summing is off the sum footers stay blank (owners switch it off while they rearrange footers).
     void setSumsEnabled(bool enabled);
     bool sumsEnabled() const;
     QString footerText(int displayIndex) const;
