@@ -1,0 +1,99 @@
+#pragma once
+
+#include "reportobject.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// One drawing primitive of a prepared page, in millimetres from the page's top-left corner.
+struct ReportPrimitive
+{
+    enum class Kind : unsigned char { Text, Line, Rect, Image, Barcode };
+    struct TextLine
+    {
+        int start = 0;
+        int length = 0;
+        float x = 0;        // mm, from the primitive's left edge
+        float baseline = 0; // mm, from the primitive's top edge
+    };
+
+    Kind kind = Kind::Text;
+    unsigned char barcodeType = 0; // ReportObject::BarcodeType
+    bool showBarcodeText = true;
+    bool error = false;            // the text is an error marker
+    bool lateTotalPages = false;   // text holds totalPagesMark, filled in when painted
+    bool numeric = false;          // value holds the number the text shows
+    QRectF rect;
+    QString text;
+    QList<TextLine> lines;         // empty: one line placed by the alignment
+    int font = -1;                 // index into ReportDocument::fonts
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor color = Qt::black;
+    QColor background;
+    ReportFrame frame;
+    float lineWidth = 0.2f;
+    int image = -1;                // index into ReportDocument::images
+    QVariant value;
+    QString format;
+    short band = -1;               // index of the template band that produced it
+    int row = -1;                  // data row of that band
+    QString objectName;
+};
+
+struct ReportFontSpec
+{
+    QString family;
+    double size = 10; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const ReportFontSpec &o) const
+    {
+        return family == o.family && qFuzzyCompare(size, o.size) && bold == o.bold && italic == o.italic
+            && underline == o.underline;
+    }
+    QFont font() const; // the font at its point size
+};
+
+// What the exports need to know of the template band that produced a primitive.
+struct ReportDocumentBand
+{
+    QString name;
+    int kind = 0; // ReportBand::Kind
+    QString dataSet;
+};
+
+struct ReportPage
+{
+    QSizeF size; // mm
+    QList<ReportPrimitive> items;
+};
+
+// The prepared document: pages of primitives that preview, printer and every export draw from.
+class ReportDocument
+{
+public:
+    // Stands for the total page count in texts laid out before it was known.
+    static QChar totalPagesMark() { return QChar(0xE000); }
+
+    QList<ReportPage> pages;
+    QList<ReportFontSpec> fonts;
+    QList<QImage> images;
+    QList<ReportDocumentBand> bands;
+    QStringList errors;
+
+    int pageCount() const { return int(pages.size()); }
+    int fontIndex(const ReportFontSpec &spec);
+    // The text a primitive shows, the total page count filled in.
+    QString displayText(const ReportPrimitive &p) const;
+    QString lineText(const ReportPrimitive &p, int line) const;
+    // A readable dump of the pages ("page 1 210x297" / "text 10,20 50x6 'abc'"), for golden tests.
+    QString describe() const;
+};

@@ -1,0 +1,142 @@
+#include "reportformat.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+bool ReportFormat::isNumeric(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static QString plainNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15)
+        return QString::number(qint64(std::llround(v)));
+    QString s = QString::number(v, 'f', 6);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+QString ReportFormat::formatNumber(double value, const QString &pattern)
+{
+    // Split into prefix, the numeric pattern itself and suffix.
+    int start = -1, end = -1;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            if (start < 0)
+                start = i;
+            end = i + 1;
+        } else if (start >= 0) {
+            break;
+        }
+    }
+    if (start < 0)
+        return plainNumber(value);
+    const QString prefix = pattern.left(start);
+    const QString core = pattern.mid(start, end - start);
+    const QString suffix = pattern.mid(end);
+    if (suffix.contains(QLatin1Char('%')))
+        value *= 100.0;
+    const int dot = core.indexOf(QLatin1Char('.'));
+    const QString decimals = dot < 0 ? QString() : core.mid(dot + 1);
+    const int minDecimals = int(decimals.count(QLatin1Char('0')));
+    const int maxDecimals = int(decimals.size());
+    const bool grouping = core.left(dot < 0 ? core.size() : dot).contains(QLatin1Char(','));
+
+    const bool negative = value < 0;
+    QString digits = QString::number(std::fabs(value), 'f', maxDecimals);
+    if (maxDecimals > minDecimals) {
+        int trim = 0;
+        while (trim < maxDecimals - minDecimals && digits.endsWith(QLatin1Char('0'))) {
+            digits.chop(1);
+            ++trim;
+        }
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+    }
+    if (grouping) {
+        int intEnd = digits.indexOf(QLatin1Char('.'));
+        if (intEnd < 0)
+            intEnd = digits.size();
+        for (int i = intEnd - 3; i > 0; i -= 3)
+            digits.insert(i, QLatin1Char(','));
+    }
+    const bool isZero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return (negative && !isZero ? QStringLiteral("-") : QString()) + prefix + digits + suffix;
+}
+
+QString ReportFormat::toText(const QVariant &value, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    case QMetaType::QDate:
+        return QLocale::c().toString(value.toDate(), format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : format);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (format.isEmpty())
+            return QLocale::c().toString(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                                       : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return QLocale::c().toString(dt, format);
+    }
+    case QMetaType::QTime:
+        return QLocale::c().toString(value.toTime(), format.isEmpty() ? QStringLiteral("hh:mm:ss") : format);
+    default:
+        break;
+    }
+    if (isNumeric(value))
+        return format.isEmpty() ? plainNumber(value.toDouble()) : formatNumber(value.toDouble(), format);
+    return value.toString();
+}
+
+QString ReportFormat::excelFormat(const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return {};
+    // Literal prefix and suffix text must be quoted for Excel.
+    int start = -1, end = -1;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            if (start < 0)
+                start = i;
+            end = i + 1;
+        } else if (start >= 0) {
+            break;
+        }
+    }
+    if (start < 0)
+        return {};
+    auto quote = [](const QString &s) {
+        QString t = s;
+        t.remove(QLatin1Char('%'));
+        return t.isEmpty() ? QString() : QStringLiteral("\"") + t + QStringLiteral("\"");
+    };
+    const QString suffix = pattern.mid(end);
+    return quote(pattern.left(start)) + pattern.mid(start, end - start)
+        + (suffix.contains(QLatin1Char('%')) ? QStringLiteral("%") : QString()) + quote(suffix);
+}

@@ -1,0 +1,182 @@
+#include "reporthtmlexporter.h"
+
+#include "reportdocument.h"
+#include "reportlayouter.h"
+#include "reportpagepainter.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString mm(double v)
+{
+    return QString::number(v, 'f', 2) + QStringLiteral("mm");
+}
+
+QString pngDataUrl(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// A single primitive drawn alone, for barcodes and diagonal lines.
+QImage renderPrimitive(const ReportDocument &document, const ReportPrimitive &p, double dpi)
+{
+    ReportDocument one;
+    one.fonts = document.fonts;
+    one.images = document.images;
+    ReportPage page;
+    page.size = p.rect.size();
+    ReportPrimitive q = p;
+    q.rect.moveTopLeft(QPointF(0, 0));
+    page.items.append(q);
+    one.pages.append(page);
+    QImage image(qMax(1, qRound(p.rect.width() / 25.4 * dpi)), qMax(1, qRound(p.rect.height() / 25.4 * dpi)),
+                 QImage::Format_ARGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ReportPagePainter(one).paint(&painter, 0, dpi / 25.4);
+    return image;
+}
+
+QString border(const ReportFrame &f)
+{
+    if (!f.sides)
+        return {};
+    const QString line = QStringLiteral("%1 solid %2").arg(mm(f.width), f.color.name());
+    QString s;
+    if (f.has(ReportFrameSide::Left)) s += QStringLiteral("border-left:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Top)) s += QStringLiteral("border-top:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Right)) s += QStringLiteral("border-right:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Bottom)) s += QStringLiteral("border-bottom:") + line + QLatin1Char(';');
+    return s;
+}
+
+} // namespace
+
+QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QString &title)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    out.append("<!DOCTYPE html>\n");
+    xml.writeStartElement(QStringLiteral("html"));
+    xml.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/1999/xhtml"));
+    xml.writeStartElement(QStringLiteral("head"));
+    xml.writeEmptyElement(QStringLiteral("meta"));
+    xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
+    xml.writeTextElement(QStringLiteral("title"), title);
+    xml.writeTextElement(QStringLiteral("style"),
+                         QStringLiteral("body{background:#888;margin:0;padding:8px}"
+                                        ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
+                                        ".p>*{position:absolute;box-sizing:border-box;margin:0}"
+                                        ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2}"
+                                        "@media print{body{background:none;padding:0}.p{margin:0;page-break-after:always}}")
+                             .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX)));
+    xml.writeEndElement(); // head
+    xml.writeStartElement(QStringLiteral("body"));
+    for (const auto &page : document.pages) {
+        xml.writeStartElement(QStringLiteral("div"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("p"));
+        xml.writeAttribute(QStringLiteral("style"),
+                           QStringLiteral("width:%1;height:%2").arg(mm(page.size.width()), mm(page.size.height())));
+        for (const auto &p : page.items) {
+            const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                                    .arg(mm(p.rect.x()), mm(p.rect.y()), mm(p.rect.width()), mm(p.rect.height()));
+            switch (p.kind) {
+            case ReportPrimitive::Kind::Text: {
+                const ReportFontSpec f = p.font >= 0 ? document.fonts.at(p.font) : ReportFontSpec();
+                QString style = box + border(p.frame);
+                style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
+                             .arg(f.family, QString::number(f.size, 'f', 1), p.color.name());
+                if (f.bold) style += QStringLiteral("font-weight:bold;");
+                if (f.italic) style += QStringLiteral("font-style:italic;");
+                if (f.underline) style += QStringLiteral("text-decoration:underline;");
+                if (p.background.isValid()) style += QStringLiteral("background:%1;").arg(p.background.name());
+                const bool multi = p.lines.size() > 1;
+                style += QStringLiteral("justify-content:%1;align-items:%2;")
+                             .arg(p.alignment & Qt::AlignRight     ? QStringLiteral("flex-end")
+                                  : p.alignment & Qt::AlignHCenter ? QStringLiteral("center")
+                                                                   : QStringLiteral("flex-start"),
+                                  multi || (p.alignment & Qt::AlignTop) ? QStringLiteral("flex-start")
+                                  : p.alignment & Qt::AlignBottom      ? QStringLiteral("flex-end")
+                                                                       : QStringLiteral("center"));
+                if (multi)
+                    style += QStringLiteral("text-align:%1;").arg(p.alignment & Qt::AlignRight ? QStringLiteral("right")
+                                                                  : p.alignment & Qt::AlignHCenter ? QStringLiteral("center")
+                                                                                                   : QStringLiteral("left"));
+                xml.writeStartElement(QStringLiteral("div"));
+                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("t"));
+                xml.writeAttribute(QStringLiteral("style"), style);
+                xml.writeStartElement(QStringLiteral("span"));
+                if (p.lines.isEmpty()) {
+                    xml.writeCharacters(document.displayText(p));
+                } else {
+                    for (int i = 0; i < p.lines.size(); ++i) {
+                        if (i > 0)
+                            xml.writeEmptyElement(QStringLiteral("br"));
+                        xml.writeCharacters(document.lineText(p, i));
+                    }
+                }
+                xml.writeEndElement();
+                xml.writeEndElement();
+                break;
+            }
+            case ReportPrimitive::Kind::Rect:
+                xml.writeEmptyElement(QStringLiteral("div"));
+                xml.writeAttribute(QStringLiteral("style"),
+                                   box + QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), p.color.name())
+                                       + (p.background.isValid() ? QStringLiteral("background:%1;").arg(p.background.name())
+                                                                 : QString()));
+                break;
+            case ReportPrimitive::Kind::Line:
+                if (p.rect.height() < 0.01 || p.rect.width() < 0.01) {
+                    const bool horizontal = p.rect.height() < 0.01;
+                    xml.writeEmptyElement(QStringLiteral("div"));
+                    xml.writeAttribute(QStringLiteral("style"),
+                                       QStringLiteral("left:%1;top:%2;width:%3;height:%4;background:%5;")
+                                           .arg(mm(p.rect.x() - (horizontal ? 0 : p.lineWidth / 2)),
+                                                mm(p.rect.y() - (horizontal ? p.lineWidth / 2 : 0)),
+                                                mm(horizontal ? p.rect.width() : p.lineWidth),
+                                                mm(horizontal ? p.lineWidth : p.rect.height()), p.color.name()));
+                    break;
+                }
+                [[fallthrough]];
+            case ReportPrimitive::Kind::Barcode:
+            case ReportPrimitive::Kind::Image: {
+                const QImage image = p.kind == ReportPrimitive::Kind::Image && p.image >= 0
+                    ? document.images.at(p.image)
+                    : renderPrimitive(document, p, 300);
+                xml.writeEmptyElement(QStringLiteral("img"));
+                xml.writeAttribute(QStringLiteral("style"), box + QStringLiteral("object-fit:contain;"));
+                xml.writeAttribute(QStringLiteral("alt"), p.text);
+                xml.writeAttribute(QStringLiteral("src"), pngDataUrl(image));
+                break;
+            }
+            }
+        }
+        xml.writeEndElement(); // page
+    }
+    xml.writeEndElement(); // body
+    xml.writeEndElement(); // html
+    return out;
+}
+
+bool ReportHtmlExporter::write(const ReportDocument &document, const QString &fileName, QString *error,
+                               const QString &title)
+{
+    QSaveFile file(fileName);
+    const QByteArray bytes = toHtml(document, title);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("无法写入 %1：%2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class ReportDocument;
+
+// One picture per page: "name.png" for a one-page report, "name_1.png", "name_2.png", … otherwise.
+class ReportImageExporter
+{
+public:
+    static QImage render(const ReportDocument &document, int page, double dpi);
+    static bool write(const ReportDocument &document, const QString &fileName, QString *error,
+                      double dpi = 150, QStringList *written = nullptr);
+};

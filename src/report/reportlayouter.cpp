@@ -1,0 +1,992 @@
+#include "reportlayouter.h"
+
+#include "reportdataset.h"
+#include "reportformat.h"
+#include "reportscript.h"
+#include "reporttemplate.h"
+
+#include <QTextLayout>
+
+namespace {
+constexpr double measureDpi = 720.0;
+constexpr double pxPerMm = measureDpi / 25.4;
+constexpr int maxPages = 100000;
+} // namespace
+
+struct ReportLayouter::Part
+{
+    bool expr = false;
+    QString literal;
+    int id = -1;
+    bool late = false;
+};
+
+struct ReportLayouter::ObjectPlan
+{
+    const ReportObject *object = nullptr;
+    QList<Part> parts;
+    bool single = false; // exactly one expression and no fixed text
+    bool measure = false;
+    int font = -1;
+    QString error;
+};
+
+struct ReportLayouter::Group
+{
+    int header = -1;
+    int footer = -1;
+    int expr = -1;
+    QVariant last;
+    bool open = false;
+};
+
+struct ReportLayouter::Node
+{
+    int band = -1;
+    int dataSet = -1; // -1: no data set (one row), -2: missing
+    QList<Group> groups;
+    QList<Node *> children;
+    Node *parent = nullptr;
+    int linkDetail = -1;
+    int linkMaster = -1;
+    QList<int> rows;
+    int pos = 0;
+};
+
+struct ReportLayouter::BandPlan
+{
+    const ReportBand *band = nullptr;
+    QList<ObjectPlan> objects;
+    int dataSet = -1;
+    bool usesPage = false;
+    Node *node = nullptr;      // data bands
+    Node *groupNode = nullptr; // group headers and footers
+    int groupLevel = -1;
+    QList<int> running;   // aggregates that add up this band's rows
+    QList<int> lookahead; // aggregates this band shows before their rows are printed
+};
+
+struct ReportLayouter::Accumulator
+{
+    enum Scope { Never, Page, Group, Parent, Lookahead };
+    Scope scope = Never;
+    int target = -1;
+    int owner = -1;
+    bool self = false;
+    Node *groupNode = nullptr;
+    int groupLevel = -1;
+    double sum = 0;
+    qint64 count = 0;
+    double min = 0;
+    double max = 0;
+    bool any = false;
+
+    void reset()
+    {
+        sum = 0;
+        count = 0;
+        min = max = 0;
+        any = false;
+    }
+    void add(const QVariant &v, bool counting)
+    {
+        if (counting) {
+            ++count;
+            return;
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !v.isValid())
+            return;
+        sum += d;
+        ++count;
+        min = any ? qMin(min, d) : d;
+        max = any ? qMax(max, d) : d;
+        any = true;
+    }
+};
+
+struct ReportLayouter::BandResult
+{
+    double height = 0;
+    QList<ReportPrimitive> items;
+    bool splittable = false;
+};
+
+ReportLayouter::ReportLayouter(const ReportTemplate &report, ReportScript &script,
+                               const QList<const ReportDataSet *> &dataSets)
+    : m_template(report)
+    , m_script(script)
+    , m_measureDevice(1, 1, QImage::Format_ARGB32)
+{
+    m_measureDevice.setDotsPerMeterX(qRound(measureDpi / 0.0254));
+    m_measureDevice.setDotsPerMeterY(qRound(measureDpi / 0.0254));
+    m_script.setDataSets(dataSets);
+    m_script.clearExpressions();
+    m_ctx.dataSets = dataSets;
+    m_ctx.cursor = QList<int>(dataSets.size(), 0);
+    m_ctx.date = QDate::currentDate();
+    m_ctx.time = QTime::currentTime();
+    buildTree();
+    compileAll();
+    planAggregates();
+}
+
+ReportLayouter::~ReportLayouter() = default;
+
+void ReportLayouter::buildTree()
+{
+    m_bands.resize(m_template.bands.size());
+    QList<int> pending;
+    QList<Node *> made;
+    Node *master = nullptr;
+    auto single = [this](int *slot, int i) {
+        if (*slot < 0)
+            *slot = i;
+        else
+            m_errors.append(QStringLiteral("数据带 %1：同类数据带只能有一个，已忽略")
+                                .arg(m_template.bands.at(i).name));
+    };
+    for (int i = 0; i < m_template.bands.size(); ++i) {
+        const ReportBand &band = m_template.bands.at(i);
+        BandPlan &plan = m_bands[i];
+        plan.band = &band;
+        switch (band.kind) {
+        case ReportBand::Kind::ReportTitle: single(&m_title, i); break;
+        case ReportBand::Kind::PageHeader: single(&m_pageHeader, i); break;
+        case ReportBand::Kind::PageFooter: single(&m_pageFooter, i); break;
+        case ReportBand::Kind::ColumnHeader: single(&m_columnHeader, i); break;
+        case ReportBand::Kind::ColumnFooter: single(&m_columnFooter, i); break;
+        case ReportBand::Kind::ReportSummary: single(&m_summary, i); break;
+        case ReportBand::Kind::GroupHeader: pending.append(i); break;
+        case ReportBand::Kind::MasterData:
+        case ReportBand::Kind::DetailData: {
+            m_nodes.push_back(std::make_unique<Node>());
+            Node *node = m_nodes.back().get();
+            node->band = i;
+            plan.node = node;
+            if (band.dataSet.isEmpty()) {
+                node->dataSet = -1;
+            } else {
+                node->dataSet = m_script.dataSetIndex(band.dataSet);
+                if (node->dataSet < 0) {
+                    node->dataSet = -2;
+                    m_errors.append(QStringLiteral("数据带 %1：数据集“%2”不存在").arg(band.name, band.dataSet));
+                }
+            }
+            plan.dataSet = node->dataSet;
+            for (int h : std::as_const(pending)) {
+                Group g;
+                g.header = h;
+                m_bands[h].groupNode = node;
+                m_bands[h].groupLevel = int(node->groups.size());
+                node->groups.append(g);
+            }
+            pending.clear();
+            if (band.kind == ReportBand::Kind::DetailData && master) {
+                node->parent = master;
+                master->children.append(node);
+            } else {
+                m_roots.append(node);
+                if (band.kind == ReportBand::Kind::MasterData)
+                    master = node;
+            }
+            if (node->parent && !band.linkFields.isEmpty() && node->dataSet >= 0 && node->parent->dataSet >= 0) {
+                const QString detailField = band.linkFields.section(QLatin1Char('='), 0, 0).trimmed();
+                const QString masterField = band.linkFields.section(QLatin1Char('='), 1).trimmed();
+                node->linkDetail = m_ctx.dataSets.at(node->dataSet)->fieldIndex(detailField);
+                node->linkMaster = m_ctx.dataSets.at(node->parent->dataSet)->fieldIndex(masterField);
+                if (node->linkDetail < 0 || node->linkMaster < 0)
+                    m_errors.append(QStringLiteral("数据带 %1：关联字段“%2”无效").arg(band.name, band.linkFields));
+            }
+            made.append(node);
+            break;
+        }
+        case ReportBand::Kind::GroupFooter: {
+            bool matched = false;
+            for (int n = int(made.size()) - 1; n >= 0 && !matched; --n) {
+                auto &groups = made.at(n)->groups;
+                for (int g = int(groups.size()) - 1; g >= 0; --g) {
+                    if (groups.at(g).footer < 0) {
+                        groups[g].footer = i;
+                        plan.groupNode = made.at(n);
+                        plan.groupLevel = g;
+                        matched = true;
+                        break;
+                    }
+                }
+            }
+            if (!matched)
+                m_errors.append(QStringLiteral("分组尾 %1 没有对应的分组头，已忽略").arg(band.name));
+            break;
+        }
+        }
+    }
+    for (int h : std::as_const(pending))
+        m_errors.append(QStringLiteral("分组头 %1 后面没有数据带，已忽略").arg(m_template.bands.at(h).name));
+}
+
+void ReportLayouter::compileAll()
+{
+    for (int b = 0; b < m_bands.size(); ++b) {
+        BandPlan &plan = m_bands[b];
+        const ReportBand &band = *plan.band;
+        const int aggregatesBefore = m_script.aggregateCount();
+        if (plan.groupNode && band.kind == ReportBand::Kind::GroupHeader) {
+            QString expr = band.groupExpression.trimmed();
+            QList<ReportScript::Segment> segments;
+            QString error;
+            if (ReportScript::split(expr, &segments, &error) && segments.size() == 1 && segments.first().isExpression)
+                expr = segments.first().text;
+            auto &group = plan.groupNode->groups[plan.groupLevel];
+            group.expr = m_script.compile(expr, band.name);
+        }
+        for (const ReportObject &object : band.objects) {
+            ObjectPlan op;
+            op.object = &object;
+            ReportFontSpec spec{object.fontFamily, object.fontSize, object.bold, object.italic, object.underline};
+            op.font = int(m_fonts.size());
+            for (int f = 0; f < m_fonts.size(); ++f) {
+                if (m_fonts.at(f) == spec)
+                    op.font = f;
+            }
+            if (op.font == m_fonts.size())
+                m_fonts.append(spec);
+            if (object.hasText()) {
+                QString text = object.text;
+                if (object.kind == ReportObject::Kind::PageNumber && text.isEmpty())
+                    text = QStringLiteral("[Page]");
+                QList<ReportScript::Segment> segments;
+                QString error;
+                if (!ReportScript::split(text, &segments, &error)) {
+                    op.error = error;
+                    m_errors.append(QStringLiteral("对象 %1 的文本“%2”：%3").arg(object.name, text, error));
+                }
+                const bool measured = object.kind != ReportObject::Kind::Barcode
+                    && (object.wordWrap || object.stretch || object.autoShrink || text.contains(QLatin1Char('\n')));
+                op.measure = measured;
+                for (const auto &segment : std::as_const(segments)) {
+                    Part part;
+                    if (segment.isExpression) {
+                        part.expr = true;
+                        part.id = m_script.compile(segment.text, object.name);
+                        const auto &e = m_script.expression(part.id);
+                        if (e.usesPage)
+                            plan.usesPage = true;
+                        if (e.usesTotalPages) {
+                            const bool plain = e.direct && e.inputs.first().type == ReportScript::Slot::TotalPages;
+                            if (plain && !measured)
+                                part.late = true;
+                            else
+                                m_needSecondPass = true;
+                        }
+                    } else {
+                        part.literal = segment.text;
+                    }
+                    op.parts.append(part);
+                }
+                op.single = op.parts.size() == 1 && op.parts.first().expr;
+            }
+            plan.objects.append(op);
+        }
+        const int aggregatesAfter = m_script.aggregateCount();
+        m_acc.resize(aggregatesAfter);
+        for (int a = aggregatesBefore; a < aggregatesAfter; ++a)
+            m_acc[a].owner = b;
+    }
+    m_acc.resize(m_script.aggregateCount());
+    m_ctx.aggregateValues = QList<QVariant>(m_acc.size(), QVariant(0));
+    for (int f = 0; f < m_fonts.size(); ++f)
+        m_metrics.append(QFontMetricsF(m_fonts.at(f).font(), &m_measureDevice));
+}
+
+void ReportLayouter::planAggregates()
+{
+    int lastData = -1;
+    for (int b = 0; b < m_bands.size(); ++b) {
+        if (m_bands.at(b).node)
+            lastData = b;
+    }
+    auto isDescendant = [](Node *node, Node *ancestor) {
+        for (Node *n = node ? node->parent : nullptr; n; n = n->parent) {
+            if (n == ancestor)
+                return true;
+        }
+        return false;
+    };
+    for (int a = 0; a < m_acc.size(); ++a) {
+        Accumulator &acc = m_acc[a];
+        const auto &agg = m_script.aggregate(a);
+        const BandPlan &owner = m_bands.at(acc.owner);
+        int target = -1;
+        if (!agg.bandName.isEmpty()) {
+            target = m_template.indexOfBand(agg.bandName);
+            if (target >= 0 && !m_bands.at(target).node)
+                target = -1;
+        } else if (agg.dataSet >= 0) {
+            for (int b = 0; b < m_bands.size() && target < 0; ++b) {
+                if (m_bands.at(b).node && m_bands.at(b).dataSet == agg.dataSet)
+                    target = b;
+            }
+        } else if (owner.node) {
+            target = acc.owner;
+        } else if (owner.groupNode) {
+            target = owner.groupNode->band;
+        } else {
+            target = lastData;
+        }
+        if (target < 0) {
+            m_errors.append(QStringLiteral("对象 %1 的表达式 [%2]：找不到要统计的数据带")
+                                .arg(m_script.expression(agg.ownerExpression).owner,
+                                     m_script.expression(agg.ownerExpression).source));
+            continue;
+        }
+        acc.target = target;
+        Node *targetNode = m_bands.at(target).node;
+        switch (owner.band->kind) {
+        case ReportBand::Kind::ReportTitle: acc.scope = Accumulator::Lookahead; break;
+        case ReportBand::Kind::GroupHeader:
+            acc.groupNode = owner.groupNode;
+            acc.groupLevel = owner.groupLevel;
+            acc.scope = targetNode == owner.groupNode ? Accumulator::Lookahead : Accumulator::Group;
+            break;
+        case ReportBand::Kind::GroupFooter:
+            acc.groupNode = owner.groupNode;
+            acc.groupLevel = owner.groupLevel;
+            acc.scope = Accumulator::Group;
+            break;
+        case ReportBand::Kind::PageHeader:
+        case ReportBand::Kind::PageFooter:
+        case ReportBand::Kind::ColumnHeader:
+        case ReportBand::Kind::ColumnFooter: acc.scope = Accumulator::Page; break;
+        case ReportBand::Kind::ReportSummary: acc.scope = Accumulator::Never; break;
+        case ReportBand::Kind::MasterData:
+        case ReportBand::Kind::DetailData:
+            if (target == acc.owner) {
+                acc.scope = Accumulator::Parent;
+                acc.self = true;
+            } else if (isDescendant(targetNode, owner.node)) {
+                acc.scope = Accumulator::Lookahead;
+            } else {
+                acc.scope = Accumulator::Never;
+            }
+            break;
+        }
+        if (acc.scope == Accumulator::Lookahead)
+            m_bands[acc.owner].lookahead.append(a);
+        else
+            m_bands[target].running.append(a);
+    }
+}
+
+QVariant ReportLayouter::accumulatorValue(int a) const
+{
+    const Accumulator &acc = m_acc.at(a);
+    switch (m_script.aggregate(a).function) {
+    case ReportScript::Aggregate::Sum: return acc.sum;
+    case ReportScript::Aggregate::Count: return double(acc.count);
+    case ReportScript::Aggregate::Avg: return acc.count ? acc.sum / double(acc.count) : 0.0;
+    case ReportScript::Aggregate::Min: return acc.any ? QVariant(acc.min) : QVariant();
+    case ReportScript::Aggregate::Max: return acc.any ? QVariant(acc.max) : QVariant();
+    }
+    return {};
+}
+
+void ReportLayouter::accumulate(int bandIndex, bool self)
+{
+    for (int a : std::as_const(m_bands.at(bandIndex).running)) {
+        Accumulator &acc = m_acc[a];
+        if (acc.self != self)
+            continue;
+        const auto &agg = m_script.aggregate(a);
+        const bool counting = agg.function == ReportScript::Aggregate::Count;
+        acc.add(agg.inner >= 0 && !counting ? m_script.evaluate(agg.inner, m_ctx) : QVariant(), counting);
+        m_ctx.aggregateValues[a] = accumulatorValue(a);
+    }
+}
+
+void ReportLayouter::resetAggregates(int scopeKind, int scopeIndex)
+{
+    for (int a = 0; a < m_acc.size(); ++a) {
+        Accumulator &acc = m_acc[a];
+        bool hit = false;
+        if (scopeKind == Accumulator::Page)
+            hit = acc.scope == Accumulator::Page;
+        else if (scopeKind == Accumulator::Parent)
+            hit = acc.scope == Accumulator::Parent && acc.target == scopeIndex;
+        else if (scopeKind == -1)
+            hit = true;
+        if (hit) {
+            acc.reset();
+            m_ctx.aggregateValues[a] = accumulatorValue(a);
+        }
+    }
+}
+
+void ReportLayouter::lookahead(int bandIndex)
+{
+    const BandPlan &plan = m_bands.at(bandIndex);
+    for (int a : plan.lookahead) {
+        Accumulator &acc = m_acc[a];
+        acc.reset();
+        const auto &agg = m_script.aggregate(a);
+        const bool counting = agg.function == ReportScript::Aggregate::Count;
+        Node *target = m_bands.at(acc.target).node;
+        QList<int> rows;
+        if (plan.band->kind == ReportBand::Kind::GroupHeader) {
+            // the rows of this group: from the current one while the group keys up to its level stay
+            Node *node = plan.groupNode;
+            const int ds = node->dataSet;
+            const int saved = ds >= 0 ? m_ctx.cursor[ds] : 0;
+            QList<QVariant> keys;
+            for (int g = 0; g <= plan.groupLevel; ++g)
+                keys.append(groupValue(node->groups.at(g)));
+            for (int k = node->pos; k < node->rows.size(); ++k) {
+                if (ds >= 0)
+                    m_ctx.cursor[ds] = node->rows.at(k);
+                bool same = true;
+                for (int g = 0; g <= plan.groupLevel && same; ++g)
+                    same = groupValue(node->groups.at(g)) == keys.at(g);
+                if (!same)
+                    break;
+                rows.append(node->rows.at(k));
+            }
+            if (ds >= 0)
+                m_ctx.cursor[ds] = saved;
+        } else if (plan.band->kind == ReportBand::Kind::ReportTitle) {
+            const int ds = target->dataSet;
+            const int n = ds >= 0 ? m_ctx.dataSets.at(ds)->rowCount() : (ds == -1 ? 1 : 0);
+            for (int r = 0; r < n; ++r)
+                rows.append(r);
+        } else {
+            rowsOf(target, &rows);
+        }
+        const int ds = target->dataSet;
+        const int saved = ds >= 0 ? m_ctx.cursor[ds] : 0;
+        for (int r : std::as_const(rows)) {
+            if (ds >= 0)
+                m_ctx.cursor[ds] = r;
+            acc.add(agg.inner >= 0 && !counting ? m_script.evaluate(agg.inner, m_ctx) : QVariant(), counting);
+        }
+        if (ds >= 0)
+            m_ctx.cursor[ds] = saved;
+        m_ctx.aggregateValues[a] = accumulatorValue(a);
+    }
+}
+
+bool ReportLayouter::rowsOf(Node *node, QList<int> *rows)
+{
+    rows->clear();
+    if (node->dataSet == -2)
+        return false;
+    if (node->dataSet == -1) {
+        rows->append(0);
+        return true;
+    }
+    const ReportDataSet *ds = m_ctx.dataSets.at(node->dataSet);
+    const int n = ds->rowCount();
+    if (node->linkDetail >= 0 && node->linkMaster >= 0) {
+        const ReportDataSet *master = m_ctx.dataSets.at(node->parent->dataSet);
+        const QVariant key = master->value(m_ctx.cursor.at(node->parent->dataSet), node->linkMaster);
+        const QString keyText = key.toString();
+        for (int r = 0; r < n; ++r) {
+            const QVariant &v = ds->value(r, node->linkDetail);
+            if (v == key || v.toString() == keyText)
+                rows->append(r);
+        }
+    } else {
+        rows->reserve(n);
+        for (int r = 0; r < n; ++r)
+            rows->append(r);
+    }
+    return true;
+}
+
+QVariant ReportLayouter::groupValue(const Group &g)
+{
+    return g.expr >= 0 ? m_script.evaluate(g.expr, m_ctx) : QVariant();
+}
+
+void ReportLayouter::openGroups(Node *node, int from)
+{
+    for (int g = from; g < node->groups.size(); ++g) {
+        for (int a = 0; a < m_acc.size(); ++a) {
+            Accumulator &acc = m_acc[a];
+            if (acc.scope == Accumulator::Group && acc.groupNode == node && acc.groupLevel >= g) {
+                acc.reset();
+                m_ctx.aggregateValues[a] = accumulatorValue(a);
+            }
+        }
+        emitBand(node->groups.at(g).header);
+        node->groups[g].open = true;
+    }
+}
+
+void ReportLayouter::closeGroups(Node *node, int from)
+{
+    for (int g = int(node->groups.size()) - 1; g >= from; --g) {
+        if (!node->groups.at(g).open)
+            continue;
+        if (node->groups.at(g).footer >= 0)
+            emitBand(node->groups.at(g).footer);
+        node->groups[g].open = false;
+    }
+}
+
+void ReportLayouter::runNode(Node *node)
+{
+    rowsOf(node, &node->rows);
+    resetAggregates(Accumulator::Parent, node->band);
+    for (auto &g : node->groups)
+        g.open = false;
+    m_activeNodes.append(node);
+    m_dataStarted = true;
+    const int ds = node->dataSet;
+    for (int k = 0; k < node->rows.size() && m_doc->pages.size() < maxPages; ++k) {
+        const int r = node->rows.at(k);
+        if (ds >= 0)
+            m_ctx.cursor[ds] = r;
+        node->pos = k;
+        m_ctx.row = k + 1;
+        int changed = -1;
+        for (int g = 0; g < node->groups.size(); ++g) {
+            if (!node->groups.at(g).open || groupValue(node->groups.at(g)) != node->groups.at(g).last) {
+                changed = g;
+                break;
+            }
+        }
+        if (changed >= 0) {
+            if (k > 0) {
+                // footers show the last row of the group that ends
+                if (ds >= 0)
+                    m_ctx.cursor[ds] = node->rows.at(k - 1);
+                m_ctx.row = k;
+                closeGroups(node, changed);
+                if (ds >= 0)
+                    m_ctx.cursor[ds] = r;
+                m_ctx.row = k + 1;
+            }
+            for (int g = changed; g < node->groups.size(); ++g)
+                node->groups[g].last = groupValue(node->groups.at(g));
+            openGroups(node, changed);
+        }
+        accumulate(node->band, true);
+        emitBand(node->band, r);
+        accumulate(node->band, false);
+        for (Node *child : std::as_const(node->children)) {
+            runNode(child);
+            m_ctx.row = k + 1;
+        }
+    }
+    if (!node->rows.isEmpty())
+        closeGroups(node, 0);
+    m_activeNodes.removeLast();
+}
+
+const QFontMetricsF &ReportLayouter::metrics(int font)
+{
+    while (m_metrics.size() < m_fonts.size())
+        m_metrics.append(QFontMetricsF(m_fonts.at(m_metrics.size()).font(), &m_measureDevice));
+    return m_metrics.at(font);
+}
+
+int ReportLayouter::imageFor(const ReportObject &object)
+{
+    const auto it = m_imageIds.constFind(&object);
+    if (it != m_imageIds.constEnd())
+        return it.value();
+    const QImage image = QImage::fromData(object.imageData);
+    int id = -1;
+    if (!image.isNull()) {
+        id = int(m_images.size());
+        m_images.append(image);
+    }
+    m_imageIds.insert(&object, id);
+    return id;
+}
+
+void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, ReportPrimitive &p, double *height)
+{
+    const ReportObject &o = *plan.object;
+    QString text;
+    QString error = plan.error;
+    bool late = false;
+    if (error.isEmpty()) {
+        for (const Part &part : plan.parts) {
+            if (!part.expr) {
+                text += part.literal;
+                continue;
+            }
+            if (part.late) {
+                text += ReportDocument::totalPagesMark();
+                late = true;
+                continue;
+            }
+            bool ok = false;
+            const QVariant v = m_script.evaluate(part.id, m_ctx, &ok);
+            if (!ok) {
+                const QString full = m_script.expression(part.id).error;
+                const int colon = full.lastIndexOf(QStringLiteral("]："));
+                error = colon >= 0 ? full.mid(colon + 2) : full;
+                break;
+            }
+            if (plan.single) {
+                p.numeric = ReportFormat::isNumeric(v);
+                if (p.numeric)
+                    p.value = v;
+            }
+            text += ReportFormat::toText(v, o.format);
+        }
+    }
+    p.font = plan.font;
+    if (!error.isEmpty()) {
+        text = QStringLiteral("#错误：") + error;
+        p.error = true;
+        p.numeric = false;
+        p.value = QVariant();
+        p.color = Qt::red;
+        late = false;
+    }
+    p.text = text;
+    p.lateTotalPages = late;
+    p.format = o.format;
+    const QFontMetricsF *fm = &metrics(p.font);
+    const double lineHeight = fm->height() / pxPerMm;
+    *height = lineHeight + 2 * paddingY;
+    if (!plan.measure)
+        return;
+    const double availPx = qMax(1.0, (p.rect.width() - 2 * paddingX) * pxPerMm);
+    const bool multiLine = text.contains(QLatin1Char('\n'));
+    if (o.autoShrink && !o.wordWrap && !multiLine) {
+        const double w = fm->horizontalAdvance(text);
+        if (w > availPx) {
+            ReportFontSpec spec = m_fonts.at(p.font);
+            spec.size = qMax(1.0, spec.size * availPx / w * 0.98);
+            p.font = int(m_fonts.size());
+            for (int f = 0; f < m_fonts.size(); ++f) {
+                if (m_fonts.at(f) == spec)
+                    p.font = f;
+            }
+            if (p.font == m_fonts.size())
+                m_fonts.append(spec);
+            fm = &metrics(p.font);
+            *height = fm->height() / pxPerMm + 2 * paddingY;
+        }
+        return;
+    }
+    if (!multiLine && (!o.wordWrap || fm->horizontalAdvance(text) <= availPx))
+        return;
+    QString layoutText = text;
+    layoutText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(layoutText, m_fonts.at(p.font).font(), &m_measureDevice);
+    QTextOption option;
+    option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    QList<ReportPrimitive::TextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(availPx);
+        line.setPosition(QPointF(0, y));
+        ReportPrimitive::TextLine tl;
+        tl.start = line.textStart();
+        tl.length = line.textLength();
+        while (tl.length > 0 && (text.at(tl.start + tl.length - 1) == QLatin1Char('\n')))
+            --tl.length;
+        const double natural = line.naturalTextWidth();
+        double x = 0;
+        if (o.alignment & Qt::AlignRight)
+            x = availPx - natural;
+        else if (o.alignment & Qt::AlignHCenter)
+            x = (availPx - natural) / 2;
+        tl.x = float(paddingX + qMax(0.0, x) / pxPerMm);
+        tl.baseline = float(paddingY + (y + line.ascent()) / pxPerMm);
+        y += line.height();
+        lines.append(tl);
+    }
+    layout.endLayout();
+    const double textHeight = y / pxPerMm;
+    *height = textHeight + 2 * paddingY;
+    if (!o.stretch) {
+        const double room = p.rect.height() - 2 * paddingY;
+        const double descent = fm->descent() / pxPerMm;
+        while (lines.size() > 1 && lines.last().baseline + descent > p.rect.height() - paddingY + 0.01)
+            lines.removeLast();
+        double used = 0;
+        if (!lines.isEmpty())
+            used = lines.last().baseline + descent - paddingY;
+        const double free = room - used;
+        double shift = 0;
+        if (free > 0 && (o.alignment & Qt::AlignBottom))
+            shift = free;
+        else if (free > 0 && (o.alignment & Qt::AlignVCenter))
+            shift = free / 2;
+        for (auto &l : lines)
+            l.baseline += float(shift);
+    }
+    p.lines = lines;
+    Q_UNUSED(band);
+}
+
+ReportLayouter::BandResult ReportLayouter::evaluateBand(int bandIndex, int row)
+{
+    const BandPlan &plan = m_bands.at(bandIndex);
+    const ReportBand &band = *plan.band;
+    BandResult result;
+    result.height = band.height;
+    const double left = m_template.page.marginLeft;
+    for (const ObjectPlan &op : plan.objects) {
+        const ReportObject &o = *op.object;
+        ReportPrimitive p;
+        p.band = short(bandIndex);
+        p.row = row;
+        p.objectName = o.name;
+        p.rect = o.geometry.translated(left, 0);
+        p.color = o.color;
+        p.background = o.background;
+        p.frame = o.frame;
+        p.alignment = o.alignment;
+        switch (o.kind) {
+        case ReportObject::Kind::Text:
+        case ReportObject::Kind::PageNumber: {
+            p.kind = ReportPrimitive::Kind::Text;
+            double needed = 0;
+            evaluateText(plan, op, p, &needed);
+            if (o.stretch && needed > p.rect.height())
+                p.rect.setHeight(needed);
+            break;
+        }
+        case ReportObject::Kind::Barcode: {
+            p.kind = ReportPrimitive::Kind::Barcode;
+            double needed = 0;
+            evaluateText(plan, op, p, &needed);
+            if (p.error)
+                p.kind = ReportPrimitive::Kind::Text;
+            p.barcodeType = static_cast<unsigned char>(o.barcodeType);
+            p.showBarcodeText = o.showBarcodeText;
+            break;
+        }
+        case ReportObject::Kind::Line:
+            p.kind = ReportPrimitive::Kind::Line;
+            p.lineWidth = float(o.lineWidth);
+            break;
+        case ReportObject::Kind::Rect:
+            p.kind = ReportPrimitive::Kind::Rect;
+            p.lineWidth = float(o.lineWidth);
+            break;
+        case ReportObject::Kind::Image:
+            p.kind = ReportPrimitive::Kind::Image;
+            p.image = imageFor(o);
+            p.alignment = o.keepAspect ? Qt::AlignCenter : Qt::Alignment();
+            break;
+        }
+        if (band.stretch)
+            result.height = qMax(result.height, p.rect.bottom());
+        if (p.lines.size() > 1)
+            result.splittable = band.stretch && !band.keepTogether;
+        result.items.append(std::move(p));
+    }
+    return result;
+}
+
+void ReportLayouter::placeAt(const BandResult &result, double y)
+{
+    auto &items = m_doc->pages.last().items;
+    for (const auto &p : result.items) {
+        items.append(p);
+        items.last().rect.translate(0, y);
+    }
+}
+
+bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, BandResult *rest)
+{
+    *first = BandResult();
+    *rest = BandResult();
+    bool anyFirst = false;
+    for (const auto &p : in.items) {
+        if (p.rect.bottom() <= cut + 0.001) {
+            first->items.append(p);
+            anyFirst = true;
+            continue;
+        }
+        if (p.rect.top() >= cut - 0.001) {
+            ReportPrimitive q = p;
+            q.rect.translate(0, -cut);
+            rest->items.append(q);
+            continue;
+        }
+        const double descent = p.font >= 0 ? metrics(p.font).descent() / pxPerMm : 0;
+        int fit = 0;
+        while (fit < p.lines.size() && p.rect.top() + p.lines.at(fit).baseline + descent <= cut + 0.001)
+            ++fit;
+        if (p.kind == ReportPrimitive::Kind::Text && p.lines.size() > 1 && fit > 0) {
+            ReportPrimitive a = p;
+            a.lines = p.lines.mid(0, fit);
+            a.rect.setBottom(cut);
+            first->items.append(a);
+            anyFirst = true;
+            ReportPrimitive b = p;
+            b.lines = p.lines.mid(fit);
+            const float shift = b.lines.first().baseline - float(metrics(p.font).ascent() / pxPerMm) - float(paddingY);
+            for (auto &l : b.lines)
+                l.baseline -= shift;
+            const double remaining = p.rect.bottom() - (p.rect.top() + shift);
+            b.rect = QRectF(p.rect.left(), 0, p.rect.width(), qMax(remaining, 1.0));
+            rest->items.append(b);
+        } else {
+            ReportPrimitive q = p;
+            q.rect.moveTop(qMax(0.0, p.rect.top() - cut));
+            rest->items.append(q);
+        }
+    }
+    first->height = cut;
+    for (const auto &p : rest->items)
+        rest->height = qMax(rest->height, p.rect.bottom());
+    rest->splittable = false;
+    for (const auto &p : rest->items) {
+        if (p.lines.size() > 1)
+            rest->splittable = true;
+    }
+    return anyFirst;
+}
+
+void ReportLayouter::place(BandResult result, int bandIndex, int row)
+{
+    if (m_inPageFrame) {
+        placeAt(result, m_y);
+        m_y += result.height;
+        return;
+    }
+    const ReportBand &band = *m_bands.at(bandIndex).band;
+    double reserve = 0;
+    if (m_pageFooter >= 0)
+        reserve += m_template.bands.at(m_pageFooter).height;
+    if (m_columnFooter >= 0)
+        reserve += m_template.bands.at(m_columnFooter).height;
+    for (int guard = 0; guard < maxPages; ++guard) {
+        const double limit = m_bottom - reserve;
+        if (m_y + result.height <= limit + 0.001) {
+            placeAt(result, m_y);
+            m_y += result.height;
+            m_pageHasContent = true;
+            return;
+        }
+        if (result.splittable && !band.keepTogether) {
+            BandResult first, rest;
+            if (split(result, limit - m_y, &first, &rest)) {
+                placeAt(first, m_y);
+                m_y = limit;
+                m_pageHasContent = true;
+                newPage();
+                result = rest;
+                continue;
+            }
+        }
+        if (!m_pageHasContent) {
+            // taller than an empty page: print what fits rather than loop forever
+            placeAt(result, m_y);
+            m_y += result.height;
+            m_pageHasContent = true;
+            return;
+        }
+        newPage();
+        if (m_bands.at(bandIndex).usesPage)
+            result = evaluateBand(bandIndex, row);
+    }
+}
+
+void ReportLayouter::emitBand(int bandIndex, int row)
+{
+    if (bandIndex < 0)
+        return;
+    if (!m_bands.at(bandIndex).lookahead.isEmpty())
+        lookahead(bandIndex);
+    place(evaluateBand(bandIndex, row), bandIndex, row);
+}
+
+void ReportLayouter::startPage()
+{
+    ReportPage page;
+    page.size = m_template.page.size();
+    m_doc->pages.append(page);
+    m_ctx.page = int(m_doc->pages.size());
+    m_y = m_top;
+    m_pageHasContent = false;
+    resetAggregates(Accumulator::Page, -1);
+    m_inPageFrame = true;
+    if (m_ctx.page == 1 && m_title >= 0)
+        emitBand(m_title);
+    emitBand(m_pageHeader);
+    if (m_columnHeader >= 0 && (m_ctx.page == 1 || m_template.bands.at(m_columnHeader).printOnEveryPage))
+        emitBand(m_columnHeader);
+    if (m_ctx.page > 1) {
+        for (Node *node : std::as_const(m_activeNodes)) {
+            for (const Group &g : std::as_const(node->groups)) {
+                if (g.open && m_template.bands.at(g.header).printOnEveryPage)
+                    emitBand(g.header);
+            }
+        }
+    }
+    m_inPageFrame = false;
+    m_pageHasContent = m_ctx.page == 1 && m_title >= 0;
+}
+
+void ReportLayouter::finishPage()
+{
+    m_inPageFrame = true;
+    if (m_columnFooter >= 0)
+        emitBand(m_columnFooter);
+    if (m_pageFooter >= 0) {
+        const BandResult r = evaluateBand(m_pageFooter, -1);
+        placeAt(r, m_bottom - r.height);
+    }
+    m_inPageFrame = false;
+}
+
+void ReportLayouter::newPage()
+{
+    finishPage();
+    if (m_doc->pages.size() >= maxPages) {
+        m_errors.append(QStringLiteral("报表超过 %1 页，已停止").arg(maxPages));
+        return;
+    }
+    startPage();
+}
+
+void ReportLayouter::pass(ReportDocument &doc)
+{
+    m_doc = &doc;
+    for (int &c : m_ctx.cursor)
+        c = 0;
+    resetAggregates(-1, -1);
+    m_ctx.totalPages = m_secondPassTotal;
+    m_ctx.row = 0;
+    m_top = m_template.page.marginTop;
+    m_bottom = m_template.page.size().height() - m_template.page.marginBottom;
+    m_dataStarted = false;
+    m_activeNodes.clear();
+    startPage();
+    for (Node *root : std::as_const(m_roots))
+        runNode(root);
+    if (m_summary >= 0)
+        emitBand(m_summary);
+    finishPage();
+}
+
+ReportDocument ReportLayouter::run()
+{
+    ReportDocument doc;
+    pass(doc);
+    if (m_needSecondPass) {
+        m_secondPassTotal = doc.pageCount();
+        doc = ReportDocument();
+        pass(doc);
+    }
+    doc.fonts = m_fonts;
+    doc.images = m_images;
+    for (const auto &band : m_template.bands)
+        doc.bands.append({band.name, int(band.kind), band.dataSet});
+    doc.errors = m_errors + m_script.errors();
+    doc.errors.removeDuplicates();
+    return doc;
+}

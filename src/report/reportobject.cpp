@@ -1,0 +1,37 @@
+#include "reportobject.h"
+
+QString ReportObject::defaultFontFamily()
+{
+    return QStringLiteral("Noto Sans CJK SC");
+}
+
+static const char *const kindNames[] = {"text", "line", "rect", "image", "barcode", "pageNumber"};
+
+QString ReportObject::kindName(Kind kind)
+{
+    return QString::fromLatin1(kindNames[static_cast<int>(kind)]);
+}
+
+bool ReportObject::kindFromName(const QString &name, Kind *kind)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (name == QLatin1String(kindNames[i])) {
+            *kind = static_cast<Kind>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReportObject::operator==(const ReportObject &o) const
+{
+    return kind == o.kind && name == o.name && geometry == o.geometry && text == o.text
+        && fontFamily == o.fontFamily && qFuzzyCompare(fontSize, o.fontSize) && bold == o.bold
+        && italic == o.italic && underline == o.underline && color == o.color
+        && background == o.background && alignment == o.alignment && wordWrap == o.wordWrap
+        && stretch == o.stretch && autoShrink == o.autoShrink && format == o.format
+        && frame == o.frame && qFuzzyCompare(lineWidth, o.lineWidth) && imageData == o.imageData
+        && keepAspect == o.keepAspect && barcodeType == o.barcodeType
+        && showBarcodeText == o.showBarcodeText && extraAttributes == o.extraAttributes
+        && extraChildren == o.extraChildren;
+}

@@ -1,0 +1,163 @@
+#include "reportpagepainter.h"
+
+#include "reportbarcode.h"
+#include "reportdocument.h"
+#include "reportlayouter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+ReportPagePainter::ReportPagePainter(const ReportDocument &document)
+    : m_doc(document)
+{
+}
+
+QFont ReportPagePainter::font(int index, double dpi)
+{
+    const qint64 key = (qint64(index) << 20) ^ qint64(dpi * 16);
+    const auto it = m_fonts.constFind(key);
+    if (it != m_fonts.constEnd())
+        return it.value();
+    const ReportFontSpec spec = index >= 0 && index < m_doc.fonts.size() ? m_doc.fonts.at(index) : ReportFontSpec();
+    QFont f = spec.font();
+    // The painter works in millimetres; a point size scaled by the device resolution makes the
+    // font exactly spec.size points tall on every device.
+    f.setPointSizeF(qMax(0.01, spec.size * 25.4 / dpi));
+    m_fonts.insert(key, f);
+    return f;
+}
+
+void ReportPagePainter::paint(QPainter *painter, int pageIndex, double pxPerMm, const QRectF &clip,
+                              const QString &highlight)
+{
+    if (pageIndex < 0 || pageIndex >= m_doc.pages.size())
+        return;
+    const ReportPage &page = m_doc.pages.at(pageIndex);
+    painter->save();
+    painter->scale(pxPerMm, pxPerMm);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const double dpi = painter->device()->logicalDpiY();
+    for (const ReportPrimitive &p : page.items) {
+        if (!clip.isNull() && !clip.intersects(p.rect.adjusted(-1, -1, 1, 1)))
+            continue;
+        if (p.background.isValid())
+            painter->fillRect(p.rect, p.background);
+        if (!highlight.isEmpty() && p.kind == ReportPrimitive::Kind::Text
+            && m_doc.displayText(p).contains(highlight, Qt::CaseInsensitive))
+            painter->fillRect(p.rect, QColor(255, 230, 0, 160));
+        switch (p.kind) {
+        case ReportPrimitive::Kind::Text:
+            paintText(painter, p, dpi);
+            break;
+        case ReportPrimitive::Kind::Line: {
+            QPen pen(p.color, p.lineWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            painter->setPen(pen);
+            painter->drawLine(p.rect.topLeft(), p.rect.bottomRight());
+            break;
+        }
+        case ReportPrimitive::Kind::Rect:
+            painter->setPen(QPen(p.color, p.lineWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(p.rect);
+            break;
+        case ReportPrimitive::Kind::Image:
+            if (p.image >= 0 && p.image < m_doc.images.size()) {
+                const QImage &img = m_doc.images.at(p.image);
+                QRectF target = p.rect;
+                if (p.alignment & Qt::AlignCenter) {
+                    QSizeF s = QSizeF(img.size()).scaled(p.rect.size(), Qt::KeepAspectRatio);
+                    target = QRectF(p.rect.center() - QPointF(s.width() / 2, s.height() / 2), s);
+                }
+                painter->drawImage(target, img);
+            }
+            break;
+        case ReportPrimitive::Kind::Barcode:
+            paintBarcode(painter, p, dpi);
+            break;
+        }
+        if (p.frame.sides)
+            paintFrame(painter, p);
+    }
+    painter->restore();
+}
+
+void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, double dpi)
+{
+    if (p.text.isEmpty())
+        return;
+    painter->setFont(font(p.font, dpi));
+    painter->setPen(p.color);
+    if (p.lines.isEmpty()) {
+        const QRectF inner = p.rect.adjusted(ReportLayouter::paddingX, ReportLayouter::paddingY,
+                                             -ReportLayouter::paddingX, -ReportLayouter::paddingY);
+        Qt::Alignment align = p.alignment;
+        if (align & Qt::AlignJustify)
+            align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        painter->drawText(inner, int(align | Qt::TextDontClip | Qt::TextSingleLine), m_doc.displayText(p));
+        return;
+    }
+    for (int i = 0; i < p.lines.size(); ++i) {
+        const auto &l = p.lines.at(i);
+        painter->drawText(QPointF(p.rect.x() + l.x, p.rect.y() + l.baseline), p.text.mid(l.start, l.length));
+    }
+}
+
+void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi)
+{
+    QString modules, human, error;
+    const auto type = p.barcodeType == 1 ? ReportBarcode::Type::Ean13 : ReportBarcode::Type::Code128;
+    if (!ReportBarcode::encode(type, p.text, &modules, &human, &error)) {
+        painter->setPen(Qt::red);
+        painter->setFont(font(p.font, dpi));
+        painter->drawText(p.rect, Qt::AlignCenter | Qt::TextWordWrap, error);
+        return;
+    }
+    double textHeight = 0;
+    if (p.showBarcodeText) {
+        const ReportFontSpec spec = p.font >= 0 ? m_doc.fonts.at(p.font) : ReportFontSpec();
+        textHeight = spec.size * 25.4 / 72.0 * 1.25;
+    }
+    const double quiet = 2.0; // mm of white on each side keeps scanners happy
+    const double barsWidth = qMax(1.0, p.rect.width() - 2 * quiet);
+    const double module = barsWidth / modules.size();
+    const double barHeight = qMax(1.0, p.rect.height() - textHeight);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(p.color);
+    int i = 0;
+    while (i < modules.size()) {
+        if (modules.at(i) == QLatin1Char('1')) {
+            int j = i;
+            while (j < modules.size() && modules.at(j) == QLatin1Char('1'))
+                ++j;
+            painter->drawRect(QRectF(p.rect.x() + quiet + i * module, p.rect.y(), (j - i) * module, barHeight));
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    if (p.showBarcodeText) {
+        painter->setFont(font(p.font, dpi));
+        painter->setPen(p.color);
+        painter->drawText(QRectF(p.rect.x(), p.rect.y() + barHeight, p.rect.width(), textHeight),
+                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, human);
+    }
+}
+
+void ReportPagePainter::paintFrame(QPainter *painter, const ReportPrimitive &p)
+{
+    QPen pen(p.frame.color, p.frame.width);
+    pen.setCapStyle(Qt::SquareCap);
+    painter->setPen(pen);
+    const QRectF r = p.rect;
+    if (p.frame.has(ReportFrameSide::Left))
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+    if (p.frame.has(ReportFrameSide::Top))
+        painter->drawLine(r.topLeft(), r.topRight());
+    if (p.frame.has(ReportFrameSide::Right))
+        painter->drawLine(r.topRight(), r.bottomRight());
+    if (p.frame.has(ReportFrameSide::Bottom))
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class ReportDocument;
+struct ReportPrimitive;
+
+// Draws prepared pages. Preview, printer, PDF and images all paint through this class, so what the
+// preview shows is what is printed and exported.
+class ReportPagePainter
+{
+public:
+    explicit ReportPagePainter(const ReportDocument &document);
+
+    // Paints the page with its top-left corner at the painter's current origin. clip (mm) skips
+    // primitives outside it; highlight marks texts that contain it (preview search).
+    void paint(QPainter *painter, int page, double pxPerMm, const QRectF &clip = QRectF(),
+               const QString &highlight = QString());
+
+private:
+    void paintText(QPainter *painter, const ReportPrimitive &p, double dpi);
+    void paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi);
+    void paintFrame(QPainter *painter, const ReportPrimitive &p);
+    QFont font(int index, double dpi);
+
+    const ReportDocument &m_doc;
+    QHash<qint64, QFont> m_fonts;
+};
