@@ -1,9 +1,15 @@
 #include "gateway/fb/service.h"
 
+#include "gateway/fb/attachment.h"
 #include "gateway/fb/fbapi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace fb {
 
@@ -33,7 +39,7 @@ enum class Outcome { Done, Cancelled };
 // Attaches to the service manager, starts the action `fill` describes and reads the verbose output line by
 // line until the service ends. A failing service raises its status vector through query().
 Outcome runService(const ServiceLogin &login, const std::function<void(Status &, Spb &)> &fill,
-                   const ServiceProgress &progress)
+                   const ServiceProgress &progress, QStringList *tail = nullptr)
 {
     Status st;
     Firebird::IService *svc = nullptr;
@@ -73,6 +79,11 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                 more = true;
                 const QString line = QString::fromUtf8(reinterpret_cast<const char *>(p), int(qMin<qsizetype>(len, end - p)));
                 p += len;
+                if (tail) {
+                    tail->append(line);
+                    if (tail->size() > 4)
+                        tail->removeFirst();
+                }
                 if (progress && !progress(line)) {
                     svc->detach(&st);
                     svc = nullptr;
@@ -120,39 +131,97 @@ bool backupDatabase(const QString &database, const QString &backupFile, const Se
     return true;
 }
 
+namespace {
+
+// gbak's last verbose line of a restore that read its backup to the end. A backup cut short makes the
+// engine's restore stop early without reporting an error (it ends at a prompt for the next volume), so the
+// absence of this line is what tells an incomplete restore from a complete one.
+bool restoreCompleted(const QStringList &tail)
+{
+    for (const QString &line : tail)
+        if (line.contains(QStringLiteral("finishing, closing, and going home")))
+            return true;
+    return false;
+}
+
+// Other attachments to `database` than the one asking. A database that cannot be opened has none.
+bool inUse(const QString &database, const ServiceLogin &login)
+{
+    try {
+        Attachment att;
+        att.open(database, login.user, login.password);
+        const DataPacket p = att.query(QStringLiteral(
+            "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        return p.value(0, 0).toLongLong() > 0;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
                      const ServiceProgress &progress, QString *error, int pageSize)
 {
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
     // The engine would happily start a restore from a file that is not there and fail late with a less
     // helpful text; this one names the file.
-    if (!QFileInfo(backupFile).isFile()) {
-        if (error)
-            *error = QStringLiteral("Backup file not found: %1").arg(backupFile);
-        return false;
-    }
+    if (!QFileInfo(backupFile).isFile())
+        return fail(QStringLiteral("Backup file not found: %1").arg(backupFile));
+
+    // Replacing restores into a new file beside the database and swaps it in only when the restore is
+    // complete: the engine's own replace drops the database first, so a bad backup would destroy it.
+    const bool existed = QFileInfo::exists(database);
+    const QString target = replace && existed
+                               ? database + QStringLiteral(".restore-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                               : database;
+    const bool removeOnFailure = target != database || !existed;
+    QStringList tail;
     try {
         const Outcome o = runService(
             login,
             [&](Status &st, Spb &spb) {
                 spb->insertTag(&st, isc_action_svc_restore);
                 spb->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-                spb->insertString(&st, isc_spb_dbname, database.toUtf8().constData());
-                spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+                spb->insertString(&st, isc_spb_dbname, target.toUtf8().constData());
+                spb->insertInt(&st, isc_spb_options, isc_spb_res_create);
                 if (pageSize > 0)
                     spb->insertInt(&st, isc_spb_res_page_size, pageSize);
                 spb->insertTag(&st, isc_spb_verbose);
             },
-            progress);
+            progress, &tail);
         if (o == Outcome::Cancelled) {
-            QFile::remove(database);
-            if (error)
-                *error = QStringLiteral("Cancelled.");
-            return false;
+            if (removeOnFailure)
+                QFile::remove(target);
+            return fail(QStringLiteral("Cancelled."));
         }
     } catch (const Error &e) {
-        if (error)
-            *error = e.message();
-        return false;
+        if (removeOnFailure && QFileInfo::exists(target) && !(target == database && existed))
+            QFile::remove(target);
+        return fail(e.message());
+    }
+    if (!restoreCompleted(tail)) {
+        if (removeOnFailure)
+            QFile::remove(target);
+        return fail(QStringLiteral("The backup file is incomplete or damaged; the restore stopped after \"%1\".")
+                        .arg(tail.isEmpty() ? QString() : tail.last()));
+    }
+    if (target != database) {
+        if (inUse(database, login)) {
+            QFile::remove(target);
+            return fail(QStringLiteral("Database %1 is in use; close every connection to it and try again.")
+                            .arg(database));
+        }
+        // rename() replaces the old file in one step, so the database is always either the old or the new one.
+        if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(database).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(target);
+            return fail(QStringLiteral("Cannot replace %1: %2").arg(database, why));
+        }
     }
     return true;
 }

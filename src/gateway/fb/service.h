@@ -21,7 +21,9 @@ struct ServiceLogin
 bool backupDatabase(const QString &database, const QString &backupFile, const ServiceLogin &login,
                     const ServiceProgress &progress, QString *error);
 
-// `replace`: overwrite an existing database file; otherwise an existing file is an error.
+// `replace`: overwrite an existing database file, which is kept as it was when the restore fails, is
+// cancelled or is refused because the database is in use; otherwise an existing file is an error. A backup
+// that ends early (cut short) is refused although the engine does not report it as an error.
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
                      const ServiceProgress &progress, QString *error, int pageSize = 16384);
 
