@@ -216,8 +216,7 @@ void FixedDecimal::registerMetaType()
         qRegisterMetaType<FixedDecimal>();
         QMetaType::registerConverter<FixedDecimal, QString>(&FixedDecimal::toText);
         QMetaType::registerConverter<FixedDecimal, double>(&FixedDecimal::toDouble);
-        QMetaType::registerConverter<QString, FixedDecimal>(
-            [](const QString &s) { return FixedDecimal::fromText(s); });
+        QMetaType::registerConverter<QString, FixedDecimal>([](const QString &s) { return FixedDecimal::fromText(s); });
         return true;
     }();
     Q_UNUSED(done);

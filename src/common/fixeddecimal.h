@@ -20,7 +20,12 @@ public:
     static constexpr FixedDecimal min() { return fromRaw(std::numeric_limits<qint64>::min()); }
 
     constexpr FixedDecimal() = default;
-    static constexpr FixedDecimal fromRaw(qint64 raw) { FixedDecimal d; d.m_raw = raw; return d; }
+    static constexpr FixedDecimal fromRaw(qint64 raw)
+    {
+        FixedDecimal d;
+        d.m_raw = raw;
+        return d;
+    }
     static FixedDecimal fromInt(qint64 whole);
     // Rounds to the nearest 1/10000, ties to even. Accepted: blanks around the number, a sign, digits with
     // at most one '.', either side of it may be empty but not both (".5", "5."), and an exponent ("1e3",
@@ -51,8 +56,16 @@ public:
     constexpr FixedDecimal operator+(FixedDecimal o) const { return fromRaw(addSat(m_raw, o.m_raw)); }
     constexpr FixedDecimal operator-(FixedDecimal o) const { return fromRaw(subSat(m_raw, o.m_raw)); }
     constexpr FixedDecimal operator-() const { return fromRaw(subSat(0, m_raw)); }
-    constexpr FixedDecimal &operator+=(FixedDecimal o) { m_raw = addSat(m_raw, o.m_raw); return *this; }
-    constexpr FixedDecimal &operator-=(FixedDecimal o) { m_raw = subSat(m_raw, o.m_raw); return *this; }
+    constexpr FixedDecimal &operator+=(FixedDecimal o)
+    {
+        m_raw = addSat(m_raw, o.m_raw);
+        return *this;
+    }
+    constexpr FixedDecimal &operator-=(FixedDecimal o)
+    {
+        m_raw = subSat(m_raw, o.m_raw);
+        return *this;
+    }
     // Product rounded to four places, ties to even.
     FixedDecimal operator*(FixedDecimal o) const;
     FixedDecimal &operator*=(FixedDecimal o) { return *this = *this * o; }

@@ -14,12 +14,17 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 struct Line
 {
-    enum Kind { Other, Section, Key };
+    enum Kind
+    {
+        Other,
+        Section,
+        Key
+    };
     QByteArray raw; // the line's bytes as in the file, so that untouched lines are written back unchanged
     QByteArray eol; // its own terminator; empty on a last line without one
     Kind kind = Other;
-    QString name;   // section or key name, trimmed
-    QString value;  // trimmed value of a key line
+    QString name;  // section or key name, trimmed
+    QString value; // trimmed value of a key line
 };
 
 struct Document
@@ -160,7 +165,12 @@ QByteArray serialise(const Document &doc)
     return doc.bom + body;
 }
 
-enum class LoadResult { Loaded, Missing, Failed };
+enum class LoadResult
+{
+    Loaded,
+    Missing,
+    Failed
+};
 
 LoadResult load(const QString &path, Document &doc)
 {
@@ -204,15 +214,13 @@ bool parseInt(const QString &text, int &out)
 bool validNames(const QString &section, const QString &key)
 {
     const auto hasBreak = [](const QString &s) { return s.contains(u'\n') || s.contains(u'\r'); };
-    return !key.isEmpty() && !key.contains(u'=') && !key.startsWith(u'[') && !key.startsWith(u';') &&
-           !hasBreak(key) && !section.contains(u']') && !hasBreak(section);
+    return !key.isEmpty() && !key.contains(u'=') && !key.startsWith(u'[') && !key.startsWith(u';') && !hasBreak(key) &&
+           !section.contains(u']') && !hasBreak(section);
 }
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path))
-{
-}
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {

@@ -71,7 +71,8 @@ bool AskYesNo(const QString &text)
 
 void ShowErrorAndLog(const QString &message, const QString &detail, const QString &logFile, qint64 errorNo)
 {
-    showBox(MessageKind::Error, QStringLiteral("软件出错："), message + QStringLiteral("错误号为：") + QString::number(errorNo));
+    showBox(MessageKind::Error, QStringLiteral("软件出错："),
+            message + QStringLiteral("错误号为：") + QString::number(errorNo));
     WriteLog(detail, logFile, errorNo);
 }
 

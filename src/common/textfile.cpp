@@ -102,11 +102,15 @@ bool TextFile::encodePart(const QString &text, Encoding encoding, QByteArray &ou
 QByteArray TextFile::byteOrderMark(Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF");
-    case Encoding::Utf16Le: return QByteArray("\xFF\xFE");
-    case Encoding::Utf16Be: return QByteArray("\xFE\xFF");
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF");
+    case Encoding::Utf16Le:
+        return QByteArray("\xFF\xFE");
+    case Encoding::Utf16Be:
+        return QByteArray("\xFE\xFF");
     case Encoding::Gbk:
-    case Encoding::Utf8: break;
+    case Encoding::Utf8:
+        break;
     }
     return {};
 }

@@ -9,7 +9,14 @@
 class TextFile
 {
 public:
-    enum class Encoding { Gbk, Utf8, Utf8Bom, Utf16Le, Utf16Be };
+    enum class Encoding
+    {
+        Gbk,
+        Utf8,
+        Utf8Bom,
+        Utf16Le,
+        Utf16Be
+    };
 
     struct Content
     {

@@ -51,8 +51,7 @@ namespace {
 
 // The text-bearing edit controls of a window. The line edits inside spin boxes and combo boxes belong to
 // their owner and are reached through it (or not at all).
-template<typename F>
-void forEachTextControl(QWidget *form, F &&f)
+template <typename F> void forEachTextControl(QWidget *form, F &&f)
 {
     if (!form)
         return;
@@ -198,13 +197,31 @@ QString capitalsOfFen(bool negative, const QByteArray &fen)
         const int d = digit(k);
         if (d != 0) {
             switch (k) {
-            case 0: r.prepend(u"分"_s); break;
-            case 1: r.prepend(u"角"_s); break;
-            case 2: r.prepend(u"元"_s); break;
-            case 3: yuanUnit(1, r); r.prepend(u"拾"_s); break;
-            case 4: yuanUnit(2, r); r.prepend(u"佰"_s); break;
-            case 5: yuanUnit(3, r); r.prepend(u"仟"_s); break;
-            case 6: yuanUnit(4, r); r.prepend(u"万"_s); break;
+            case 0:
+                r.prepend(u"分"_s);
+                break;
+            case 1:
+                r.prepend(u"角"_s);
+                break;
+            case 2:
+                r.prepend(u"元"_s);
+                break;
+            case 3:
+                yuanUnit(1, r);
+                r.prepend(u"拾"_s);
+                break;
+            case 4:
+                yuanUnit(2, r);
+                r.prepend(u"佰"_s);
+                break;
+            case 5:
+                yuanUnit(3, r);
+                r.prepend(u"仟"_s);
+                break;
+            case 6:
+                yuanUnit(4, r);
+                r.prepend(u"万"_s);
+                break;
             case 7:
                 if (digit(6) != 0) {
                     r.prepend(u"拾"_s);
@@ -233,7 +250,10 @@ QString capitalsOfFen(bool negative, const QByteArray &fen)
                     r.prepend(u"仟"_s);
                 }
                 break;
-            case 10: yuanUnit(8, r); r.prepend(u"亿"_s); break;
+            case 10:
+                yuanUnit(8, r);
+                r.prepend(u"亿"_s);
+                break;
             case 11:
                 if (digit(10) != 0) {
                     r.prepend(u"拾"_s);
@@ -242,7 +262,8 @@ QString capitalsOfFen(bool negative, const QByteArray &fen)
                     r.prepend(u"拾亿"_s);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
             r.prepend(numerals[d]);
             zeroFlag = false;
@@ -285,8 +306,7 @@ QString JinEDaXie(FixedDecimal amount)
 
 QString SuZiDaXie(int digit)
 {
-    static const char16_t *const numerals[] = {u"零", u"壹", u"贰", u"叁", u"肆",
-                                                u"伍", u"陆", u"柒", u"捌", u"玖"};
+    static const char16_t *const numerals[] = {u"零", u"壹", u"贰", u"叁", u"肆", u"伍", u"陆", u"柒", u"捌", u"玖"};
     if (digit < -9 || digit > 9)
         return {};
     return QString::fromUtf16(numerals[digit < 0 ? -digit : digit]);
@@ -324,7 +344,8 @@ void WriteLog(const QString &detail, const QString &logFile, qint64 errorNo)
     if (lines.size() > 100)
         lines.resize(100);
     lines.prepend(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                  QStringLiteral(" 错误号：") + QString::number(errorNo) + QStringLiteral("\r\n    错误内容：") + detail);
+                  QStringLiteral(" 错误号：") + QString::number(errorNo) + QStringLiteral("\r\n    错误内容：") +
+                  detail);
     QString error;
     if (!TextFile::write(logFile, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), encoding, &error))
         fail(error);

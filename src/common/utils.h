@@ -35,7 +35,12 @@ QString QuotedStr(const QString &text);
 
 // Message boxes. While a message handler is installed (tests, the command-line companion) every box goes
 // to it instead of the screen; `AskYesNo` then takes the handler's answer.
-enum class MessageKind { Info, Question, Error };
+enum class MessageKind
+{
+    Info,
+    Question,
+    Error
+};
 using MessageHandler = std::function<bool(MessageKind kind, const QString &caption, const QString &text)>;
 void SetMessageHandler(MessageHandler handler); // empty handler: back to real boxes
 void ShowTiShi(const QString &text);
@@ -71,6 +76,15 @@ void GetSubFolders(const QString &folder, QStringList &list);
 // Copies a folder with its contents (creating the target). False on any failure.
 bool CopyFolder(const QString &from, const QString &to);
 
-inline QString IifStr(bool c, const QString &a, const QString &b) { return c ? a : b; }
-inline int IifInt(bool c, int a, int b) { return c ? a : b; }
-inline qint64 IifInt64(bool c, qint64 a, qint64 b) { return c ? a : b; }
+inline QString IifStr(bool c, const QString &a, const QString &b)
+{
+    return c ? a : b;
+}
+inline int IifInt(bool c, int a, int b)
+{
+    return c ? a : b;
+}
+inline qint64 IifInt64(bool c, qint64 a, qint64 b)
+{
+    return c ? a : b;
+}

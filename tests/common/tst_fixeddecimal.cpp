@@ -233,7 +233,8 @@ void TestFixedDecimal::scaled_data()
     QTest::newRow("six places, tie up to even") << qint64(1000150) << 6 << qint64(10002) << qint64(1000200);
     QTest::newRow("six places, negative") << qint64(-1000151) << 6 << qint64(-10002) << qint64(-1000200);
     QTest::newRow("too large saturates") << std::numeric_limits<qint64>::max() << 2
-                                         << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max() / 100;
+                                         << std::numeric_limits<qint64>::max()
+                                         << std::numeric_limits<qint64>::max() / 100;
 }
 
 void TestFixedDecimal::scaled()

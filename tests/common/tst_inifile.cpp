@@ -164,11 +164,13 @@ void TestIniFile::readStrList_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("def");
     QTest::addColumn<QStringList>("value");
-    QTest::newRow("stored list, trimmed as a whole") << u"List"_s << QStringList{u"x"_s} << QStringList{u"a"_s, u"b "_s, u"c"_s};
+    QTest::newRow("stored list, trimmed as a whole")
+        << u"List"_s << QStringList{u"x"_s} << QStringList{u"a"_s, u"b "_s, u"c"_s};
     QTest::newRow("missing key") << u"Nothing"_s << QStringList{u"x"_s, u"y"_s} << QStringList{u"x"_s, u"y"_s};
     QTest::newRow("empty value") << u"Empty"_s << QStringList{u"x"_s} << QStringList();
     // The default with an empty element survives, since the stored text equals the joined default.
-    QTest::newRow("missing, empty element") << u"Nothing"_s << QStringList{u"x"_s, QString()} << QStringList{u"x"_s, QString()};
+    QTest::newRow("missing, empty element")
+        << u"Nothing"_s << QStringList{u"x"_s, QString()} << QStringList{u"x"_s, QString()};
 }
 
 void TestIniFile::readStrList()
@@ -183,9 +185,9 @@ void TestIniFile::sectionsAndKeys()
 {
     const IniFile ini(fixture("odd.ini"));
     QCOMPARE(ini.sections(), (QStringList{u"Main"_s, u"other section"_s, u"Tail"_s}));
-    QCOMPARE(ini.keys(u"main"_s), (QStringList{u"Name"_s, u"COUNT"_s, u"Bad"_s, u"Neg"_s, u"Big"_s, u"Empty"_s,
-                                               u"Flag"_s, u"Off"_s, u"Quoted"_s, u"Single"_s, u"HalfQuoted"_s,
-                                               u"List"_s, u"Eq"_s}));
+    QCOMPARE(ini.keys(u"main"_s),
+             (QStringList{u"Name"_s, u"COUNT"_s, u"Bad"_s, u"Neg"_s, u"Big"_s, u"Empty"_s, u"Flag"_s, u"Off"_s,
+                          u"Quoted"_s, u"Single"_s, u"HalfQuoted"_s, u"List"_s, u"Eq"_s}));
     QVERIFY(ini.keys(u"Nowhere"_s).isEmpty());
 }
 

@@ -160,7 +160,8 @@ void TestWriteLog::keepsGbk()
     QStringDecoder dec("GBK");
     const QString text = dec.decode(bytes);
     QVERIFY(!dec.hasError());
-    QVERIFY2(text.endsWith(u" 错误号：5\r\n    错误内容：数据库无法打开\r\n旧的记录\r\n第二行\r\n"_s), qPrintable(text));
+    QVERIFY2(text.endsWith(u" 错误号：5\r\n    错误内容：数据库无法打开\r\n旧的记录\r\n第二行\r\n"_s),
+             qPrintable(text));
 }
 
 void TestWriteLog::lineEndsOfAnyKind()
