@@ -1,0 +1,61 @@
+#pragma once
+
+#include "gateway/commandreceiver.h"
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QDialog;
+struct TCommandInfo;
+
+// 窗体基类: the base of every function window. A function window is hosted either as a tab page of the main
+// window or, for pickers and dialogs, wrapped in a modal QDialog (`showModalDialog`). It remembers its size
+// in `fIniFile` under section `sName` and receives change notifications from the data module while it lives.
+class TFrmBase : public QWidget, public ICommandReceiver
+{
+    Q_OBJECT
+public:
+    explicit TFrmBase(QWidget *parent = nullptr);
+    ~TFrmBase() override;
+
+    // Initial values: concrete windows set sName, captions, tables, permissions, column sets here.
+    virtual void ChuShiZhi() {}
+    // Reaction to a change notification; empty in the base.
+    void ExecuteCmd(const TCommandInfo &cmd) override;
+    // Runs after the window is first shown (tab or dialog), once; loads data in concrete windows.
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    // Returning false keeps the window open (e.g. unsaved changes the operator wants to keep).
+    virtual bool FormCloseQuery() { return true; }
+
+    // Runs the window modally inside a dialog; returns the dialog's result. fIsShowModal is true meanwhile.
+    int showModalDialog(QWidget *parent = nullptr);
+    // Closes the window: the tab (and the window) when hosted as a tab, the dialog when modal.
+    void closeWindow(int result = 0);
+    // The dialog hosting a modal window, or nullptr.
+    QDialog *hostDialog() const { return m_dialog; }
+
+    QString sName;
+    QString TabSheetName;
+    bool fIsShowModal = false;
+    QString fIniFile;
+    QString fConfigPath;
+    // The size a window has before any saved size applies (the "designed" size).
+    QSize designedSize{800, 600};
+
+signals:
+    // The tab host listens to rename its tab when the caption changes.
+    void captionChanged(const QString &caption);
+    void closed(TFrmBase *window);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void rememberSize();
+    QDialog *m_dialog = nullptr;
+    bool m_shownOnce = false;
+};
