@@ -67,10 +67,14 @@ TFrmColInfoSet::TFrmColInfoSet(QWidget *parent) : QDialog(parent)
     m_grid->SetXuHaoLieBiaoTi(u"序号"_s);
     m_grid->SetCells(ColLieMing, 0, u"列名"_s);
     m_grid->SetCells(ColDuiQi, 0, u"对齐方式"_s);
-    m_grid->SetColWidths(ColXuHao, 44);
-    m_grid->SetColWidths(ColLieMing, 150);
-    m_grid->SetColWidths(ColDuiQi, 84);
-    m_grid->SetColWidths(ColFangShi, 84);
+    const int widths[] = {44, 170, 90, 90};
+    int gridWidth = 0;
+    for (int c = ColXuHao; c <= ColFangShi; ++c) {
+        m_grid->SetColWidths(c, widths[c]);
+        gridWidth += widths[c];
+    }
+    // Room for the frame and a vertical scroll bar, so that all four columns stay in sight.
+    m_grid->setMinimumWidth(gridWidth + 2 * m_grid->frameWidth() + 20);
     for (int c = ColXuHao; c <= ColFangShi; ++c)
         m_grid->SetColAligns(c, TMyStringGrid2::taCenter);
     m_grid->SetColAligns(ColLieMing, TMyStringGrid2::taLeftJustify);
@@ -117,7 +121,7 @@ TFrmColInfoSet::TFrmColInfoSet(QWidget *parent) : QDialog(parent)
     layout->addWidget(title);
     layout->addLayout(body, 1);
 
-    resize(560, 440);
+    resize(minimumSizeHint().width(), 440);
 
     connect(up, &QPushButton::clicked, this, [this] { moveRow(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveRow(1); });

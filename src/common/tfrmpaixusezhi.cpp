@@ -107,14 +107,12 @@ TFrmPaiXuSeZhi::TFrmPaiXuSeZhi(QWidget *parent) : QDialog(parent)
     bottom->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     layout->addWidget(m_single);
     layout->addWidget(noteLabel(u"选择此排序方式时，只需要在列标题上点击，就会根据所点击的列进行排序。"_s, this));
     layout->addWidget(m_multi);
     layout->addWidget(noteLabel(u"此排序方式会根据排序列的先后顺序各自排序，点击标题栏仅对参与排序的列有效。"_s, this));
     layout->addWidget(m_panel, 1);
     layout->addLayout(bottom);
-    setMinimumWidth(600);
 
     connect(m_single, &QRadioButton::clicked, this, [this] { setMultiMode(false); });
     connect(m_multi, &QRadioButton::clicked, this, [this] { setMultiMode(true); });
@@ -131,6 +129,7 @@ TFrmPaiXuSeZhi::TFrmPaiXuSeZhi(QWidget *parent) : QDialog(parent)
 
     m_panel->setEnabled(false);
     m_panel->setVisible(false);
+    fitSize();
 }
 
 void TFrmPaiXuSeZhi::showEvent(QShowEvent *event)
@@ -194,7 +193,17 @@ void TFrmPaiXuSeZhi::setMultiMode(bool multi)
     m_multi->setChecked(multi);
     m_panel->setEnabled(multi);
     m_panel->setVisible(multi);
-    adjustSize();
+    fitSize();
+}
+
+void TFrmPaiXuSeZhi::fitSize()
+{
+    // The notes wrap, so the height follows from the width; the panel makes the multi-column form taller.
+    constexpr int width = 600;
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalSizeHint().height();
+    setFixedSize(width, height);
 }
 
 void TFrmPaiXuSeZhi::appendSortRow(const QString &caption, const QString &direction)

@@ -29,6 +29,7 @@ public:
 
 private:
     void setMultiMode(bool multi);
+    void fitSize();
     void addSortColumn();
     void removeSortColumn();
     void moveSortColumn(int delta);
