@@ -22,6 +22,11 @@ const QString TDm1::DjbhPlaceholder = QStringLiteral("||D|J|B|H||");
 
 namespace {
 
+// isc_string_truncation and isc_malformed_string of the client library's error codes.
+constexpr qint64 IscStringTruncation = 335544914;
+constexpr qint64 IscMalformedString = 335544849;
+
+// The name goes as a parameter, typed like the column.
 const QString OperatorSql = QStringLiteral("select ID, ygxm, mm, Qx from ygzl where kdl = 1 and ygxm = ?");
 
 const QString &emptyPasswordHash()
@@ -142,6 +147,15 @@ bool TDm1::YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUs
             throw std::runtime_error("database not connected");
         }
         rows = con.query(OperatorSql, {user.Name});
+    } catch (const fb::Error &e) {
+        // A name the column cannot hold (too long, or not valid text) can name no stored operator.
+        if (e.hasCode(IscStringTruncation) || e.hasCode(IscMalformedString)) {
+            msg = u"此用户不存在！"_s;
+            return false;
+        }
+        msg = u"用户验证失败！"_s;
+        gatewayLog(e.message() + u" Sql:"_s + QString(OperatorSql).replace(u'?', QuotedStr(user.Name)), 201101241450);
+        return false;
     } catch (const std::exception &e) {
         msg = u"用户验证失败！"_s;
         gatewayLog(errorText(e) + u" Sql:"_s + QString(OperatorSql).replace(u'?', QuotedStr(user.Name)),
