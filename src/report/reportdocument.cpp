@@ -60,10 +60,18 @@ QString ReportDocument::describe() const
                                     .arg(mm(p.rect.x()), mm(p.rect.y()), mm(p.rect.width()), mm(p.rect.height()));
             switch (p.kind) {
             case ReportPrimitive::Kind::Text: {
-                QString t = displayText(p);
+                QString t;
+                if (p.lines.isEmpty()) {
+                    t = displayText(p);
+                } else {
+                    QStringList lines;
+                    for (int l = 0; l < p.lines.size(); ++l)
+                        lines.append(lineText(p, l));
+                    t = lines.join(QLatin1Char('|'));
+                }
                 t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
                 out += QStringLiteral("  text %1 '%2'").arg(geo, t);
-                if (p.lines.size() > 1)
+                if (!p.lines.isEmpty())
                     out += QStringLiteral(" lines=%1").arg(p.lines.size());
                 if (p.error)
                     out += QStringLiteral(" error");

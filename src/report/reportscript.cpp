@@ -389,6 +389,17 @@ int ReportScript::compile(const QString &source, const QString &owner)
         m_expressions[id].constant = true;
         return id;
     }
+    // The whole text inside the brackets may itself be a field reference: [主表."单据编号"].
+    QString part;
+    if (reference(source, id, &part, &error)) {
+        if (!error.isEmpty()) {
+            fail(m_expressions[id], error);
+            return id;
+        }
+        m_expressions[id].valid = true;
+        m_expressions[id].direct = true;
+        return id;
+    }
     if (!translate(source, id, &js, &error)) {
         fail(m_expressions[id], error);
         return id;

@@ -1,0 +1,156 @@
+#include "reporttestsupport.h"
+
+#include "report/reportengine.h"
+
+#include <QTest>
+
+// The pre-renderer against checked-in descriptions of the pages it must produce.
+class TestReportLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void golden_data();
+    void golden();
+    void blankRowsFollowLines();
+    void stretchedTextIsSplitNotLost();
+    void groupSums();
+    void pageTotals();
+};
+
+void TestReportLayout::golden_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("master/detail with blank rows") << QStringLiteral("deliverynote");
+    QTest::newRow("group with sums") << QStringLiteral("groups");
+    QTest::newRow("text stretching across a page break") << QStringLiteral("stretch");
+    QTest::newRow("page x of y") << QStringLiteral("pages");
+}
+
+void TestReportLayout::golden()
+{
+    QFETCH(QString, name);
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, name, &error), qPrintable(error));
+    QVERIFY2(engine.prepare(), qPrintable(engine.errors().join(QLatin1Char('\n'))));
+    QString difference;
+    QVERIFY2(ReportTest::matchesGolden(name, engine.document().describe(), &difference), qPrintable(difference));
+}
+
+static QStringList texts(const ReportDocument &doc, int page = -1)
+{
+    QStringList out;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (page >= 0 && i != page)
+            continue;
+        for (const auto &p : doc.pages.at(i).items) {
+            if (p.kind == ReportPrimitive::Kind::Text)
+                out.append(doc.displayText(p));
+        }
+    }
+    return out;
+}
+
+void TestReportLayout::blankRowsFollowLines()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    QCOMPARE(doc.pageCount(), 1);
+    // lines numbered 1..3, blank rows go on with 4..10, each row below the previous one
+    double lastY = -1;
+    QStringList numbers;
+    for (const auto &p : doc.pages.first().items) {
+        if (p.objectName == QLatin1String("L1") || p.objectName == QLatin1String("B1")) {
+            QVERIFY(p.rect.y() > lastY);
+            lastY = p.rect.y();
+            numbers.append(p.text);
+        }
+    }
+    QCOMPARE(numbers.join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6,7,8,9,10"));
+    const QStringList all = texts(doc);
+    QVERIFY(all.contains(QStringLiteral("星河五金送货单")));
+    QVERIFY(all.contains(QStringLiteral("1,149.50")));
+    QVERIFY(all.contains(QStringLiteral("合计：1234.5（共 3 项）")));
+    QVERIFY(all.contains(QStringLiteral("大写：大写(1234.50)")));
+    QVERIFY(all.contains(QStringLiteral("2024年1月5日")));
+    QVERIFY(all.contains(QStringLiteral("第1页 共1页")));
+}
+
+void TestReportLayout::stretchedTextIsSplitNotLost()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("stretch"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    QVERIFY(doc.pageCount() >= 2);
+    const QString full = engine.dataSet(QStringLiteral("备注"))->value(1, 1).toString();
+    // concatenating the printed lines of the long note, page after page, gives the note back
+    QString printed;
+    int pagesWithPart = 0;
+    for (const auto &page : doc.pages) {
+        bool here = false;
+        for (const auto &p : page.items) {
+            if (p.objectName == QLatin1String("Body") && p.text == full) {
+                here = true;
+                for (int i = 0; i < p.lines.size(); ++i)
+                    printed += doc.lineText(p, i);
+                QVERIFY(p.rect.bottom() <= page.size.height() - 10 - 5 + 0.01);
+            }
+        }
+        pagesWithPart += here;
+    }
+    QVERIFY(pagesWithPart >= 2);
+    QCOMPARE(printed, full);
+    QVERIFY(texts(doc, doc.pageCount() - 1).contains(QStringLiteral("最后一条。")));
+}
+
+void TestReportLayout::groupSums()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("groups"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const QStringList all = texts(engine.document());
+    QVERIFY(all.contains(QStringLiteral("销售汇总（6 笔，合计 145.5）")));
+    QVERIFY(all.contains(QStringLiteral("客户：东方建材（2 笔）")));
+    QVERIFY(all.contains(QStringLiteral("客户：西城装饰（3 笔）")));
+    QVERIFY(all.contains(QStringLiteral("东方建材 小计：15.50")));
+    QVERIFY(all.contains(QStringLiteral("南山五金 小计：100.00")));
+    QVERIFY(all.contains(QStringLiteral("西城装饰 小计：30.00")));
+    QVERIFY(all.contains(QStringLiteral("均 10.0")));
+    QVERIFY(all.contains(QStringLiteral("总计：145.5，最大 100")));
+    // running sum within the data band restarts for nothing: it adds up every row so far
+    QVERIFY(all.contains(QStringLiteral("145.50")));
+}
+
+void TestReportLayout::pageTotals()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("pages"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    QVERIFY(doc.pageCount() >= 3);
+    int total = 0;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        const QStringList t = texts(doc, i);
+        QVERIFY(t.contains(QStringLiteral("第%1页 共%2页").arg(i + 1).arg(doc.pageCount())));
+        QVERIFY(t.contains(i + 1 == doc.pageCount() ? QStringLiteral("末页") : QStringLiteral("续下页")));
+        QVERIFY(t.contains(QStringLiteral("编号")));
+        int pageSum = 0;
+        for (const QString &s : t) {
+            if (s.startsWith(QLatin1String("No. ")))
+                pageSum += s.mid(4).toInt();
+        }
+        QVERIFY(t.contains(QStringLiteral("本页合计 %1").arg(pageSum)));
+        total += pageSum;
+    }
+    QCOMPARE(total, 14 * 15 / 2);
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_reportlayout.moc"
