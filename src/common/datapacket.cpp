@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 struct DataPacket::Data
 {
@@ -106,8 +107,13 @@ QString valueText(const QVariant &v, FieldType t, bool *encoded)
         if (v.metaType().id() == qMetaTypeId<FixedDecimal>())
             return v.value<FixedDecimal>().toText();
         return FixedDecimal::fromText(v.toString()).toText();
-    case FieldType::Float:
-        return QString::number(v.toDouble(), 'g', 17);
+    case FieldType::Float: {
+        // 17 significant digits give back the same double; the sign of zero is written by hand.
+        const double x = v.toDouble();
+        if (x == 0 && std::signbit(x))
+            return QStringLiteral("-0");
+        return QString::number(x, 'g', 17);
+    }
     case FieldType::Date:
         return v.toDate().toString(dateFormat);
     case FieldType::Time:
@@ -148,7 +154,8 @@ bool parseValue(const QString &text, FieldType t, bool encoded, QVariant *out)
     }
     case FieldType::Float: {
         bool ok = false;
-        *out = text.toDouble(&ok);
+        const double x = text.toDouble(&ok);
+        *out = text == u"-0" ? -0.0 : x;
         return ok;
     }
     case FieldType::Date: {
