@@ -158,7 +158,7 @@ bool createCatalogue(const QString &file, const InstallSettings &settings, const
 bool ensureAppHome(const QString &home, QString *error)
 {
     const TAppInfo_vo info = makeAppInfo(home);
-    const QFileInfo homeInfo(info.AppPath);
+    const QFileInfo homeInfo(QDir::cleanPath(info.AppPath));
     if (homeInfo.exists() && !homeInfo.isDir()) {
         if (error)
             *error = QStringLiteral("%1 是一个文件，不能作为程序文件夹！").arg(QDir::toNativeSeparators(home));
