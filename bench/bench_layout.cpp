@@ -1,0 +1,135 @@
+// What a window pays for its layout: building a 30-column data grid and its display formats after each load,
+// and reading and writing the layout file when it opens and closes.
+
+#include "common/datagrid.h"
+#include "common/fixeddecimal.h"
+#include "common/lbzdsets.h"
+#include "common/tcols_vo.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The note-header set cut to 30 columns: text, decimal, logical, date and date-time columns mixed.
+TCols_vo thirtyColumns()
+{
+    TCols_vo cols;
+    ShdZbzdSetPro(cols);
+    cols.ColInfos.resize(30);
+    for (int i = 0; i < cols.ColCount(); ++i)
+        cols.ColInfos[i].Xh = i;
+    return cols;
+}
+
+DataPacket packetFor(const TCols_vo &cols, int rows)
+{
+    DataPacket p;
+    QList<FieldDef> fields;
+    for (const TColInfo_vo &c : cols.ColInfos) {
+        FieldType t = FieldType::Text;
+        switch (c.Sjlx) {
+        case sjlxXs: t = FieldType::Fixed; break;
+        case sjlxRq: t = FieldType::Date; break;
+        case sjlxRqsj: t = FieldType::Timestamp; break;
+        case sjlxZs: t = FieldType::Integer; break;
+        default: break;
+        }
+        fields.append({c.DbZdm, t, 8, t == FieldType::Fixed ? 4 : 0});
+    }
+    p.setFields(fields);
+    p.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row;
+        for (const FieldDef &f : std::as_const(fields)) {
+            switch (f.type) {
+            case FieldType::Fixed: row << QVariant::fromValue(FixedDecimal::fromRaw(r * 12345)); break;
+            case FieldType::Date: row << QDate(2024, 1, 1).addDays(r); break;
+            case FieldType::Timestamp: row << QDateTime(QDate(2024, 1, 1).addDays(r), QTime(9, 30)); break;
+            case FieldType::Integer: row << qint64(r); break;
+            default: row << u"文本%1"_s.arg(r); break;
+            }
+        }
+        p.appendRow(row);
+    }
+    return p;
+}
+
+void BM_FillDbgrdColAndFormatCds(benchmark::State &state)
+{
+    TCols_vo cols = thirtyColumns();
+    DataGrid grid;
+    grid.resize(1200, 600);
+    grid.setPacket(packetFor(cols, int(state.range(0))));
+    for (auto _ : state) {
+        cols.FillDbgrdCol(&grid);
+        cols.FormatCds(&grid);
+        benchmark::DoNotOptimize(grid.columnCount());
+    }
+    state.SetLabel("30 columns");
+}
+BENCHMARK(BM_FillDbgrdColAndFormatCds)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatCdsFieldList(benchmark::State &state)
+{
+    const TCols_vo cols = thirtyColumns();
+    const DataPacket p = packetFor(cols, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cols.FormatCds(p.fields()));
+}
+BENCHMARK(BM_FormatCdsFieldList)->Unit(benchmark::kMicrosecond);
+
+void BM_SetFromFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"bench_db1.db"_s);
+    TCols_vo saved = thirtyColumns();
+    saved.SortFields = {u"YWRQ"_s, u"DJBH"_s};
+    saved.SortValues = {u"asc"_s, u"desc"_s};
+    if (!saved.SaveToFile(file)) {
+        state.SkipWithError("cannot write the layout file");
+        return;
+    }
+    for (auto _ : state) {
+        TCols_vo cols;
+        ShdZbzdSetPro(cols);
+        cols.ColInfos.resize(30);
+        cols.SetFromFile(file);
+        benchmark::DoNotOptimize(cols.SortFields);
+    }
+}
+BENCHMARK(BM_SetFromFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveToFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"bench_db1.db"_s);
+    TCols_vo cols = thirtyColumns();
+    for (auto _ : state) {
+        if (!cols.SaveToFile(file)) {
+            state.SkipWithError("cannot write the layout file");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
