@@ -128,6 +128,41 @@ QString valueText(const QVariant &v, FieldType t, bool *encoded)
     return {};
 }
 
+// Fixed-width digit runs; the library's format parser is an order of magnitude slower and these texts are
+// always in the one form toXml writes.
+bool digits(QStringView s, qsizetype pos, int count, int *out)
+{
+    if (pos + count > s.size())
+        return false;
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = s[pos + i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
+}
+
+QDate parseDate(QStringView s) // yyyy-MM-dd
+{
+    int y, m, d;
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-' || !digits(s, 0, 4, &y) || !digits(s, 5, 2, &m) ||
+        !digits(s, 8, 2, &d))
+        return {};
+    return QDate(y, m, d);
+}
+
+QTime parseTime(QStringView s) // HH:mm:ss.zzz
+{
+    int h, m, sec, ms;
+    if (s.size() != 12 || s[2] != u':' || s[5] != u':' || s[8] != u'.' || !digits(s, 0, 2, &h) ||
+        !digits(s, 3, 2, &m) || !digits(s, 6, 2, &sec) || !digits(s, 9, 3, &ms))
+        return {};
+    return QTime(h, m, sec, ms);
+}
+
 bool parseValue(const QString &text, FieldType t, bool encoded, QVariant *out)
 {
     switch (t) {
@@ -159,19 +194,24 @@ bool parseValue(const QString &text, FieldType t, bool encoded, QVariant *out)
         return ok;
     }
     case FieldType::Date: {
-        const QDate d = QDate::fromString(text, dateFormat);
+        const QDate d = parseDate(text);
         *out = d;
         return d.isValid();
     }
     case FieldType::Time: {
-        const QTime x = QTime::fromString(text, timeFormat);
+        const QTime x = parseTime(text);
         *out = x;
         return x.isValid();
     }
     case FieldType::Timestamp: {
-        const QDateTime x = QDateTime::fromString(text, timestampFormat);
-        *out = x;
-        return x.isValid();
+        if (text.size() != 23 || text[10] != u'T')
+            return false;
+        const QDate d = parseDate(QStringView(text).left(10));
+        const QTime t = parseTime(QStringView(text).mid(11));
+        if (!d.isValid() || !t.isValid())
+            return false;
+        *out = QDateTime(d, t);
+        return true;
     }
     case FieldType::Blob: {
         const auto r = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
