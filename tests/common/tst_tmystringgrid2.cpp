@@ -518,7 +518,8 @@ void TestTMyStringGrid2::coordinateLookups()
     QCOMPARE(row, 2);
     // The same cell as the view's own geometry says.
     const QRect view = g.visualRect(g.model()->index(1, 2)).translated(g.viewport()->pos());
-    QCOMPARE(cell, view);
+    QCOMPARE(cell.topLeft(), view.topLeft());
+    QVERIFY(cell.contains(view)); // the view's own rectangle leaves out the grid line
     // Scrolled out of sight: empty.
     g.SetColWidths(1, 900);
     g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
