@@ -9,7 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int digitOf(const QString &b, int i) { return b.at(i).digitValue(); }
+int digitOf(const QString &b, int i)
+{
+    return b.at(i).digitValue();
+}
 
 } // namespace
 
@@ -69,9 +72,9 @@ QString XinBianHao(fb::Transaction &con, const TBianHaoGuiZeInfo &rule, const QS
         return {};
     }
     const QString p = bianHaoQianZui(rule, today);
-    const QString last = u"select djbh from "_s + table + u" where djbh like "_s + QuotedStr(p + u'%')
-        + u" and CHAR_LENGTH(djbh) = "_s + QString::number(p.size() + rule.Sun)
-        + u" order by djbh desc rows 1 to 1"_s;
+    const QString last = u"select djbh from "_s + table + u" where djbh like "_s + QuotedStr(p + u'%') +
+                         u" and CHAR_LENGTH(djbh) = "_s + QString::number(p.size() + rule.Sun) +
+                         u" order by djbh desc rows 1 to 1"_s;
     qint64 n = 1;
     try {
         const DataPacket found = con.query(last);

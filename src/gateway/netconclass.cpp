@@ -6,8 +6,7 @@
 TNetConClass::TNetConClass(QString database, QString user, QString password, QString charset)
     : m_database(std::move(database)), m_user(std::move(user)), m_password(std::move(password)),
       m_charset(std::move(charset))
-{
-}
+{}
 
 TNetConClass::~TNetConClass() = default;
 

@@ -44,7 +44,10 @@ fb::TransactionOptions readOptions()
     return o;
 }
 
-QString badName(const QString &name) { return u"无效的表名或视图名："_s + name; }
+QString badName(const QString &name)
+{
+    return u"无效的表名或视图名："_s + name;
+}
 
 } // namespace
 
@@ -158,8 +161,7 @@ bool TDm1::YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUs
         return false;
     } catch (const std::exception &e) {
         msg = u"用户验证失败！"_s;
-        gatewayLog(errorText(e) + u" Sql:"_s + QString(OperatorSql).replace(u'?', QuotedStr(user.Name)),
-                   201101241450);
+        gatewayLog(errorText(e) + u" Sql:"_s + QString(OperatorSql).replace(u'?', QuotedStr(user.Name)), 201101241450);
         return false;
     }
     if (rows.rowCount() != 1) {
@@ -357,8 +359,7 @@ QString TDm1::newDocumentKey(const QDateTime &now)
     return key.toString(u"yyyyMMddHHmmsszzz"_s);
 }
 
-TDm1::DocCheck TDm1::readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh,
-                                  QString &err)
+TDm1::DocCheck TDm1::readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err)
 {
     const QString sql = u"select yx, ysh from "_s + table + u" where lsh = "_s + QuotedStr(lsh);
     DataPacket p;
@@ -512,8 +513,8 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
             break;
         }
         if (shFlag == 1 && ysh != 1) {
-            current = u"update "_s + table + u" set shr = "_s + QuotedStr(CurUser.Name)
-                + u", shsj = current_timestamp, ysh = 1 where lsh = "_s + QuotedStr(lsh);
+            current = u"update "_s + table + u" set shr = "_s + QuotedStr(CurUser.Name) +
+                      u", shsj = current_timestamp, ysh = 1 where lsh = "_s + QuotedStr(lsh);
         } else if (shFlag != 1 && ysh != 0) {
             current = u"update "_s + table + u" set shr = null, shsj = null, ysh = 0 where lsh = "_s + QuotedStr(lsh);
         }

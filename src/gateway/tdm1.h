@@ -41,10 +41,10 @@ public:
     void applySettings(const InstallSettings &settings);
 
     // --- connections
-    bool dmConToZtDb();        // (re)opens the current account set's data.mdb and a fresh read pool
+    bool dmConToZtDb();         // (re)opens the current account set's data.mdb and a fresh read pool
     bool ConToZangTaoLieBiao(); // (re)opens the catalogue main.mdb
-    bool ConToDyMbDb();        // (re)opens the current account set's template database dymb.mdb
-    void CloseDm();            // closes account set and catalogue, frees the pool; the templates stay open
+    bool ConToDyMbDb();         // (re)opens the current account set's template database dymb.mdb
+    void CloseDm();             // closes account set and catalogue, frees the pool; the templates stay open
 
     fb::Attachment &SqlCon1() { return m_sqlCon1; }
     fb::Attachment &SqlConZangTaoLieBiao() { return m_sqlConZangTaoLieBiao; }
@@ -83,8 +83,8 @@ public:
 
     bool dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
                  const QString &ruleAndView, TCommandInfo cmd, int qx);
-    bool dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh,
-                 const QString &view, TCommandInfo cmd, int qx);
+    bool dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh, const QString &view,
+                 TCommandInfo cmd, int qx);
     // shFlag 1 audits, anything else un-audits.
     bool dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
                 const QString &lsh);
@@ -120,7 +120,12 @@ private:
     void onDeliveryTimer();
     bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
-    enum class DocCheck { Found, Missing, Failed };
+    enum class DocCheck
+    {
+        Found,
+        Missing,
+        Failed
+    };
     DocCheck readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err);
     // Follow-ups and queueing after a committed document change; the error text is set when the
     // follow-up failed. `queueOnFailure`: a failed follow-up still queues the notification.

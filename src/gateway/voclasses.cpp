@@ -86,8 +86,7 @@ bool TXtszInfo::readSwitches(const DataPacket &xtsz, int row)
 
 QVariantList TCommandInfo::CmdInfoToOle(const TCommandInfo &cmd)
 {
-    return {QVariant(qint32(cmd.MessageID)), cmd.Par1, cmd.Par2, cmd.NeiRon,
-            QVariant(qulonglong(cmd.CtrlFormHandle))};
+    return {QVariant(qint32(cmd.MessageID)), cmd.Par1, cmd.Par2, cmd.NeiRon, QVariant(qulonglong(cmd.CtrlFormHandle))};
 }
 
 TCommandInfo TCommandInfo::CmdInfoFromOle(const QVariantList &v)

@@ -64,10 +64,10 @@ struct TXtszInfo
     QString GonSiDiZhi;
     QString LianXiRen;
     QString DianHua;
-    QString CuanZen; // fax
-    QString YouBian; // postcode
-    QString WangZan; // web address
-    QString YouJian; // e-mail
+    QString CuanZen;               // fax
+    QString YouBian;               // postcode
+    QString WangZan;               // web address
+    QString YouJian;               // e-mail
     bool ZiDonJiXinSangPin = true; // remember new goods on save
     bool ZiDonJiXinYuanGon = true; // remember new employees
     bool ZiDonJiXinDanWei = true;  // remember new partners
@@ -105,13 +105,18 @@ struct TTvData_vo
 };
 
 // 模板选择结果: what the print-template chooser was closed with.
-enum TMuBanXuanZeJieGuo { MbXzDy /* print */, MbXzYl /* preview */, MbXzQx /* cancel */ };
+enum TMuBanXuanZeJieGuo
+{
+    MbXzDy /* print */,
+    MbXzYl /* preview */,
+    MbXzQx /* cancel */
+};
 
 // 命令信息: one change notification. MessageID -1 (and 0) are delivered but ignored by every receiver.
 struct TCommandInfo
 {
     int MessageID = 0;
-    QVariant Par1;               // as a rule a table name or a key
+    QVariant Par1; // as a rule a table name or a key
     QVariant Par2;
     QVariant NeiRon;             // after the commit: QStringList of XML packets, one per follow-up SELECT
     quintptr CtrlFormHandle = 0; // the window that made the change, 0 when none

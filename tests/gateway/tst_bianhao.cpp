@@ -71,13 +71,15 @@ void TstBianHao::readRule_data()
     QTest::addColumn<QList<int>>("digits"); // Nian, Yue, Ri, Sun
 
     QTest::newRow("initial rule") << u"No-"_s << u"4204"_s << u"SHDZBST"_s << u"No-"_s << QList<int>{4, 2, 0, 4};
-    QTest::newRow("name in another case") << u"No-"_s << u"4204"_s << u"Shdzbst"_s << u"No-"_s << QList<int>{4, 2, 0, 4};
+    QTest::newRow("name in another case")
+        << u"No-"_s << u"4204"_s << u"Shdzbst"_s << u"No-"_s << QList<int>{4, 2, 0, 4};
     QTest::newRow("two-digit year, day") << u"SH"_s << u"2229"_s << u"shdzbst"_s << u"SH"_s << QList<int>{2, 2, 2, 9};
-    QTest::newRow("invalid digits fall back") << u"X"_s << u"5311"_s << u"shdzbst"_s << u"X"_s << QList<int>{4, 2, 2, 1};
+    QTest::newRow("invalid digits fall back")
+        << u"X"_s << u"5311"_s << u"shdzbst"_s << u"X"_s << QList<int>{4, 2, 2, 1};
     QTest::newRow("short bhw reads as 4223") << u"Y"_s << u"42"_s << u"shdzbst"_s << u"Y"_s << QList<int>{4, 2, 2, 3};
     QTest::newRow("empty bhw reads as 4223") << u"Y"_s << QString() << u"shdzbst"_s << u"Y"_s << QList<int>{4, 2, 2, 3};
-    QTest::newRow("longer bhw uses the first four") << u"Z"_s << u"02059"_s << u"shdzbst"_s << u"Z"_s
-                                                    << QList<int>{0, 2, 0, 5};
+    QTest::newRow("longer bhw uses the first four")
+        << u"Z"_s << u"02059"_s << u"shdzbst"_s << u"Z"_s << QList<int>{0, 2, 0, 5};
     QTest::newRow("missing rule") << u"No-"_s << u"4204"_s << u"othrule"_s << u"No."_s << QList<int>{0, 0, 0, 9};
 }
 
@@ -88,8 +90,8 @@ void TstBianHao::readRule()
     QFETCH(QString, asked);
     QFETCH(QString, prefix);
     QFETCH(QList<int>, digits);
-    set->execute({u"delete from bhgz"_s, u"insert into bhgz(stm, qz, bhw) values ('SHDZBST', "_s + QuotedStr(qz) + u", "_s
-                                             + QuotedStr(bhw) + u")"_s});
+    set->execute({u"delete from bhgz"_s, u"insert into bhgz(stm, qz, bhw) values ('SHDZBST', "_s + QuotedStr(qz) +
+                                             u", "_s + QuotedStr(bhw) + u")"_s});
     fb::Transaction tr(con);
     TBianHaoGuiZeInfo rule;
     QVERIFY(DuQuBianHaoGuiZe(tr, asked, rule));
@@ -127,8 +129,8 @@ void TstBianHao::nextNumber_data()
     QTest::newRow("after 0009") << u"4204"_s << QStringList{u"No-2017050001"_s, u"No-2017050009"_s}
                                 << u"No-2017050010"_s;
     QTest::newRow("other month does not count") << u"4204"_s << QStringList{u"No-2017040007"_s} << u"No-2017050001"_s;
-    QTest::newRow("longer number ignored") << u"4204"_s << QStringList{u"No-2017050003"_s, u"No-20170500012"_s}
-                                           << u"No-2017050004"_s;
+    QTest::newRow("longer number ignored")
+        << u"4204"_s << QStringList{u"No-2017050003"_s, u"No-20170500012"_s} << u"No-2017050004"_s;
     QTest::newRow("stored in another case") << u"4204"_s << QStringList{u"no-2017050007"_s} << u"No-2017050008"_s;
     QTest::newRow("year 0 ignores month and day") << u"0224"_s << QStringList{u"No-0004"_s} << u"No-0005"_s;
     QTest::newRow("two-digit year with day") << u"2223"_s << QStringList{} << u"No-170509001"_s;
@@ -136,9 +138,8 @@ void TstBianHao::nextNumber_data()
     QTest::newRow("running number of 1 digit") << u"0001"_s << QStringList{u"No-1"_s, u"No-2"_s} << u"No-3"_s;
     // The highest number of the rule's length is no number: the sequence starts at 1 again and steps over
     // the numbers already stored.
-    QTest::newRow("hand-typed number in the way") << u"4204"_s
-                                                  << QStringList{u"No-2017050001"_s, u"No-201705000X"_s}
-                                                  << u"No-2017050002"_s;
+    QTest::newRow("hand-typed number in the way")
+        << u"4204"_s << QStringList{u"No-2017050001"_s, u"No-201705000X"_s} << u"No-2017050002"_s;
 }
 
 void TstBianHao::nextNumber()
@@ -168,7 +169,8 @@ void TstBianHao::runningNumberOutgrowsItsDigits()
     const QString n1 = XinBianHao(tr, rule, u"shdzbst"_s, May9);
     QCOMPARE(n1, u"No-20170510000"_s);
     // Stored inside the same transaction: the uniqueness test sees the transaction's own rows.
-    tr.execute(u"insert into shdzb(lsh, djbh, wldw, jsr) values ('2', "_s + QuotedStr(n1) + u", '客户甲', '默认员工')"_s);
+    tr.execute(u"insert into shdzb(lsh, djbh, wldw, jsr) values ('2', "_s + QuotedStr(n1) +
+               u", '客户甲', '默认员工')"_s);
     QCOMPARE(XinBianHao(tr, rule, u"shdzbst"_s, May9), u"No-20170510001"_s);
 }
 

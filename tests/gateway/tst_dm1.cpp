@@ -234,9 +234,9 @@ void TstDm1::queryBatch()
 void TstDm1::queryBatchStopsAtFailingSelect()
 {
     QList<DataPacket> data{DataPacket()};
-    QVERIFY(!dm->dmGetSj1({u"select * from bhgz"_s, u"select * from no_such_table_two"_s,
-                           u"select * from no_such_table_three"_s},
-                          2, data));
+    QVERIFY(!dm->dmGetSj1(
+        {u"select * from bhgz"_s, u"select * from no_such_table_two"_s, u"select * from no_such_table_three"_s}, 2,
+        data));
     QVERIFY(data.isEmpty());
     QCOMPARE(boxes->messages.size(), 1);
     const auto box = boxes->messages.first();

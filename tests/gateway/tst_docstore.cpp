@@ -36,8 +36,8 @@ QStringList newNote(int lines, const QString &badLineXh = {})
                      u"'||D|J|B|H||', '客户甲', '默认员工', '2017-5-9', 6, 1, '默认员工')  "_s};
     for (int i = 1; i <= lines; ++i) {
         const QString xh = (i == lines && !badLineXh.isEmpty()) ? badLineXh : QString::number(i);
-        sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('||L|S|H||', "_s + xh
-                    + u", '螺丝', 'M6', '个', 1.5, 2, 3, '||D|J|B|H||')"_s;
+        sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('||L|S|H||', "_s + xh +
+                    u", '螺丝', 'M6', '个', 1.5, 2, 3, '||D|J|B|H||')"_s;
     }
     return sqls;
 }
@@ -155,7 +155,8 @@ void TstDocStore::failingThirdLineRollsBack()
     QCOMPARE(dm->commandList().CmdCount(), 0);
     const QString log = readLog(*set);
     QVERIFY(log.contains(u"201102131138"_s));
-    QVERIFY2(log.contains(u" sql: insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('"_s + lsh + u"', 1,"_s),
+    QVERIFY2(log.contains(u" sql: insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('"_s + lsh +
+                          u"', 1,"_s),
              qPrintable(log));
     QVERIFY(boxes->messages.isEmpty());
 }
@@ -265,9 +266,9 @@ void TstDocStore::failingChangeRollsBack()
 {
     set->addNote(u"K1"_s, u"No-2017050001"_s, 2);
     QString err;
-    QVERIFY(!dm->dmDjBcU({u"delete from shdcb where lsh = 'K1'"_s,
-                          u"update shdzb set jsr = '不存在的人' where lsh = 'K1'"_s},
-                         {}, err, u"K1"_s, u"shdzbst"_s, notification(1135), 9));
+    QVERIFY(!dm->dmDjBcU(
+        {u"delete from shdcb where lsh = 'K1'"_s, u"update shdzb set jsr = '不存在的人' where lsh = 'K1'"_s}, {}, err,
+        u"K1"_s, u"shdzbst"_s, notification(1135), 9));
     QVERIFY2(err.toUpper().contains(u"YGZL"_s), qPrintable(err));
     QVERIFY(err.contains(u"FOREIGN KEY"_s));
     QCOMPARE(set->scalar(u"select count(*) from shdcb where lsh = 'K1'"_s).toLongLong(), 2);

@@ -119,8 +119,8 @@ void TstSession::settingsFromXtszRow()
     QVERIFY(!s.readDecimalsAndTexts(p));
     QCOMPARE(s, TXtszInfo{});
 
-    p.appendRow({qint64(4), qint64(1), qint64(0), u"公司"_s, u"地址"_s, u"联系人"_s, u"电话"_s, u"传真"_s,
-                 u"邮编"_s, u"网址"_s, u"邮件"_s, qint64(0), qint64(1), qint64(0)});
+    p.appendRow({qint64(4), qint64(1), qint64(0), u"公司"_s, u"地址"_s, u"联系人"_s, u"电话"_s, u"传真"_s, u"邮编"_s,
+                 u"网址"_s, u"邮件"_s, qint64(0), qint64(1), qint64(0)});
     s.QiYonShiShiTiShi = true;
     QVERIFY(s.readDecimalsAndTexts(p));
     QCOMPARE(s.DanJiaXiaoSu, 4);

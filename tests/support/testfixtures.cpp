@@ -49,8 +49,8 @@ Templates &templates()
         built = true;
         InstallSettings s;
         QString error;
-        if (!createDatabaseFromScript(t.data(), u":/schema/data.sql"_s, s, &error)
-            || !createDatabaseFromScript(t.dymb(), u":/schema/dymb.sql"_s, s, &error)) {
+        if (!createDatabaseFromScript(t.data(), u":/schema/data.sql"_s, s, &error) ||
+            !createDatabaseFromScript(t.dymb(), u":/schema/dymb.sql"_s, s, &error)) {
             t.error = u"schema: "_s + error;
         } else {
             try {
@@ -112,14 +112,26 @@ TestAccountSet::TestAccountSet() : m_dir(std::make_unique<QTemporaryDir>())
 
 TestAccountSet::~TestAccountSet() = default;
 
-QString TestAccountSet::home() const { return m_dir->path() + u'/'; }
-QString TestAccountSet::path() const { return home() + u"data/zt1/"_s; }
-QString TestAccountSet::dataFile() const { return path() + u"data.mdb"_s; }
-QString TestAccountSet::logFile() const { return home() + u"set/Log.txt"_s; }
+QString TestAccountSet::home() const
+{
+    return m_dir->path() + u'/';
+}
+QString TestAccountSet::path() const
+{
+    return home() + u"data/zt1/"_s;
+}
+QString TestAccountSet::dataFile() const
+{
+    return path() + u"data.mdb"_s;
+}
+QString TestAccountSet::logFile() const
+{
+    return home() + u"set/Log.txt"_s;
+}
 
 void TestAccountSet::makeCurrent() const
 {
-    AppInfo = TAppInfo_vo{u"Sendora_单机版"_s, home(), home() + u"data/"_s, home() + u"set/"_s, logFile(),
+    AppInfo = TAppInfo_vo{u"Sendora_单机版"_s,       home(),       home() + u"data/"_s, home() + u"set/"_s, logFile(),
                           home() + u"set/Set.Ini"_s, u"16.10.01"_s};
     CurZtInfo = TZtInfo{u"测试账套"_s, path(), u"zt1"_s, path() + u"Set.Ini"_s};
     CurUser = TUser{};
@@ -163,12 +175,12 @@ void TestAccountSet::addMasterData() const
 
 void TestAccountSet::addNote(const QString &lsh, const QString &djbh, int lines, int ysh) const
 {
-    QStringList sqls{u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, ysh) values ("_s + QuotedStr(lsh) + u","_s
-                     + QuotedStr(djbh) + u", '客户甲', '默认员工', '2017-5-9', "_s + QString::number(lines * 3)
-                     + u", 1, "_s + QString::number(ysh) + u")"_s};
+    QStringList sqls{u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, ysh) values ("_s + QuotedStr(lsh) +
+                     u","_s + QuotedStr(djbh) + u", '客户甲', '默认员工', '2017-5-9', "_s + QString::number(lines * 3) +
+                     u", 1, "_s + QString::number(ysh) + u")"_s};
     for (int i = 1; i <= lines; ++i) {
-        sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ("_s + QuotedStr(lsh) + u","_s
-                    + QString::number(i) + u", '螺丝', 'M6', '个', 1.5, 2, 3)"_s;
+        sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ("_s + QuotedStr(lsh) + u","_s +
+                    QString::number(i) + u", '螺丝', 'M6', '个', 1.5, 2, 3)"_s;
     }
     execute(sqls);
 }

@@ -45,10 +45,10 @@ public:
     bool isValid() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
 
-    QString home() const;       // program home, ending with "/"
-    QString path() const;       // the account set's folder, ending with "/"
-    QString dataFile() const;   // path() + "data.mdb"
-    QString logFile() const;    // the home's error log
+    QString home() const;     // program home, ending with "/"
+    QString path() const;     // the account set's folder, ending with "/"
+    QString dataFile() const; // path() + "data.mdb"
+    QString logFile() const;  // the home's error log
     // Points the session records (AppInfo, CurZtInfo) at this home and account set and clears CurUser.
     void makeCurrent() const;
 
