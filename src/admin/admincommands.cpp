@@ -7,6 +7,7 @@
 #include "gateway/apphome.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/installsettings.h"
+#include "gateway/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,20 +54,26 @@ AdminCommands::AdminCommands(QTextStream &err) : m_err(err) {}
 
 QString AdminCommands::usage()
 {
-    return QStringLiteral("用法：\n"
-                          "  sendora-admin init HOME\n"
-                          "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password 管理密码]\n");
+    return QStringLiteral(
+        "用法：\n"
+        "  sendora-admin init HOME\n"
+        "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password 管理密码]\n");
 }
 
 int AdminCommands::run(const QStringList &arguments)
 {
     // The system's boxes become lines on standard error; a question is answered no.
     QTextStream &err = m_err;
-    SetMessageHandler([&err](MessageKind, const QString &, const QString &text) {
-        err << text << Qt::endl;
+    SetMessageHandler([&err](MessageKind kind, const QString &, const QString &text) {
+        err << text;
+        // An error box's detail went to the log only; say where it is.
+        if (kind == MessageKind::Error && !AppInfo.LogFile.isEmpty())
+            err << QStringLiteral("（详细信息见 ") << QDir::toNativeSeparators(AppInfo.LogFile) << QStringLiteral("）");
+        err << Qt::endl;
         return false;
     });
-    struct Restore {
+    struct Restore
+    {
         ~Restore()
         {
             SetMessageHandler({});

@@ -16,7 +16,12 @@ class QTextStream;
 class AdminCommands
 {
 public:
-    enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
+    enum ExitCode
+    {
+        Ok = 0,
+        Failed = 1,
+        Usage = 2
+    };
 
     explicit AdminCommands(QTextStream &err);
     int run(const QStringList &arguments); // without the program name

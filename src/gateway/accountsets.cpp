@@ -37,7 +37,8 @@ QString checkZtXinXi(TZtXinXi &info)
     }
     info.DirName = dir;
     for (const QChar c : std::as_const(info.DirName)) {
-        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        const bool ok =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
         if (!ok)
             return QStringLiteral("账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！");
     }

@@ -49,8 +49,7 @@ QString readResource(const QString &name, QString *error)
 }
 
 // Builds `file` through `build` on a temporary name beside it, then moves it into place.
-template <typename Build>
-bool buildAtomically(const QString &file, QString *error, Build build)
+template <typename Build> bool buildAtomically(const QString &file, QString *error, Build build)
 {
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);

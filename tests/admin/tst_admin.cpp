@@ -153,7 +153,8 @@ void TstAdmin::initThenCreate()
             "and rdb$view_blr is null;\n"
             "select count(*) as views_ from rdb$relations where rdb$view_blr is not null "
             "and coalesce(rdb$system_flag, 0) = 0;\n"
-            "select cast(list(trim(rdb$procedure_name), ',') as varchar(200)) as procs from (select rdb$procedure_name from rdb$procedures "
+            "select cast(list(trim(rdb$procedure_name), ',') as varchar(200)) as procs from (select rdb$procedure_name "
+            "from rdb$procedures "
             "where coalesce(rdb$system_flag, 0) = 0 order by 1);\n"
             "select count(*) as named from rdb$relation_constraints where rdb$constraint_name in "
             "('UNQ1_BHGZ', 'UNQ_SPZL_TXM', 'FK_SHDZB_JSR_YGZL');\n"
@@ -163,9 +164,9 @@ void TstAdmin::initThenCreate()
     QVERIFY(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
-    for (const QString &expected : {u"TABLES_ 10"_s, u"VIEWS_ 2"_s, u"PROCS FUN_SPXQ,FUN_WLDWXQ,FUN_YGXXXQ"_s,
-                                    u"NAMED 3"_s, u"STM SHDZBST QZ No- BHW 4204"_s,
-                                    u"YGXM 默认员工 KDL 1 QXLEN 300 QXREST"_s})
+    for (const QString &expected :
+         {u"TABLES_ 10"_s, u"VIEWS_ 2"_s, u"PROCS FUN_SPXQ,FUN_WLDWXQ,FUN_YGXXXQ"_s, u"NAMED 3"_s,
+          u"STM SHDZBST QZ No- BHW 4204"_s, u"YGXM 默认员工 KDL 1 QXLEN 300 QXREST"_s})
         QVERIFY2(out.contains(expected), qPrintable(expected + u" not in: "_s + out));
 }
 
@@ -206,13 +207,14 @@ void TstAdmin::refusedCreates_data()
     QTest::newRow("folder with a hyphen") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"a-b"_s} + pw << onlyAz;
     QTest::newRow("Chinese folder") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"新账套"_s} + pw << onlyAz;
     QTest::newRow("folder climbing out") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"../x"_s} + pw << onlyAz;
-    QTest::newRow("5000-character name")
-        << QStringList{u"--name"_s, QString(5000, u'长'), u"--dir"_s, u"xin"_s} + pw << "账套名不能超过100个字符！";
-    QTest::newRow("empty folder") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u""_s} + pw << "账套文件夹不能为空！";
+    QTest::newRow("5000-character name") << QStringList{u"--name"_s, QString(5000, u'长'), u"--dir"_s, u"xin"_s} + pw
+                                         << "账套名不能超过100个字符！";
+    QTest::newRow("empty folder") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u""_s} + pw
+                                  << "账套文件夹不能为空！";
     QTest::newRow("same name") << QStringList{u"--name"_s, u"已有"_s, u"--dir"_s, u"xin"_s} + pw
                                << "已存在名为：已有 的账套！";
-    QTest::newRow("same folder, other case") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"YIYOU"_s} + pw
-                                             << "文件夹：yiyou 已被其他账套占用！";
+    QTest::newRow("same folder, other case")
+        << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"YIYOU"_s} + pw << "文件夹：yiyou 已被其他账套占用！";
     QTest::newRow("wrong password") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"xin"_s, u"--password=8888"_s}
                                     << "输入密码错误！";
 }
@@ -240,10 +242,14 @@ void TstAdmin::refusedInits_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("home is a file") << "file" << "是一个文件";
-    QTest::newRow("home inside a file") << "inside-file" << "不能创建文件夹";
-    QTest::newRow("home not writable") << "read-only" << "没有写入权限";
-    QTest::newRow("parent not writable") << "read-only-parent" << "不能创建文件夹";
+    QTest::newRow("home is a file") << "file"
+                                    << "是一个文件";
+    QTest::newRow("home inside a file") << "inside-file"
+                                        << "不能创建文件夹";
+    QTest::newRow("home not writable") << "read-only"
+                                       << "没有写入权限";
+    QTest::newRow("parent not writable") << "read-only-parent"
+                                         << "不能创建文件夹";
 }
 
 void TstAdmin::refusedInits()
@@ -288,8 +294,8 @@ void TstAdmin::readOnlyDataFolder()
     const QString data = home + u"/data"_s;
     QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                     QFileDevice::ExeOther);
-    const Run r = admin({u"create"_s, home, u"--name"_s, u"甲"_s, u"--dir"_s, u"jia"_s, u"--password"_s, u"888"_s}, {},
-                        true);
+    const Run r =
+        admin({u"create"_s, home, u"--name"_s, u"甲"_s, u"--dir"_s, u"jia"_s, u"--password"_s, u"888"_s}, {}, true);
     QFile::setPermissions(data, AllRwx);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.trimmed(), u"创建账套数据库失败！"_s);
@@ -328,11 +334,11 @@ void TstAdmin::commandLineMistakes_data()
     QTest::newRow("unknown command") << QStringList{u"remove"_s, u"/tmp"_s} << 2 << "未知命令：remove";
     QTest::newRow("init without home") << QStringList{u"init"_s} << 2 << "用法";
     QTest::newRow("create without folder") << QStringList{u"create"_s, u"/tmp/h"_s, u"--name"_s, u"x"_s} << 2 << "用法";
-    QTest::newRow("unknown option") << QStringList{u"create"_s, u"/tmp/h"_s, u"--name"_s, u"x"_s, u"--dir"_s, u"x"_s,
-                                                   u"--force"_s, u"1"_s}
+    QTest::newRow("unknown option") << QStringList{u"create"_s, u"/tmp/h"_s, u"--name"_s,  u"x"_s,
+                                                   u"--dir"_s,  u"x"_s,      u"--force"_s, u"1"_s}
                                     << 2 << "未知选项 --force";
-    QTest::newRow("option without value") << QStringList{u"create"_s, u"/tmp/h"_s, u"--name"_s} << 2
-                                          << "选项 --name 缺少取值";
+    QTest::newRow("option without value")
+        << QStringList{u"create"_s, u"/tmp/h"_s, u"--name"_s} << 2 << "选项 --name 缺少取值";
     QTest::newRow("create on a folder that is no home")
         << QStringList{u"create"_s, u"<tmp>"_s, u"--name"_s, u"x"_s, u"--dir"_s, u"x"_s} << 1 << "不是程序文件夹";
 }

@@ -104,23 +104,65 @@ void TstAccountSets::detailsChecks_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("storedDir");
     const QString onlyAz = u"账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！"_s;
-    QTest::newRow("plain") << "公司" << "gs2024" << "" << "" << "gs2024";
-    QTest::newRow("capitals lower-cased") << "公司" << "GongSi01" << "" << "" << "gongsi01";
-    QTest::newRow("blanks trimmed") << "  公司 " << " ab " << " 备注 " << "" << "ab";
-    QTest::newRow("empty name") << "   " << "ab" << "" << "账套名不能为空！" << "ab";
-    QTest::newRow("empty folder") << "公司" << " " << "" << "账套文件夹不能为空！" << "";
-    QTest::newRow("space in folder") << "公司" << "a b" << "" << onlyAz << "a b";
-    QTest::newRow("hyphen in folder") << "公司" << "a-b" << "" << onlyAz << "a-b";
-    QTest::newRow("Chinese folder") << "公司" << "账套" << "" << onlyAz << "账套";
-    QTest::newRow("full-width letter") << "公司" << "ａb" << "" << onlyAz << "ａb";
-    QTest::newRow("dotdot") << "公司" << ".." << "" << onlyAz << "..";
-    QTest::newRow("slash") << "公司" << "a/b" << "" << onlyAz << "a/b";
-    QTest::newRow("quote in folder") << "公司" << "a'b" << "" << onlyAz << "a'b";
-    QTest::newRow("5000-character name") << QString(5000, u'名') << "ab" << "" << "账套名不能超过100个字符！" << "ab";
-    QTest::newRow("100-character name") << QString(100, u'名') << "ab" << "" << "" << "ab";
-    QTest::newRow("long folder") << "公司" << QString(51, u'a') << "" << "账套文件夹名不能超过50个字符！"
-                                 << QString(51, u'a');
-    QTest::newRow("long remark") << "公司" << "ab" << QString(201, u'备') << "账套备注不能超过200个字符！" << "ab";
+    QTest::newRow("plain") << "公司"
+                           << "gs2024"
+                           << ""
+                           << ""
+                           << "gs2024";
+    QTest::newRow("capitals lower-cased") << "公司"
+                                          << "GongSi01"
+                                          << ""
+                                          << ""
+                                          << "gongsi01";
+    QTest::newRow("blanks trimmed") << "  公司 "
+                                    << " ab "
+                                    << " 备注 "
+                                    << ""
+                                    << "ab";
+    QTest::newRow("empty name") << "   "
+                                << "ab"
+                                << ""
+                                << "账套名不能为空！"
+                                << "ab";
+    QTest::newRow("empty folder") << "公司"
+                                  << " "
+                                  << ""
+                                  << "账套文件夹不能为空！"
+                                  << "";
+    QTest::newRow("space in folder") << "公司"
+                                     << "a b"
+                                     << "" << onlyAz << "a b";
+    QTest::newRow("hyphen in folder") << "公司"
+                                      << "a-b"
+                                      << "" << onlyAz << "a-b";
+    QTest::newRow("Chinese folder") << "公司"
+                                    << "账套"
+                                    << "" << onlyAz << "账套";
+    QTest::newRow("full-width letter") << "公司"
+                                       << "ａb"
+                                       << "" << onlyAz << "ａb";
+    QTest::newRow("dotdot") << "公司"
+                            << ".."
+                            << "" << onlyAz << "..";
+    QTest::newRow("slash") << "公司"
+                           << "a/b"
+                           << "" << onlyAz << "a/b";
+    QTest::newRow("quote in folder") << "公司"
+                                     << "a'b"
+                                     << "" << onlyAz << "a'b";
+    QTest::newRow("5000-character name") << QString(5000, u'名') << "ab"
+                                         << ""
+                                         << "账套名不能超过100个字符！"
+                                         << "ab";
+    QTest::newRow("100-character name") << QString(100, u'名') << "ab"
+                                        << ""
+                                        << ""
+                                        << "ab";
+    QTest::newRow("long folder") << "公司" << QString(51, u'a') << ""
+                                 << "账套文件夹名不能超过50个字符！" << QString(51, u'a');
+    QTest::newRow("long remark") << "公司"
+                                 << "ab" << QString(201, u'备') << "账套备注不能超过200个字符！"
+                                 << "ab";
 }
 
 void TstAccountSets::detailsChecks()
@@ -177,15 +219,36 @@ void TstAccountSets::refusedCreations_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("message");
-    QTest::newRow("wrong password") << "889" << "新公司" << "xin" << "输入密码错误！";
-    QTest::newRow("password with a blank") << "888 " << "新公司" << "xin" << "输入密码错误！";
-    QTest::newRow("same name") << "888" << "已有公司" << "xin" << "已存在名为：已有公司 的账套！";
-    QTest::newRow("same name in other case") << "888" << "ACME" << "xin" << "已存在名为：ACME 的账套！";
-    QTest::newRow("same folder") << "888" << "新公司" << "YiYou" << "文件夹：yiyou 已被其他账套占用！";
-    QTest::newRow("folder with hyphen") << "888" << "新公司" << "xin-1"
+    QTest::newRow("wrong password") << "889"
+                                    << "新公司"
+                                    << "xin"
+                                    << "输入密码错误！";
+    QTest::newRow("password with a blank") << "888 "
+                                           << "新公司"
+                                           << "xin"
+                                           << "输入密码错误！";
+    QTest::newRow("same name") << "888"
+                               << "已有公司"
+                               << "xin"
+                               << "已存在名为：已有公司 的账套！";
+    QTest::newRow("same name in other case") << "888"
+                                             << "ACME"
+                                             << "xin"
+                                             << "已存在名为：ACME 的账套！";
+    QTest::newRow("same folder") << "888"
+                                 << "新公司"
+                                 << "YiYou"
+                                 << "文件夹：yiyou 已被其他账套占用！";
+    QTest::newRow("folder with hyphen") << "888"
+                                        << "新公司"
+                                        << "xin-1"
                                         << "账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！";
-    QTest::newRow("5000-character name") << "888" << QString(5000, u'x') << "xin" << "账套名不能超过100个字符！";
-    QTest::newRow("empty name") << "888" << "" << "xin" << "账套名不能为空！";
+    QTest::newRow("5000-character name") << "888" << QString(5000, u'x') << "xin"
+                                         << "账套名不能超过100个字符！";
+    QTest::newRow("empty name") << "888"
+                                << ""
+                                << "xin"
+                                << "账套名不能为空！";
 }
 
 void TstAccountSets::refusedCreations()

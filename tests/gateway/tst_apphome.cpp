@@ -207,9 +207,12 @@ void TstAppHome::unusableHomes_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("messageHas");
-    QTest::newRow("home is a file") << "file" << "是一个文件";
-    QTest::newRow("home below a file") << "below-file" << "不能创建文件夹";
-    QTest::newRow("read-only home") << "read-only" << "没有写入权限";
+    QTest::newRow("home is a file") << "file"
+                                    << "是一个文件";
+    QTest::newRow("home below a file") << "below-file"
+                                       << "不能创建文件夹";
+    QTest::newRow("read-only home") << "read-only"
+                                    << "没有写入权限";
 }
 
 void TstAppHome::unusableHomes()
@@ -249,16 +252,30 @@ void TstAppHome::installSettingsFromHandWrittenFile_data()
     QTest::addColumn<QString>("charset");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("defaultPassword");
-    QTest::newRow("empty file") << QByteArray() << "sysdba" << "plumbcord" << "UTF8" << "" << "888";
+    QTest::newRow("empty file") << QByteArray() << "sysdba"
+                                << "plumbcord"
+                                << "UTF8"
+                                << ""
+                                << "888";
     QTest::newRow("keys in any case, blanks")
         << QByteArray("[database]\r\n  USER = admin \r\ncharset=utf8\r\n[INSTALL]\r\nupdatebaseurl = http://h/up/\r\n"
                       "DefaultManagementPassword=123\r\n")
-        << "admin" << "plumbcord" << "utf8" << "http://h/up/" << "123";
-    QTest::newRow("first of two wins") << QByteArray("[Database]\nPassword=one\nPassword=two\n")
-                                       << "sysdba" << "one" << "UTF8" << "" << "888";
+        << "admin"
+        << "plumbcord"
+        << "utf8"
+        << "http://h/up/"
+        << "123";
+    QTest::newRow("first of two wins") << QByteArray("[Database]\nPassword=one\nPassword=two\n") << "sysdba"
+                                       << "one"
+                                       << "UTF8"
+                                       << ""
+                                       << "888";
     QTest::newRow("broken lines are ignored")
-        << QByteArray("garbage\n[Install]\n=x\nno value here\nDefaultManagementPassword=456\n")
-        << "sysdba" << "plumbcord" << "UTF8" << "" << "456";
+        << QByteArray("garbage\n[Install]\n=x\nno value here\nDefaultManagementPassword=456\n") << "sysdba"
+        << "plumbcord"
+        << "UTF8"
+        << ""
+        << "456";
 }
 
 void TstAppHome::installSettingsFromHandWrittenFile()

@@ -35,8 +35,8 @@ QString failureOf(const TestAccountSet &set, const QString &sql)
 QString snapshot(const TestAccountSet &set)
 {
     QStringList parts;
-    for (const char16_t *t : {u"xtsz", u"bhgz", u"ygfl", u"spfl", u"wldwfl", u"ygzl", u"spzl", u"wldwzl", u"shdzb",
-                              u"shdcb"}) {
+    for (const char16_t *t :
+         {u"xtsz", u"bhgz", u"ygfl", u"spfl", u"wldwfl", u"ygzl", u"spzl", u"wldwzl", u"shdzb", u"shdcb"}) {
         const QString table = QString::fromUtf16(t);
         parts << table + u'=' + set.scalar(u"select count(*) from "_s + table).toString();
     }
@@ -50,20 +50,49 @@ QString fixed(const QVariant &v)
 }
 
 // The definition the start-up upgrade installs for goods that gained a bar code, line by line.
-const QStringList UpgradeFunSpxq{
-    u"ALTER PROCEDURE FUN_SPXQ ("_s, u"    V_ID ID_HAO,"_s, u"    V_SY Varchar(10) )"_s, u"RETURNS ("_s,
-    u"    ID ID_HAO,"_s, u"    SPMC SANG_PIN_MIN_CEN,"_s, u"    XHGG SANG_PIN_XIN_HAO,"_s,
-    u"    txm varchar(100),"_s, u"    DW JI_LIANG_DAN_WEI,"_s, u"    DJ Numeric(18,4),"_s, u"    BZ Varchar(50),"_s,
-    u"    LBBH ID_HAO,"_s, u"    LBPATH Varchar(3200),"_s, u"    JM Varchar(50) )"_s, u"AS"_s,
-    u"declare variable PATH varchar"_s, u"(3200) collate UNICODE_CI;"_s, u"declare variable LAST_LBBH "_s,
-    u"ID_HAO collate UNICODE_CI;"_s, u"declare variable LAST_FLBH "_s, u"ID_HAO collate UNICODE_CI;"_s,
-    u"declare variable LAST_NAME "_s, u"varchar(10) collate UNICODE_CI;"_s, u"begin"_s,
-    u"  select id, spmc, xhgg, txm, dw, dj, "_s, u"bz, lbbh, jm from spzl where id = "_s,
-    u":v_id into :id, :SPMC, :xhgg, :txm, "_s, u":dw, :dj, :bz,  :lbbh, :jm;"_s, u"  if (lbbh = '') then"_s,
-    u"    exit;"_s, u"  last_lbbh = lbbh;"_s, u"  path = '';"_s, u"  while (last_lbbh <> '') do"_s, u"  begin"_s,
-    u"    select lbbh, flbh, lbmc from spfl "_s, u"where lbbh = :last_lbbh into "_s,
-    u":last_lbbh, :last_flbh, :last_name;"_s, u"    path = last_name || '\\' || path;"_s,
-    u"    last_lbbh = last_flbh;"_s, u"  end"_s, u"  lbpath = v_sy || '\\' || path;"_s, u"  suspend;"_s, u"end"_s};
+const QStringList UpgradeFunSpxq{u"ALTER PROCEDURE FUN_SPXQ ("_s,
+                                 u"    V_ID ID_HAO,"_s,
+                                 u"    V_SY Varchar(10) )"_s,
+                                 u"RETURNS ("_s,
+                                 u"    ID ID_HAO,"_s,
+                                 u"    SPMC SANG_PIN_MIN_CEN,"_s,
+                                 u"    XHGG SANG_PIN_XIN_HAO,"_s,
+                                 u"    txm varchar(100),"_s,
+                                 u"    DW JI_LIANG_DAN_WEI,"_s,
+                                 u"    DJ Numeric(18,4),"_s,
+                                 u"    BZ Varchar(50),"_s,
+                                 u"    LBBH ID_HAO,"_s,
+                                 u"    LBPATH Varchar(3200),"_s,
+                                 u"    JM Varchar(50) )"_s,
+                                 u"AS"_s,
+                                 u"declare variable PATH varchar"_s,
+                                 u"(3200) collate UNICODE_CI;"_s,
+                                 u"declare variable LAST_LBBH "_s,
+                                 u"ID_HAO collate UNICODE_CI;"_s,
+                                 u"declare variable LAST_FLBH "_s,
+                                 u"ID_HAO collate UNICODE_CI;"_s,
+                                 u"declare variable LAST_NAME "_s,
+                                 u"varchar(10) collate UNICODE_CI;"_s,
+                                 u"begin"_s,
+                                 u"  select id, spmc, xhgg, txm, dw, dj, "_s,
+                                 u"bz, lbbh, jm from spzl where id = "_s,
+                                 u":v_id into :id, :SPMC, :xhgg, :txm, "_s,
+                                 u":dw, :dj, :bz,  :lbbh, :jm;"_s,
+                                 u"  if (lbbh = '') then"_s,
+                                 u"    exit;"_s,
+                                 u"  last_lbbh = lbbh;"_s,
+                                 u"  path = '';"_s,
+                                 u"  while (last_lbbh <> '') do"_s,
+                                 u"  begin"_s,
+                                 u"    select lbbh, flbh, lbmc from spfl "_s,
+                                 u"where lbbh = :last_lbbh into "_s,
+                                 u":last_lbbh, :last_flbh, :last_name;"_s,
+                                 u"    path = last_name || '\\' || path;"_s,
+                                 u"    last_lbbh = last_flbh;"_s,
+                                 u"  end"_s,
+                                 u"  lbpath = v_sy || '\\' || path;"_s,
+                                 u"  suspend;"_s,
+                                 u"end"_s};
 
 } // namespace
 
@@ -117,7 +146,8 @@ void TstSchema::objectsExist_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("name");
     const QString relation = u"select count(*) from rdb$relations where rdb$relation_name = ?"_s;
-    const QString view = u"select count(*) from rdb$relations where rdb$view_blr is not null and rdb$relation_name = ?"_s;
+    const QString view =
+        u"select count(*) from rdb$relations where rdb$view_blr is not null and rdb$relation_name = ?"_s;
     for (const char *t : {"XTSZ", "BHGZ", "YGFL", "SPFL", "WLDWFL", "YGZL", "SPZL", "WLDWZL", "SHDZB", "SHDCB"})
         QTest::newRow(t) << relation << QString::fromLatin1(t);
     for (const char *v : {"SHDZBST", "SHDMXST"})
@@ -178,19 +208,83 @@ void TstSchema::namedConstraints_data()
     QTest::addColumn<QString>("nameLacks");
     QTest::addColumn<QString>("deleteRule");
     QTest::addColumn<QString>("updateRule");
-    QTest::newRow("bhgz.qz") << "BHGZ" << "QZ" << "UNIQUE" << "UNQ1_BHGZ" << "" << "" << "";
-    QTest::newRow("spzl.txm") << "SPZL" << "TXM" << "UNIQUE" << "UNQ_SPZL_TXM" << "" << "" << "";
-    QTest::newRow("shdzb.jsr") << "SHDZB" << "JSR" << "FOREIGN KEY" << "YGZL" << "WLDW" << "RESTRICT" << "CASCADE";
-    QTest::newRow("shdzb.wldw") << "SHDZB" << "WLDW" << "FOREIGN KEY" << "WLDW" << "YGZL" << "RESTRICT" << "CASCADE";
-    QTest::newRow("shdzb.cydw") << "SHDZB" << "CYDW" << "FOREIGN KEY" << "WLDW" << "YGZL" << "RESTRICT" << "CASCADE";
-    QTest::newRow("shdzb.djbh") << "SHDZB" << "DJBH" << "UNIQUE" << "" << "" << "" << "";
-    QTest::newRow("shdcb.lsh") << "SHDCB" << "LSH" << "FOREIGN KEY" << "" << "" << "CASCADE" << "";
+    QTest::newRow("bhgz.qz") << "BHGZ"
+                             << "QZ"
+                             << "UNIQUE"
+                             << "UNQ1_BHGZ"
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("spzl.txm") << "SPZL"
+                              << "TXM"
+                              << "UNIQUE"
+                              << "UNQ_SPZL_TXM"
+                              << ""
+                              << ""
+                              << "";
+    QTest::newRow("shdzb.jsr") << "SHDZB"
+                               << "JSR"
+                               << "FOREIGN KEY"
+                               << "YGZL"
+                               << "WLDW"
+                               << "RESTRICT"
+                               << "CASCADE";
+    QTest::newRow("shdzb.wldw") << "SHDZB"
+                                << "WLDW"
+                                << "FOREIGN KEY"
+                                << "WLDW"
+                                << "YGZL"
+                                << "RESTRICT"
+                                << "CASCADE";
+    QTest::newRow("shdzb.cydw") << "SHDZB"
+                                << "CYDW"
+                                << "FOREIGN KEY"
+                                << "WLDW"
+                                << "YGZL"
+                                << "RESTRICT"
+                                << "CASCADE";
+    QTest::newRow("shdzb.djbh") << "SHDZB"
+                                << "DJBH"
+                                << "UNIQUE"
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("shdcb.lsh") << "SHDCB"
+                               << "LSH"
+                               << "FOREIGN KEY"
+                               << ""
+                               << ""
+                               << "CASCADE"
+                               << "";
     for (const char *t : {"YGFL", "SPFL", "WLDWFL"})
-        QTest::newRow(t) << t << "FLBH" << "FOREIGN KEY" << "" << "" << "CASCADE" << "";
+        QTest::newRow(t) << t << "FLBH"
+                         << "FOREIGN KEY"
+                         << ""
+                         << ""
+                         << "CASCADE"
+                         << "";
     for (const char *t : {"YGZL", "SPZL", "WLDWZL"})
-        QTest::newRow(t) << t << "LBBH" << "FOREIGN KEY" << "" << "" << "CASCADE" << "";
-    QTest::newRow("ygzl.ygxm") << "YGZL" << "YGXM" << "UNIQUE" << "" << "" << "" << "";
-    QTest::newRow("wldwzl.dwmc") << "WLDWZL" << "DWMC" << "UNIQUE" << "" << "" << "" << "";
+        QTest::newRow(t) << t << "LBBH"
+                         << "FOREIGN KEY"
+                         << ""
+                         << ""
+                         << "CASCADE"
+                         << "";
+    QTest::newRow("ygzl.ygxm") << "YGZL"
+                               << "YGXM"
+                               << "UNIQUE"
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+    QTest::newRow("wldwzl.dwmc") << "WLDWZL"
+                                 << "DWMC"
+                                 << "UNIQUE"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
 }
 
 void TstSchema::namedConstraints()
@@ -206,14 +300,14 @@ void TstSchema::namedConstraints()
     QVERIFY2(set.isValid(), qPrintable(set.error()));
     fb::Attachment att;
     att.open(set.dataFile(), u"sysdba"_s, u"plumbcord"_s);
-    const DataPacket p = att.query(
-        u"select trim(c.rdb$constraint_name), trim(coalesce(r.rdb$delete_rule, '')), "
-        "trim(coalesce(r.rdb$update_rule, '')) from rdb$relation_constraints c "
-        "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-        "left join rdb$ref_constraints r on r.rdb$constraint_name = c.rdb$constraint_name "
-        "where c.rdb$relation_name = ? and c.rdb$constraint_type = ? and s.rdb$field_name = ? "
-        "and (select count(*) from rdb$index_segments x where x.rdb$index_name = c.rdb$index_name) = 1"_s,
-        {table, type, column});
+    const DataPacket p =
+        att.query(u"select trim(c.rdb$constraint_name), trim(coalesce(r.rdb$delete_rule, '')), "
+                  "trim(coalesce(r.rdb$update_rule, '')) from rdb$relation_constraints c "
+                  "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                  "left join rdb$ref_constraints r on r.rdb$constraint_name = c.rdb$constraint_name "
+                  "where c.rdb$relation_name = ? and c.rdb$constraint_type = ? and s.rdb$field_name = ? "
+                  "and (select count(*) from rdb$index_segments x where x.rdb$index_name = c.rdb$index_name) = 1"_s,
+                  {table, type, column});
     QCOMPARE(p.rowCount(), 1);
     const QString name = p.value(0, 0).toString();
     if (!nameHas.isEmpty())
@@ -286,73 +380,68 @@ void TstSchema::refusals_data()
     const QString employee = u"insert into ygzl(id, ygxm, kdl) values ('e2', '张三', 0)"_s;
 
     QTest::newRow("same prefix twice") << QStringList{}
-        << u"insert into bhgz(stm, qz, bhw) values ('OTHERST', 'No-', '4204')"_s
+                                       << u"insert into bhgz(stm, qz, bhw) values ('OTHERST', 'No-', '4204')"_s
+                                       << QStringList{u"UNQ1_BHGZ"_s} << QStringList{};
+    QTest::newRow("prefix differing in case")
+        << QStringList{} << u"insert into bhgz(stm, qz, bhw) values ('OTHERST', 'NO-', '4204')"_s
         << QStringList{u"UNQ1_BHGZ"_s} << QStringList{};
-    QTest::newRow("prefix differing in case") << QStringList{}
-        << u"insert into bhgz(stm, qz, bhw) values ('OTHERST', 'NO-', '4204')"_s
-        << QStringList{u"UNQ1_BHGZ"_s} << QStringList{};
-    QTest::newRow("rule name differing in case") << QStringList{}
-        << u"insert into bhgz(stm, qz, bhw) values ('shdzbst', 'X-', '4204')"_s
+    QTest::newRow("rule name differing in case")
+        << QStringList{} << u"insert into bhgz(stm, qz, bhw) values ('shdzbst', 'X-', '4204')"_s
         << QStringList{u"PRIMARY or UNIQUE KEY"_s} << QStringList{};
-    QTest::newRow("same bar code twice") << QStringList{u"insert into spzl(id, spmc, txm) values ('g1', '螺丝', '6901')"_s}
+    QTest::newRow("same bar code twice")
+        << QStringList{u"insert into spzl(id, spmc, txm) values ('g1', '螺丝', '6901')"_s}
         << u"insert into spzl(id, spmc, txm) values ('g2', '螺母', '6901')"_s
         << QStringList{u"UNQ_SPZL_txm"_s, u"PRIMARY or UNIQUE KEY"_s} << QStringList{};
-    QTest::newRow("unknown handler") << QStringList{partner}
-        << u"insert into shdzb(lsh, djbh, wldw, jsr) values ('1', 'No-1', '客户甲', '无此人')"_s
+    QTest::newRow("unknown handler")
+        << QStringList{partner} << u"insert into shdzb(lsh, djbh, wldw, jsr) values ('1', 'No-1', '客户甲', '无此人')"_s
         << QStringList{u"FOREIGN KEY"_s, u"ygzl"_s} << QStringList{u"wldw"_s};
-    QTest::newRow("unknown customer") << QStringList{}
-        << u"insert into shdzb(lsh, djbh, wldw, jsr) values ('1', 'No-1', '无此单位', '默认员工')"_s
+    QTest::newRow("unknown customer")
+        << QStringList{} << u"insert into shdzb(lsh, djbh, wldw, jsr) values ('1', 'No-1', '无此单位', '默认员工')"_s
         << QStringList{u"FOREIGN KEY"_s, u"wldw"_s} << QStringList{u"ygzl"_s};
-    QTest::newRow("unknown carrier") << QStringList{partner}
+    QTest::newRow("unknown carrier")
+        << QStringList{partner}
         << u"insert into shdzb(lsh, djbh, wldw, jsr, cydw) values ('1', 'No-1', '客户甲', '默认员工', '无此承运')"_s
         << QStringList{u"FOREIGN KEY"_s, u"wldw"_s} << QStringList{u"ygzl"_s};
-    QTest::newRow("same document number") << QStringList{u"insert into shdzb(lsh, djbh, jsr) values ('1', 'No-1', '默认员工')"_s}
+    QTest::newRow("same document number")
+        << QStringList{u"insert into shdzb(lsh, djbh, jsr) values ('1', 'No-1', '默认员工')"_s}
         << u"insert into shdzb(lsh, djbh, jsr) values ('2', 'no-1', '默认员工')"_s
         << QStringList{u"PRIMARY or UNIQUE KEY"_s} << QStringList{};
-    QTest::newRow("operator deleted") << QStringList{}
-        << u"delete from ygzl where id = '1'"_s
-        << QStringList{u"CtrlMemberCanNotDelete"_s} << QStringList{};
+    QTest::newRow("operator deleted") << QStringList{} << u"delete from ygzl where id = '1'"_s
+                                      << QStringList{u"CtrlMemberCanNotDelete"_s} << QStringList{};
     QTest::newRow("operator's category deleted")
         << QStringList{u"insert into ygfl(lbbh, lbmc, cc) values ('a', '办公室', 1)"_s,
                        u"update ygzl set lbbh = 'a' where id = '1'"_s}
-        << u"delete from ygfl where lbbh = 'a'"_s
-        << QStringList{u"CtrlMemberCanNotDelete"_s} << QStringList{};
+        << u"delete from ygfl where lbbh = 'a'"_s << QStringList{u"CtrlMemberCanNotDelete"_s} << QStringList{};
     QTest::newRow("operator's parent category deleted")
         << QStringList{u"insert into ygfl(lbbh, lbmc, cc) values ('a', '总部', 1)"_s,
-                       u"insert into ygfl(lbbh, lbmc, flbh, cc) values ('b', '办公室', 'a', 2)"_s,
-                       employee, u"update ygzl set lbbh = 'a' where id = 'e2'"_s,
-                       u"update ygzl set lbbh = 'b' where id = '1'"_s}
-        << u"delete from ygfl where lbbh = 'a'"_s
-        << QStringList{u"CtrlMemberCanNotDelete"_s} << QStringList{};
+                       u"insert into ygfl(lbbh, lbmc, flbh, cc) values ('b', '办公室', 'a', 2)"_s, employee,
+                       u"update ygzl set lbbh = 'a' where id = 'e2'"_s, u"update ygzl set lbbh = 'b' where id = '1'"_s}
+        << u"delete from ygfl where lbbh = 'a'"_s << QStringList{u"CtrlMemberCanNotDelete"_s} << QStringList{};
     QTest::newRow("handler's category deleted")
         << QStringList{u"insert into ygfl(lbbh, lbmc, cc) values ('a', '销售', 1)"_s, employee,
                        u"update ygzl set lbbh = 'a' where id = 'e2'"_s,
                        u"insert into shdzb(lsh, djbh, jsr) values ('1', 'No-1', '张三')"_s}
-        << u"delete from ygfl where lbbh = 'a'"_s
-        << QStringList{u"FOREIGN KEY"_s} << QStringList{};
+        << u"delete from ygfl where lbbh = 'a'"_s << QStringList{u"FOREIGN KEY"_s} << QStringList{};
     QTest::newRow("customer named by a note deleted")
         << QStringList{partner, u"insert into shdzb(lsh, djbh, wldw, jsr) values ('1', 'No-1', '客户甲', '默认员工')"_s}
-        << u"delete from wldwzl where id = 'w1'"_s
-        << QStringList{u"FOREIGN"_s} << QStringList{};
+        << u"delete from wldwzl where id = 'w1'"_s << QStringList{u"FOREIGN"_s} << QStringList{};
     QTest::newRow("same category name under one parent")
         << QStringList{u"insert into spfl(lbbh, lbmc, cc) values ('a', '五金', 1)"_s,
                        u"insert into spfl(lbbh, lbmc, flbh, cc) values ('b', '螺丝', 'a', 2)"_s}
-        << u"insert into spfl(lbbh, lbmc, flbh, cc) values ('c', '螺丝', 'a', 2)"_s
-        << QStringList{u"UNIQUE KEY"_s} << QStringList{};
+        << u"insert into spfl(lbbh, lbmc, flbh, cc) values ('c', '螺丝', 'a', 2)"_s << QStringList{u"UNIQUE KEY"_s}
+        << QStringList{};
     QTest::newRow("same top-level category name")
         << QStringList{u"insert into wldwfl(lbbh, lbmc, cc) values ('a', 'Retail', 1)"_s}
-        << u"insert into wldwfl(lbbh, lbmc, cc) values ('b', 'RETAIL', 1)"_s
-        << QStringList{u"UNIQUE KEY"_s} << QStringList{};
+        << u"insert into wldwfl(lbbh, lbmc, cc) values ('b', 'RETAIL', 1)"_s << QStringList{u"UNIQUE KEY"_s}
+        << QStringList{};
     QTest::newRow("top-level category renamed onto another")
         << QStringList{u"insert into ygfl(lbbh, lbmc, cc) values ('a', '甲', 1)"_s,
                        u"insert into ygfl(lbbh, lbmc, cc) values ('b', '乙', 1)"_s}
-        << u"update ygfl set lbmc = '甲' where lbbh = 'b'"_s
-        << QStringList{u"UNIQUE KEY"_s} << QStringList{};
-    QTest::newRow("same employee name") << QStringList{}
-        << u"insert into ygzl(id, ygxm) values ('e9', '默认员工')"_s
-        << QStringList{u"PRIMARY or UNIQUE KEY"_s} << QStringList{};
-    QTest::newRow("category name too long") << QStringList{}
-        << u"insert into spfl(lbbh, lbmc, cc) values ('a', '一二三四五六七八九十一', 1)"_s
+        << u"update ygfl set lbmc = '甲' where lbbh = 'b'"_s << QStringList{u"UNIQUE KEY"_s} << QStringList{};
+    QTest::newRow("same employee name") << QStringList{} << u"insert into ygzl(id, ygxm) values ('e9', '默认员工')"_s
+                                        << QStringList{u"PRIMARY or UNIQUE KEY"_s} << QStringList{};
+    QTest::newRow("category name too long")
+        << QStringList{} << u"insert into spfl(lbbh, lbmc, cc) values ('a', '一二三四五六七八九十一', 1)"_s
         << QStringList{u"truncation"_s} << QStringList{};
 }
 
@@ -400,9 +489,15 @@ void TstSchema::categoryDeleteCascades_data()
     QTest::addColumn<QString>("categories");
     QTest::addColumn<QString>("records");
     QTest::addColumn<QString>("insertRecord"); // %1 id, %2 category
-    QTest::newRow("goods") << "spfl" << "spzl" << "insert into spzl(id, spmc, lbbh) values ('%1', '%1', %2)";
-    QTest::newRow("partners") << "wldwfl" << "wldwzl" << "insert into wldwzl(id, dwmc, lbbh) values ('%1', '%1', %2)";
-    QTest::newRow("employees") << "ygfl" << "ygzl" << "insert into ygzl(id, ygxm, kdl, lbbh) values ('%1', '%1', 0, %2)";
+    QTest::newRow("goods") << "spfl"
+                           << "spzl"
+                           << "insert into spzl(id, spmc, lbbh) values ('%1', '%1', %2)";
+    QTest::newRow("partners") << "wldwfl"
+                              << "wldwzl"
+                              << "insert into wldwzl(id, dwmc, lbbh) values ('%1', '%1', %2)";
+    QTest::newRow("employees") << "ygfl"
+                               << "ygzl"
+                               << "insert into ygzl(id, ygxm, kdl, lbbh) values ('%1', '%1', 0, %2)";
 }
 
 void TstSchema::categoryDeleteCascades()
@@ -481,12 +576,36 @@ void TstSchema::headerViewDerivedColumns_data()
     QTest::addColumn<QString>("bdys");
     QTest::addColumn<QString>("yjye");
     QTest::addColumn<int>("yjq");
-    QTest::newRow("paid in full") << "100" << "10" << "90" << "90.0000" << "0.0000" << 1;
-    QTest::newRow("part paid") << "100" << "10" << "50" << "90.0000" << "40.0000" << 0;
-    QTest::newRow("overpaid") << "100" << "0" << "120" << "100.0000" << "-20.0000" << 1;
-    QTest::newRow("nothing paid") << "250.5" << "0.5" << "0" << "250.0000" << "250.0000" << 0;
-    QTest::newRow("empty note") << "0" << "0" << "0" << "0.0000" << "0.0000" << 1;
-    QTest::newRow("one ten-thousandth short") << "12.3456" << "0.0001" << "12.3454" << "12.3455" << "0.0001" << 0;
+    QTest::newRow("paid in full") << "100"
+                                  << "10"
+                                  << "90"
+                                  << "90.0000"
+                                  << "0.0000" << 1;
+    QTest::newRow("part paid") << "100"
+                               << "10"
+                               << "50"
+                               << "90.0000"
+                               << "40.0000" << 0;
+    QTest::newRow("overpaid") << "100"
+                              << "0"
+                              << "120"
+                              << "100.0000"
+                              << "-20.0000" << 1;
+    QTest::newRow("nothing paid") << "250.5"
+                                  << "0.5"
+                                  << "0"
+                                  << "250.0000"
+                                  << "250.0000" << 0;
+    QTest::newRow("empty note") << "0"
+                                << "0"
+                                << "0"
+                                << "0.0000"
+                                << "0.0000" << 1;
+    QTest::newRow("one ten-thousandth short") << "12.3456"
+                                              << "0.0001"
+                                              << "12.3454"
+                                              << "12.3455"
+                                              << "0.0001" << 0;
 }
 
 void TstSchema::headerViewDerivedColumns()
@@ -499,12 +618,13 @@ void TstSchema::headerViewDerivedColumns()
     QFETCH(int, yjq);
     TestAccountSet set;
     QVERIFY2(set.isValid(), qPrintable(set.error()));
-    set.execute({u"insert into wldwfl(lbbh, lbmc, cc) values ('wf', '零售', 1)"_s,
-                 u"insert into wldwzl(id, dwmc, lbbh) values ('w1', '客户甲', 'wf')"_s,
-                 u"insert into ygfl(lbbh, lbmc, cc) values ('yf', '销售', 1)"_s,
-                 u"insert into ygzl(id, ygxm, lbbh) values ('e2', '张三', 'yf')"_s,
-                 u"insert into shdzb(lsh, djbh, wldw, jsr, djje, yhje, yjje) values ('1', 'No-1', '客户甲', '张三', %1, %2, %3)"_s
-                     .arg(djje, yhje, yjje)});
+    set.execute(
+        {u"insert into wldwfl(lbbh, lbmc, cc) values ('wf', '零售', 1)"_s,
+         u"insert into wldwzl(id, dwmc, lbbh) values ('w1', '客户甲', 'wf')"_s,
+         u"insert into ygfl(lbbh, lbmc, cc) values ('yf', '销售', 1)"_s,
+         u"insert into ygzl(id, ygxm, lbbh) values ('e2', '张三', 'yf')"_s,
+         u"insert into shdzb(lsh, djbh, wldw, jsr, djje, yhje, yjje) values ('1', 'No-1', '客户甲', '张三', %1, %2, %3)"_s
+             .arg(djje, yhje, yjje)});
     const DataPacket p = set.query(u"select bdys, yjye, yjq, WLDWID, wldwlbbh, JSRID, jsrlbbh from shdzbst"_s);
     QCOMPARE(p.rowCount(), 1);
     QCOMPARE(fixed(p.value(0, 0)), bdys);
@@ -525,20 +645,21 @@ void TstSchema::lineViewColumns()
 {
     TestAccountSet set;
     QVERIFY2(set.isValid(), qPrintable(set.error()));
-    set.execute({u"insert into spfl(lbbh, lbmc, cc) values ('s1', '五金', 1)"_s,
-                 u"insert into spzl(id, spmc, xhgg, lbbh) values ('g1', '螺丝', 'M6', 's1')"_s,
-                 u"insert into spzl(id, spmc, xhgg, lbbh) values ('g2', '螺丝', '', 's1')"_s,
-                 u"insert into shdzb(lsh, djbh, jsr, ywrq, djje, yjje) values ('1', 'No-1', '默认员工', '2024-3-5', 30, 30)"_s,
-                 u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('1', 1, '螺丝', 'm6', '盒', 2, 5, 10, '注')"_s,
-                 u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('1', 2, '螺丝', null, '盒', 2, 5, 10)"_s,
-                 u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('1', 3, '垫片', 'M6', '个', 1, 10, 10)"_s});
+    set.execute(
+        {u"insert into spfl(lbbh, lbmc, cc) values ('s1', '五金', 1)"_s,
+         u"insert into spzl(id, spmc, xhgg, lbbh) values ('g1', '螺丝', 'M6', 's1')"_s,
+         u"insert into spzl(id, spmc, xhgg, lbbh) values ('g2', '螺丝', '', 's1')"_s,
+         u"insert into shdzb(lsh, djbh, jsr, ywrq, djje, yjje) values ('1', 'No-1', '默认员工', '2024-3-5', 30, 30)"_s,
+         u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('1', 1, '螺丝', 'm6', '盒', 2, 5, 10, '注')"_s,
+         u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('1', 2, '螺丝', null, '盒', 2, 5, 10)"_s,
+         u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('1', 3, '垫片', 'M6', '个', 1, 10, 10)"_s});
     const DataPacket p = set.query(u"select * from shdmxst order by xh"_s);
     QStringList names;
     for (const FieldDef &f : p.fields())
         names << f.name.toLower();
-    QCOMPARE(names, (QStringList{u"lsh"_s, u"djbh"_s, u"ddh"_s, u"wldw"_s, u"jsr"_s, u"ywrq"_s, u"ysh"_s, u"yx"_s,
-                                 u"yjq"_s, u"xh"_s, u"spmc"_s, u"xhgg"_s, u"dw"_s, u"dj"_s, u"sl"_s, u"je"_s, u"bz"_s,
-                                 u"wldwlbbh"_s, u"jsrlbbh"_s, u"splbbh"_s}));
+    QCOMPARE(names, (QStringList{u"lsh"_s, u"djbh"_s, u"ddh"_s, u"wldw"_s,     u"jsr"_s,     u"ywrq"_s,  u"ysh"_s,
+                                 u"yx"_s,  u"yjq"_s,  u"xh"_s,  u"spmc"_s,     u"xhgg"_s,    u"dw"_s,    u"dj"_s,
+                                 u"sl"_s,  u"je"_s,   u"bz"_s,  u"wldwlbbh"_s, u"jsrlbbh"_s, u"splbbh"_s}));
     QCOMPARE(p.rowCount(), 3);
     QCOMPARE(p.value(0, u"bz").toString(), u"注"_s);
     QCOMPARE(p.value(0, u"djbh").toString(), u"No-1"_s);
@@ -555,18 +676,25 @@ void TstSchema::detailProcedures_data()
     QTest::addColumn<QString>("insertRecord"); // %1 category
     QTest::addColumn<QString>("nameColumn");
     QTest::addColumn<QString>("name");
-    QTest::newRow("goods") << "fun_spxq" << "spfl"
+    QTest::newRow("goods") << "fun_spxq"
+                           << "spfl"
                            << "insert into spzl(id, spmc, xhgg, txm, dw, dj, bz, lbbh, jm) values "
                               "('r1', '螺丝', 'M6', '6901', '盒', 3.5, '备', %1, 'ls')"
-                           << "spmc" << "螺丝";
-    QTest::newRow("partners") << "fun_wldwxq" << "wldwfl"
-                              << "insert into wldwzl(id, dwmc, khh, zh, sh, lxr, lxdh, cz, lxdz, dzyx, bz, lbbh, jm) "
-                                 "values ('r1', '客户甲', '银行', '1', '2', '李', '3', '4', '路', 'a@b', '备', %1, 'khj')"
-                              << "dwmc" << "客户甲";
-    QTest::newRow("employees") << "fun_ygxxxq" << "ygfl"
+                           << "spmc"
+                           << "螺丝";
+    QTest::newRow("partners")
+        << "fun_wldwxq"
+        << "wldwfl"
+        << "insert into wldwzl(id, dwmc, khh, zh, sh, lxr, lxdh, cz, lxdz, dzyx, bz, lbbh, jm) "
+           "values ('r1', '客户甲', '银行', '1', '2', '李', '3', '4', '路', 'a@b', '备', %1, 'khj')"
+        << "dwmc"
+        << "客户甲";
+    QTest::newRow("employees") << "fun_ygxxxq"
+                               << "ygfl"
                                << "insert into ygzl(id, ygxm, xb, csrq, rqrq, sfzh, sjhm, dzyj, bz, lbbh, jm) values "
                                   "('r1', '张三', '男', '1990-1-2', '2010-1-7', '1', '2', 'a@b', '备', %1, 'zs')"
-                               << "ygxm" << "张三";
+                               << "ygxm"
+                               << "张三";
 }
 
 void TstSchema::detailProcedures()
