@@ -75,6 +75,30 @@ void BM_FillDbgrdColAndFormatCds(benchmark::State &state)
 }
 BENCHMARK(BM_FillDbgrdColAndFormatCds)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The two halves apart: rebuilding the columns, and setting the formats on columns already there.
+void BM_FillDbgrdCol(benchmark::State &state)
+{
+    TCols_vo cols = thirtyColumns();
+    DataGrid grid;
+    grid.resize(1200, 600);
+    grid.setPacket(packetFor(cols, 1000));
+    for (auto _ : state)
+        cols.FillDbgrdCol(&grid);
+}
+BENCHMARK(BM_FillDbgrdCol)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatCdsGrid(benchmark::State &state)
+{
+    TCols_vo cols = thirtyColumns();
+    DataGrid grid;
+    grid.resize(1200, 600);
+    grid.setPacket(packetFor(cols, 1000));
+    cols.FillDbgrdCol(&grid);
+    for (auto _ : state)
+        cols.FormatCds(&grid);
+}
+BENCHMARK(BM_FormatCdsGrid)->Unit(benchmark::kMicrosecond);
+
 void BM_FormatCdsFieldList(benchmark::State &state)
 {
     const TCols_vo cols = thirtyColumns();
