@@ -31,7 +31,8 @@ DataPacket buildPacket(int rows)
         p.appendRow({QStringLiteral("20240101080000%1").arg(i % 1000, 3, 10, QLatin1Char('0')),
                      QStringLiteral("No-%1").arg(i), QStringLiteral("螺丝 M6×%1").arg(i % 40), QVariant::fromValue(sl),
                      QVariant::fromValue(dj), QVariant::fromValue(sl * dj), day.addDays(i % 365),
-                     stamp.addMSecs(qint64(i) * 1234), qint64(i), i % 3 ? QVariant(QStringLiteral("备注")) : QVariant()});
+                     stamp.addMSecs(qint64(i) * 1234), qint64(i),
+                     i % 3 ? QVariant(QStringLiteral("备注")) : QVariant()});
     }
     return p;
 }

@@ -439,7 +439,8 @@ bool DataPacket::fromXml(const QString &xml, DataPacket &out, QString *error)
             bool okSize = false, okScale = false;
             f.size = a.value(QStringLiteral("WIDTH")).toInt(&okSize);
             f.scale = a.value(QStringLiteral("SCALE")).toInt(&okScale);
-            if (!a.hasAttribute(QStringLiteral("attrname")) || !typeFromName(a.value(QStringLiteral("fieldtype")), &f.type) || !okSize || !okScale)
+            if (!a.hasAttribute(QStringLiteral("attrname")) ||
+                !typeFromName(a.value(QStringLiteral("fieldtype")), &f.type) || !okSize || !okScale)
                 return fail(QStringLiteral("bad field definition %1").arg(fields.size() + 1));
             fields.append(f);
             r.skipCurrentElement();
@@ -485,7 +486,8 @@ bool DataPacket::fromXml(const QString &xml, DataPacket &out, QString *error)
             if (r.hasError())
                 return false;
             if (row.size() != n)
-                return fail(QStringLiteral("row %1 has %2 cells for %3 fields").arg(p.rowCount() + 1).arg(row.size()).arg(n));
+                return fail(
+                    QStringLiteral("row %1 has %2 cells for %3 fields").arg(p.rowCount() + 1).arg(row.size()).arg(n));
             p.d->rows.append(std::move(row));
         }
         if (r.hasError())

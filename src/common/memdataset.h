@@ -19,8 +19,18 @@
 class MemDataSet
 {
 public:
-    enum class State { Browse, Edit, Insert };
-    enum LocateOption { NoOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+    enum class State
+    {
+        Browse,
+        Edit,
+        Insert
+    };
+    enum LocateOption
+    {
+        NoOptions = 0,
+        CaseInsensitive = 1,
+        PartialKey = 2
+    };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
     // One field of the current record (of the edit buffer while editing). Cheap to copy; stays bound to

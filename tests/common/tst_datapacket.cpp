@@ -140,7 +140,8 @@ void TestDataPacket::xmlNullDistinctFromEmpty()
 void TestDataPacket::xmlFieldNamesAndMetadata()
 {
     DataPacket p;
-    p.setFields({{u"单价"_s, FieldType::Fixed, 8, 4}, {u"1 odd name<&>"_s, FieldType::Text, 33, 0},
+    p.setFields({{u"单价"_s, FieldType::Fixed, 8, 4},
+                 {u"1 odd name<&>"_s, FieldType::Text, 33, 0},
                  {QString(), FieldType::Timestamp, 8, 0}});
     DataPacket back;
     QString error;

@@ -44,7 +44,10 @@ QString describe(const QVariant &v)
 }
 
 // isc_unique_key_violation, without pulling the client headers into the test.
-constexpr qint64 isc_unique_key_violation_code() { return 335544665; }
+constexpr qint64 isc_unique_key_violation_code()
+{
+    return 335544665;
+}
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
@@ -142,11 +145,11 @@ void TestFb::roundTrip_data()
     QTest::newRow("numeric min") << u"NUMERIC(18,4)"_s << u"-922337203685477.5808"_s
                                  << QVariant::fromValue(FixedDecimal::fromRaw(std::numeric_limits<qint64>::min()))
                                  << QVariant::fromValue(FixedDecimal::fromRaw(std::numeric_limits<qint64>::min()));
-    QTest::newRow("numeric(9,2) int storage") << u"NUMERIC(9,2)"_s << u"-1234567.89"_s << fixed("-1234567.89")
-                                              << fixed("-1234567.89");
+    QTest::newRow("numeric(9,2) int storage")
+        << u"NUMERIC(9,2)"_s << u"-1234567.89"_s << fixed("-1234567.89") << fixed("-1234567.89");
     QTest::newRow("decimal(4,1) short storage") << u"DECIMAL(4,1)"_s << u"-12.3"_s << fixed("-12.3") << fixed("-12.3");
-    QTest::newRow("numeric(18,2) from text") << u"NUMERIC(18,2)"_s << QString() << QVariant(u"12.34"_s)
-                                             << fixed("12.34");
+    QTest::newRow("numeric(18,2) from text")
+        << u"NUMERIC(18,2)"_s << QString() << QVariant(u"12.34"_s) << fixed("12.34");
     QTest::newRow("integer") << u"INTEGER"_s << u"-2147483648"_s << QVariant(qint64(-2147483648LL))
                              << QVariant(qint64(-2147483648LL));
     QTest::newRow("bigint max") << u"BIGINT"_s << u"9223372036854775807"_s
@@ -155,8 +158,8 @@ void TestFb::roundTrip_data()
     QTest::newRow("smallint from int") << u"SMALLINT"_s << u"-32768"_s << QVariant(int(-32768))
                                        << QVariant(qint64(-32768));
     QTest::newRow("double") << u"DOUBLE PRECISION"_s << QString() << QVariant(0.1) << QVariant(0.1);
-    QTest::newRow("double negative tiny") << u"DOUBLE PRECISION"_s << QString() << QVariant(-1.5e-300)
-                                          << QVariant(-1.5e-300);
+    QTest::newRow("double negative tiny")
+        << u"DOUBLE PRECISION"_s << QString() << QVariant(-1.5e-300) << QVariant(-1.5e-300);
     QTest::newRow("float") << u"FLOAT"_s << u"1.5"_s << QVariant(1.5) << QVariant(1.5);
     QTest::newRow("date first") << u"DATE"_s << u"'0001-01-01'"_s << QVariant(QDate(1, 1, 1))
                                 << QVariant(QDate(1, 1, 1));
@@ -174,12 +177,11 @@ void TestFb::roundTrip_data()
                                         << QVariant(QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 1)));
     QTest::newRow("varchar chinese") << u"VARCHAR(40)"_s << u"'送货单 客户甲 ''引号'''"_s
                                      << QVariant(u"送货单 客户甲 '引号'"_s) << QVariant(u"送货单 客户甲 '引号'"_s);
-    QTest::newRow("varchar keeps blanks") << u"VARCHAR(10)"_s << u"' a b  '"_s << QVariant(u" a b  "_s)
-                                          << QVariant(u" a b  "_s);
+    QTest::newRow("varchar keeps blanks")
+        << u"VARCHAR(10)"_s << u"' a b  '"_s << QVariant(u" a b  "_s) << QVariant(u" a b  "_s);
     QTest::newRow("char trimmed") << u"CHAR(10)"_s << u"'甲b'"_s << QVariant(u"甲b"_s) << QVariant(u"甲b"_s);
     const QString longText = QString(u"货"_s).repeated(4999) + u'x';
-    QTest::newRow("varchar 5000 chars") << u"VARCHAR(5000)"_s << QString() << QVariant(longText)
-                                        << QVariant(longText);
+    QTest::newRow("varchar 5000 chars") << u"VARCHAR(5000)"_s << QString() << QVariant(longText) << QVariant(longText);
     const QString memo = QString(u"第一行\r\n第二行\t制表\u0001"_s).repeated(3000);
     QTest::newRow("text blob") << u"BLOB SUB_TYPE TEXT"_s << u"'短 text'"_s << QVariant(memo) << QVariant(memo);
     const QByteArray bin = binaryWithZeros();
@@ -220,8 +222,7 @@ void TestFb::roundTrip()
 
     // The value read back, bound again as a parameter, finds its own row: nothing was lost on the way out.
     if (expected.isValid() && !columnType.startsWith(u"BLOB"_s)) {
-        const DataPacket again =
-            m_att.query(u"SELECT COUNT(*) FROM %1 WHERE ID = 1 AND V = ?"_s.arg(table), {got});
+        const DataPacket again = m_att.query(u"SELECT COUNT(*) FROM %1 WHERE ID = 1 AND V = ?"_s.arg(table), {got});
         QCOMPARE(again.value(0, 0).toLongLong(), 1);
     }
 }
@@ -348,8 +349,8 @@ void TestFb::databaseMessages_data()
     QTest::addColumn<qint64>("code");
     QTest::newRow("primary key") << u"INSERT INTO DM VALUES (1, 'b')"_s << u"violation of PRIMARY or UNIQUE KEY"_s
                                  << qint64(isc_unique_key_violation_code());
-    QTest::newRow("unique constraint name") << u"INSERT INTO DM VALUES (2, 'a')"_s << u"UNQ1_DM"_s
-                                            << qint64(isc_unique_key_violation_code());
+    QTest::newRow("unique constraint name")
+        << u"INSERT INTO DM VALUES (2, 'a')"_s << u"UNQ1_DM"_s << qint64(isc_unique_key_violation_code());
     QTest::newRow("syntax") << u"SELEC * FROM DM"_s << u"Token unknown"_s << qint64(335544634);
     QTest::newRow("unknown table") << u"SELECT * FROM NO_SUCH_TABLE"_s << u"NO_SUCH_TABLE"_s << qint64(0);
     QTest::newRow("string too long") << u"INSERT INTO DM VALUES (3, 'abcdefghijk')"_s << u"string right truncation"_s
@@ -462,7 +463,8 @@ void TestFb::badFiles_data()
 void TestFb::badFiles()
 {
     QFETCH(QByteArray, content);
-    const QString path = m_dir.filePath(u"bad-%1.fdb"_s).arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    const QString path =
+        m_dir.filePath(u"bad-%1.fdb"_s).arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     if (!content.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -538,8 +540,8 @@ void TestFb::splitScript_data()
            "SET TERM ; ^\nCOMMIT WORK;\nSELECT 1 FROM RDB$DATABASE;"_s
         << QStringList{u"CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 1; END"_s,
                        u"SELECT 1 FROM RDB$DATABASE"_s};
-    QTest::newRow("last without terminator") << u"SELECT 1 FROM RDB$DATABASE"_s
-                                             << QStringList{u"SELECT 1 FROM RDB$DATABASE"_s};
+    QTest::newRow("last without terminator")
+        << u"SELECT 1 FROM RDB$DATABASE"_s << QStringList{u"SELECT 1 FROM RDB$DATABASE"_s};
     QTest::newRow("only comments") << u"-- nothing ; here\n/* ; */ ;"_s << QStringList{u"/* ; */"_s};
 }
 
@@ -589,7 +591,8 @@ INSERT INTO SC_A (ID, MC) VALUES (2, 'x');
 
 void TestFb::runScriptStopsAtFailure()
 {
-    const QString script = u"CREATE TABLE SF_A (X INTEGER);\nCREATE TABLE SF_A (Y INTEGER);\nCREATE TABLE SF_B (X INTEGER);"_s;
+    const QString script =
+        u"CREATE TABLE SF_A (X INTEGER);\nCREATE TABLE SF_A (Y INTEGER);\nCREATE TABLE SF_B (X INTEGER);"_s;
     try {
         fb::runScript(m_att, script);
         QFAIL("the second statement should fail");
@@ -598,8 +601,8 @@ void TestFb::runScriptStopsAtFailure()
         QVERIFY2(e.message().contains(u"SF_A"_s), qPrintable(e.message()));
     }
     // The first statement was committed, the third never ran.
-    const DataPacket p = m_att.query(
-        u"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'SF_'"_s);
+    const DataPacket p =
+        m_att.query(u"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'SF_'"_s);
     QCOMPARE(p.rowCount(), 1);
     QCOMPARE(p.value(0, 0).toString(), u"SF_A"_s);
 }
@@ -623,8 +626,13 @@ void TestFb::backupAndRestore()
 
     QStringList lines;
     QString error;
-    QVERIFY2(fb::backupDatabase(db, bak, {user, password}, [&](const QString &l) { lines.append(l); return true; },
-                                &error),
+    QVERIFY2(fb::backupDatabase(
+                 db, bak, {user, password},
+                 [&](const QString &l) {
+                     lines.append(l);
+                     return true;
+                 },
+                 &error),
              qPrintable(error));
     QVERIFY(QFileInfo(bak).size() > 0);
     QVERIFY(!lines.isEmpty());
@@ -638,15 +646,22 @@ void TestFb::backupAndRestore()
     }
 
     lines.clear();
-    QVERIFY2(fb::restoreDatabase(bak, db, true, {user, password},
-                                 [&](const QString &l) { lines.append(l); return true; }, &error),
+    QVERIFY2(fb::restoreDatabase(
+                 bak, db, true, {user, password},
+                 [&](const QString &l) {
+                     lines.append(l);
+                     return true;
+                 },
+                 &error),
              qPrintable(error));
     QVERIFY(!lines.isEmpty());
     fb::Attachment att;
     att.open(db, user, password);
     QCOMPARE(att.query(u"SELECT * FROM BK ORDER BY ID"_s), before);
     QCOMPARE(att.query(u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AFTER_BACKUP'"_s)
-                 .value(0, 0).toLongLong(), 0);
+                 .value(0, 0)
+                 .toLongLong(),
+             0);
     QCOMPARE(att.query(u"SELECT MON$PAGE_SIZE FROM MON$DATABASE"_s).value(0, 0).toLongLong(), 16384);
 
     // Restoring into a new file leaves the original alone.
@@ -688,7 +703,8 @@ void TestFb::backupCancelled()
     }
     int calls = 0;
     QString error;
-    QVERIFY(!fb::backupDatabase(db, bak, {user, password}, [&](const QString &) { return ++calls < 3; }, &error));
+    QVERIFY(!fb::backupDatabase(
+        db, bak, {user, password}, [&](const QString &) { return ++calls < 3; }, &error));
     QCOMPARE(calls, 3);
     QCOMPARE(error, u"Cancelled."_s);
     QVERIFY(!QFile::exists(bak));
@@ -761,7 +777,8 @@ void TestFb::restoreRefusedWhileInUse()
 
     // Cancelling a replacing restore keeps the database too.
     att.close();
-    QVERIFY(!fb::restoreDatabase(bak, db, true, {user, password}, [](const QString &) { return false; }, &error));
+    QVERIFY(!fb::restoreDatabase(
+        bak, db, true, {user, password}, [](const QString &) { return false; }, &error));
     QCOMPARE(error, u"Cancelled."_s);
     att.open(db, user, password);
     QCOMPARE(att.query(u"SELECT COUNT(*) FROM IU"_s).value(0, 0).toLongLong(), 1);

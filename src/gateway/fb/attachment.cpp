@@ -16,7 +16,8 @@ QByteArray buildDpb(Status &st, const QString &user, const QString &password, co
 {
     auto *util = Client::instance().util();
     Firebird::IXpbBuilder *dpb = util->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-    struct Releaser {
+    struct Releaser
+    {
         Firebird::IXpbBuilder *b;
         ~Releaser() { b->dispose(); }
     } releaser{dpb};
@@ -43,8 +44,7 @@ Attachment::~Attachment()
 
 Attachment::Attachment(Attachment &&other) noexcept
     : m_att(std::exchange(other.m_att, nullptr)), m_database(std::move(other.m_database))
-{
-}
+{}
 
 Attachment &Attachment::operator=(Attachment &&other) noexcept
 {

@@ -41,11 +41,21 @@ GDS_QUAD_t writeBlob(Transaction &transaction, const QByteArray &data, bool text
     try {
         // For text the bytes are declared UTF-8, which lets the engine store them in the column's own
         // character set when the id is assigned.
-        static const unsigned char textBpb[] = {isc_bpb_version1, isc_bpb_source_type, 1, 1, isc_bpb_target_type, 1,
-                                                1, isc_bpb_source_interp, 1, 4, isc_bpb_target_interp, 1, 4};
-        blob = transaction.attachment().handle()->createBlob(&st, transaction.handle(), &id,
-                                                             text ? unsigned(sizeof textBpb) : 0u,
-                                                             text ? textBpb : nullptr);
+        static const unsigned char textBpb[] = {isc_bpb_version1,
+                                                isc_bpb_source_type,
+                                                1,
+                                                1,
+                                                isc_bpb_target_type,
+                                                1,
+                                                1,
+                                                isc_bpb_source_interp,
+                                                1,
+                                                4,
+                                                isc_bpb_target_interp,
+                                                1,
+                                                4};
+        blob = transaction.attachment().handle()->createBlob(
+            &st, transaction.handle(), &id, text ? unsigned(sizeof textBpb) : 0u, text ? textBpb : nullptr);
         constexpr qsizetype chunk = 32768;
         for (qsizetype pos = 0; pos < data.size(); pos += chunk) {
             const qsizetype n = qMin(chunk, data.size() - pos);

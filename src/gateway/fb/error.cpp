@@ -6,8 +6,7 @@ namespace fb {
 
 Error::Error(const QString &message, QList<qint64> codes, QString sql)
     : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)), m_sql(std::move(sql))
-{
-}
+{}
 
 Error Error::fromStatus(Firebird::IStatus *status, const QString &sql)
 {

@@ -32,15 +32,18 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
-inline QByteArray utf8(const QString &s) { return s.toUtf8(); }
+inline QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
 
 } // namespace fb::detail
 
 // Runs `body`; a Firebird failure inside leaves as fb::Error carrying the database's message and `sqlText`.
 #define FB_TRY try {
-#define FB_CATCH(sqlText)                                                                                       \
-    }                                                                                                           \
-    catch (const Firebird::FbException &e_)                                                                     \
-    {                                                                                                           \
-        throw ::fb::Error::fromStatus(e_.getStatus(), sqlText);                                                 \
+#define FB_CATCH(sqlText)                                                                                              \
+    }                                                                                                                  \
+    catch (const Firebird::FbException &e_)                                                                            \
+    {                                                                                                                  \
+        throw ::fb::Error::fromStatus(e_.getStatus(), sqlText);                                                        \
     }

@@ -20,10 +20,7 @@ namespace {
 class Spb
 {
 public:
-    Spb(Status &st, unsigned kind) : m_st(st)
-    {
-        m_b = Client::instance().util()->getXpbBuilder(&st, kind, nullptr, 0);
-    }
+    Spb(Status &st, unsigned kind) : m_st(st) { m_b = Client::instance().util()->getXpbBuilder(&st, kind, nullptr, 0); }
     ~Spb() { m_b->dispose(); }
     Firebird::IXpbBuilder *operator->() { return m_b; }
     unsigned length() { return m_b->getBufferLength(&m_st); }
@@ -34,7 +31,11 @@ private:
     Firebird::IXpbBuilder *m_b;
 };
 
-enum class Outcome { Done, Cancelled };
+enum class Outcome
+{
+    Done,
+    Cancelled
+};
 
 // Attaches to the service manager, starts the action `fill` describes and reads the verbose output line by
 // line until the service ends. A failing service raises its status vector through query().
@@ -49,8 +50,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
         if (!login.password.isEmpty())
             attach->insertString(&st, isc_spb_password, login.password.toUtf8().constData());
         attach->insertTag(&st, isc_spb_utf8_filename);
-        svc = Client::instance().provider()->attachServiceManager(&st, "service_mgr", attach.length(),
-                                                                  attach.buffer());
+        svc = Client::instance().provider()->attachServiceManager(&st, "service_mgr", attach.length(), attach.buffer());
         Spb start(st, Firebird::IXpbBuilder::SPB_START);
         fill(st, start);
         svc->start(&st, start.length(), start.buffer());
@@ -77,7 +77,9 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                 if (len == 0)
                     break; // the service has finished
                 more = true;
-                const QString line = QString::fromUtf8(reinterpret_cast<const char *>(p), int(qMin<qsizetype>(len, end - p)));
+                QString line = QString::fromUtf8(reinterpret_cast<const char *>(p), int(qMin<qsizetype>(len, end - p)));
+                while (line.endsWith(u' '))
+                    line.chop(1); // gbak pads its lines
                 p += len;
                 if (tail) {
                     tail->append(line);
@@ -150,8 +152,8 @@ bool inUse(const QString &database, const ServiceLogin &login)
     try {
         Attachment att;
         att.open(database, login.user, login.password);
-        const DataPacket p = att.query(QStringLiteral(
-            "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        const DataPacket p = att.query(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                                      "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
         return p.value(0, 0).toLongLong() > 0;
     } catch (const Error &) {
         return false;
@@ -176,9 +178,11 @@ bool restoreDatabase(const QString &backupFile, const QString &database, bool re
     // Replacing restores into a new file beside the database and swaps it in only when the restore is
     // complete: the engine's own replace drops the database first, so a bad backup would destroy it.
     const bool existed = QFileInfo::exists(database);
-    const QString target = replace && existed
-                               ? database + QStringLiteral(".restore-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                               : database;
+    const QString target =
+        replace && existed
+            ? database +
+                  QStringLiteral(".restore-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+            : database;
     const bool removeOnFailure = target != database || !existed;
     QStringList tail;
     try {
@@ -213,8 +217,8 @@ bool restoreDatabase(const QString &backupFile, const QString &database, bool re
     if (target != database) {
         if (inUse(database, login)) {
             QFile::remove(target);
-            return fail(QStringLiteral("Database %1 is in use; close every connection to it and try again.")
-                            .arg(database));
+            return fail(
+                QStringLiteral("Database %1 is in use; close every connection to it and try again.").arg(database));
         }
         // rename() replaces the old file in one step, so the database is always either the old or the new one.
         if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(database).constData()) != 0) {

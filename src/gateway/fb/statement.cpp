@@ -25,8 +25,25 @@ constexpr unsigned CsUtf8 = 4;
 #define SQL_INT128 32752
 #endif
 
-enum class Kind { Char, Varying, Octets, VaryingOctets, Short, Long, Int64, Float, Double, Date, Time,
-                  Timestamp, TextBlob, Blob, Boolean, AsText };
+enum class Kind
+{
+    Char,
+    Varying,
+    Octets,
+    VaryingOctets,
+    Short,
+    Long,
+    Int64,
+    Float,
+    Double,
+    Date,
+    Time,
+    Timestamp,
+    TextBlob,
+    Blob,
+    Boolean,
+    AsText
+};
 
 struct Column
 {
@@ -138,8 +155,18 @@ void Statement::Impl::describeOutput(Status &st)
     bool rewrite = false;
     for (unsigned i = 0; i < n; ++i) {
         switch (described->getType(&st, i)) {
-        case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT:
-        case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP: case SQL_BLOB:
+        case SQL_TEXT:
+        case SQL_VARYING:
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TIMESTAMP:
+        case SQL_BLOB:
         case SQL_BOOLEAN:
             break;
         case SQL_ARRAY:
@@ -349,7 +376,8 @@ QByteArray Statement::Impl::bindInput(Status &st, Transaction &tra, const QVaria
 
     // The message is laid out for the values as given; the engine converts each to the parameter's own type.
     Firebird::IMetadataBuilder *b = inMeta->getBuilder(&st);
-    struct Releaser {
+    struct Releaser
+    {
         Firebird::IMetadataBuilder *b;
         ~Releaser() { b->release(); }
     } releaser{b};
@@ -499,9 +527,9 @@ Statement::Statement(Transaction &transaction, const QString &sql) : d(std::make
     Status st;
     FB_TRY
     const QByteArray text = sql.toUtf8();
-    d->stmt = transaction.attachment().handle()->prepare(&st, transaction.handle(), unsigned(text.size()),
-                                                         text.constData(), 3,
-                                                         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    d->stmt =
+        transaction.attachment().handle()->prepare(&st, transaction.handle(), unsigned(text.size()), text.constData(),
+                                                   3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     d->type = d->stmt->getType(&st);
     d->inMeta = d->stmt->getInputMetadata(&st);
     d->describeOutput(st);

@@ -15,7 +15,8 @@ Transaction::Transaction(Attachment &attachment, const TransactionOptions &optio
     Status st;
     FB_TRY
     auto *tpb = Client::instance().util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-    struct Releaser {
+    struct Releaser
+    {
         Firebird::IXpbBuilder *b;
         ~Releaser() { b->dispose(); }
     } releaser{tpb};
@@ -54,8 +55,7 @@ Transaction::~Transaction()
 
 Transaction::Transaction(Transaction &&other) noexcept
     : m_attachment(other.m_attachment), m_tra(std::exchange(other.m_tra, nullptr))
-{
-}
+{}
 
 void Transaction::commit()
 {

@@ -15,7 +15,12 @@ class Attachment;
 
 struct TransactionOptions
 {
-    enum class Isolation { ReadCommitted, Concurrency, Consistency };
+    enum class Isolation
+    {
+        ReadCommitted,
+        Concurrency,
+        Consistency
+    };
     Isolation isolation = Isolation::ReadCommitted;
     bool wait = true;
     int lockTimeout = 0; // seconds a waiting transaction waits at most; 0 = as long as it takes
