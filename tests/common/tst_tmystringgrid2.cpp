@@ -521,11 +521,14 @@ void TestTMyStringGrid2::coordinateLookups()
     QCOMPARE(cell.topLeft(), view.topLeft());
     QVERIFY(cell.contains(view)); // the view's own rectangle leaves out the grid line
     // Scrolled out of sight: empty.
-    g.SetColWidths(1, 900);
-    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    g.SetColCount(20);
+    QCoreApplication::processEvents(); // the scroll range follows on the next layout pass
+    g.horizontalScrollBar()->setValue(3);
     QVERIFY(g.CellRect(1, 0).isEmpty());
-    QVERIFY(!g.CellRect(7, 0).isEmpty());
-    QCOMPARE(g.GetColByCX(g.CellRect(7, 0).left() + 1), 7);
+    QVERIFY(g.CellRect(3, 2).isEmpty());
+    QCOMPARE(g.CellRect(4, 0).left(), g.viewport()->x());
+    QCOMPARE(g.GetColByCX(g.CellRect(4, 0).left() + 1), 4);
+    QCOMPARE(g.GetColByCX(g.CellRect(0, 0).left() + 1), 0);
 }
 
 QTEST_MAIN(TestTMyStringGrid2)
