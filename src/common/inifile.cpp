@@ -3,6 +3,8 @@
 #include "textfile.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 
 #include <optional>
 
@@ -172,6 +174,27 @@ enum class LoadResult
     Failed
 };
 
+// Every call reads its file afresh, as the profile functions do; a window that reads a layout asks for a
+// hundred keys in a row, so the parsed form of the bytes last read is kept and reused while the file still
+// holds exactly those bytes.
+struct CachedDocument
+{
+    QByteArray bytes;
+    Document doc;
+};
+
+QMutex cacheLock;
+QHash<QString, CachedDocument> cache;
+constexpr qsizetype kMaxCachedFiles = 64;
+
+void remember(const QString &path, const QByteArray &bytes, const Document &doc)
+{
+    QMutexLocker locker(&cacheLock);
+    if (cache.size() >= kMaxCachedFiles && !cache.contains(path))
+        cache.clear();
+    cache.insert(path, CachedDocument{bytes, doc});
+}
+
 LoadResult load(const QString &path, Document &doc)
 {
     QFile f(path);
@@ -182,7 +205,16 @@ LoadResult load(const QString &path, Document &doc)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return LoadResult::Failed;
+    {
+        QMutexLocker locker(&cacheLock);
+        const auto it = cache.constFind(path);
+        if (it != cache.cend() && it->bytes == bytes) {
+            doc = it->doc;
+            return LoadResult::Loaded;
+        }
+    }
     doc = parse(bytes);
+    remember(path, bytes, doc);
     return LoadResult::Loaded;
 }
 
