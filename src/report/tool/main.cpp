@@ -1,4 +1,140 @@
-int main()
+// sendora-report: opens a template with data from JSON or CSV files to preview, design or export it.
+
+#include "report/designer/reportdesigner.h"
+#include "report/reportdataloader.h"
+#include "report/reportengine.h"
+#include "report/reportviewer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+static bool formatFromName(const QString &name, ReportEngine::ExportFormat *format)
 {
-    return 0;
+    const QString n = name.toLower();
+    if (n == QLatin1String("pdf")) *format = ReportEngine::ExportFormat::Pdf;
+    else if (n == QLatin1String("png")) *format = ReportEngine::ExportFormat::Png;
+    else if (n == QLatin1String("jpg") || n == QLatin1String("jpeg")) *format = ReportEngine::ExportFormat::Jpeg;
+    else if (n == QLatin1String("html") || n == QLatin1String("htm")) *format = ReportEngine::ExportFormat::Html;
+    else if (n == QLatin1String("xlsx")) *format = ReportEngine::ExportFormat::Xlsx;
+    else if (n == QLatin1String("xlsx-data")) *format = ReportEngine::ExportFormat::XlsxData;
+    else if (n == QLatin1String("rtf")) *format = ReportEngine::ExportFormat::Rtf;
+    else return false;
+    return true;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sendora-report"));
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Previews, designs or exports a report template."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("template"), QStringLiteral("template file (.srt)"));
+    QCommandLineOption data(QStringList{QStringLiteral("d"), QStringLiteral("data")},
+                            QStringLiteral("data file: .json with data sets, or .csv (the file's name is the data set's)"),
+                            QStringLiteral("file"));
+    QCommandLineOption exportOption(QStringList{QStringLiteral("e"), QStringLiteral("export")},
+                                    QStringLiteral("export to FILE; FORMAT is pdf, png, jpg, html, xlsx, xlsx-data or rtf "
+                                                   "(default: the file's suffix)"),
+                                    QStringLiteral("[format:]file"));
+    QCommandLineOption design(QStringLiteral("design"), QStringLiteral("open the designer on the template"));
+    QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("show the preview (default without --export)"));
+    QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                  QStringLiteral("save a picture of the preview or designer window and quit"),
+                                  QStringLiteral("png"));
+    QCommandLineOption dump(QStringLiteral("dump"), QStringLiteral("print the prepared pages as text"));
+    parser.addOptions({data, exportOption, design, preview, screenshot, dump});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString templateFile = parser.positionalArguments().first();
+
+    ReportEngine engine;
+    QString error;
+    for (const QString &file : parser.values(data)) {
+        if (file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+            ReportDataSet ds;
+            if (!ReportDataLoader::loadCsv(file, &ds, &error)) {
+                err << error << Qt::endl;
+                return 1;
+            }
+            engine.setDataSet(ds);
+        } else {
+            QList<ReportDataSet> sets;
+            if (!ReportDataLoader::loadJson(file, &sets, &error)) {
+                err << error << Qt::endl;
+                return 1;
+            }
+            for (const auto &ds : std::as_const(sets))
+                engine.setDataSet(ds);
+        }
+    }
+
+    if (parser.isSet(design)) {
+        ReportDesigner designer(&engine);
+        if (!designer.openFile(templateFile, &error)) {
+            err << error << Qt::endl;
+            return 1;
+        }
+        designer.resize(1280, 860);
+        if (parser.isSet(screenshot)) {
+            designer.show();
+            QApplication::processEvents();
+            designer.grab().save(parser.value(screenshot));
+            return 0;
+        }
+        designer.show();
+        return app.exec();
+    }
+
+    if (!engine.loadTemplate(templateFile, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    if (!engine.prepare()) {
+        for (const QString &e : engine.errors())
+            err << e << Qt::endl;
+    }
+    if (parser.isSet(dump))
+        out << engine.document().describe();
+    int status = 0;
+    for (const QString &target : parser.values(exportOption)) {
+        ReportEngine::ExportFormat format;
+        QString file = target;
+        const int colon = target.indexOf(QLatin1Char(':'));
+        if (colon > 0 && formatFromName(target.left(colon), &format)) {
+            file = target.mid(colon + 1);
+        } else if (!formatFromName(QFileInfo(target).suffix(), &format)) {
+            err << "unknown export format: " << target << Qt::endl;
+            return 2;
+        }
+        if (!engine.exportTo(format, file, &error)) {
+            err << error << Qt::endl;
+            status = 1;
+        } else {
+            out << "exported " << file << Qt::endl;
+        }
+    }
+    if ((parser.isSet(exportOption) || parser.isSet(dump)) && !parser.isSet(preview) && !parser.isSet(screenshot))
+        return status;
+
+    ReportViewer viewer(&engine);
+    viewer.setWindowTitle(QFileInfo(templateFile).fileName());
+    viewer.resize(1100, 850);
+    viewer.show();
+    if (parser.isSet(screenshot)) {
+        QApplication::processEvents();
+        viewer.grab().save(parser.value(screenshot));
+        return status;
+    }
+    return app.exec();
 }

@@ -1,0 +1,237 @@
+#include "reporttestsupport.h"
+
+#include "report/reportengine.h"
+#include "report/reportimageexporter.h"
+#include "report/reportprinter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+// Every export reads the same prepared pages; these tests open what was written with other tools.
+class TestReportExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pdfHasSelectableChineseText();
+    void pngPagesShowTheText();
+    void xlsxLayoutKeepsNumbers();
+    void xlsxDataModeHasOneRowPerRecord();
+    void htmlIsWellFormed();
+    void rtfIsWellFormed();
+    void printToFileWithCopies();
+    void unwritableTargetIsReported();
+
+private:
+    QByteArray zipEntry(const QString &zip, const QString &entry);
+    ReportEngine m_note;
+    ReportEngine m_twoPages;
+    QTemporaryDir m_dir;
+};
+
+void TestReportExport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QString error;
+    QVERIFY2(ReportTest::load(m_note, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    QVERIFY(m_note.prepare());
+    // the delivery note on a short page runs over two pages
+    QVERIFY2(ReportTest::load(m_twoPages, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    m_twoPages.reportTemplate().page.height = 90;
+    QVERIFY(m_twoPages.prepare());
+    QCOMPARE(m_twoPages.document().pageCount(), 2);
+}
+
+static QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TestReportExport::pdfHasSelectableChineseText()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("note.pdf"));
+    QString error;
+    QVERIFY2(m_twoPages.exportTo(ReportEngine::ExportFormat::Pdf, pdf, &error), qPrintable(error));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("星河五金送货单")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("不锈钢螺丝")));
+    QVERIFY(text.contains(QStringLiteral("第1页 共2页")));
+    QVERIFY(text.contains(QStringLiteral("第2页 共2页")));
+    QCOMPARE(text.count(QChar(0x0C)), 2); // one form feed per page
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY2(fonts.contains(QStringLiteral("Noto")), qPrintable(fonts));
+    for (const QString &line : fonts.split(QLatin1Char('\n')).mid(2)) {
+        if (!line.trimmed().isEmpty())
+            QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(QStringLiteral("not embedded: ") + line));
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                         m_dir.filePath(QStringLiteral("pdfpage"))});
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("pdfpage-1.png"))));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("pdfpage-2.png"))));
+    }
+}
+
+void TestReportExport::pngPagesShowTheText()
+{
+    QStringList written;
+    QString error;
+    const QString base = m_dir.filePath(QStringLiteral("note.png"));
+    QVERIFY(m_twoPages.exportTo(ReportEngine::ExportFormat::Png, base, &error));
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("note_1.png"))));
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("note_2.png"))));
+    QVERIFY(m_note.exportTo(ReportEngine::ExportFormat::Jpeg, m_dir.filePath(QStringLiteral("one.jpg")), &error));
+    QImage jpg(m_dir.filePath(QStringLiteral("one.jpg")));
+    QVERIFY(!jpg.isNull());
+    // the title is drawn: dark pixels in the title band, none in the empty right margin
+    const QImage page = ReportImageExporter::render(m_note.document(), 0, 100);
+    auto darkIn = [&page](const QRectF &mm) {
+        int n = 0;
+        const double s = 100 / 25.4;
+        for (int y = int(mm.top() * s); y < int(mm.bottom() * s); ++y)
+            for (int x = int(mm.left() * s); x < int(mm.right() * s); ++x)
+                n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    };
+    QVERIFY(darkIn(QRectF(60, 11, 60, 8)) > 100);
+    QCOMPARE(darkIn(QRectF(172, 10, 7, 100)), 0);
+}
+
+// libxlsxwriter carries its own copy of minizip, so the workbook is read back with unzip rather
+// than a zip library linked into the same program.
+QByteArray TestReportExport::zipEntry(const QString &zip, const QString &entry)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+void TestReportExport::xlsxLayoutKeepsNumbers()
+{
+    const QString xlsx = m_dir.filePath(QStringLiteral("layout.xlsx"));
+    QString error;
+    QVERIFY2(m_note.exportTo(ReportEngine::ExportFormat::Xlsx, xlsx, &error), qPrintable(error));
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
+    const QString sheet = QString::fromUtf8(zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString strings = QString::fromUtf8(zipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    QVERIFY(!sheet.isEmpty());
+    QVERIFY(strings.contains(QStringLiteral("星河五金送货单")));
+    QVERIFY(strings.contains(QStringLiteral("不锈钢螺丝 M6")));
+    // amounts are numbers, not the formatted text
+    QVERIFY(sheet.contains(QStringLiteral("<v>1149.5</v>")));
+    QVERIFY(sheet.contains(QStringLiteral("<v>0.35</v>")));
+    QVERIFY(!strings.contains(QStringLiteral("1,149.50")));
+    QVERIFY(sheet.contains(QStringLiteral("<mergeCell ")));
+}
+
+void TestReportExport::xlsxDataModeHasOneRowPerRecord()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("groups"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const QString xlsx = m_dir.filePath(QStringLiteral("data.xlsx"));
+    QVERIFY2(engine.exportTo(ReportEngine::ExportFormat::XlsxData, xlsx, &error), qPrintable(error));
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
+    const QString sheet = QString::fromUtf8(zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QCOMPARE(sheet.count(QStringLiteral("<row ")), 1 + 6); // caption row + six records
+    QVERIFY(sheet.contains(QStringLiteral("<v>100</v>")));
+    QVERIFY(!sheet.contains(QStringLiteral("<mergeCell ")));
+}
+
+void TestReportExport::htmlIsWellFormed()
+{
+    const QString html = m_dir.filePath(QStringLiteral("note.html"));
+    QString error;
+    QVERIFY(m_twoPages.exportTo(ReportEngine::ExportFormat::Html, html, &error));
+    QFile file(html);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader xml(bytes.mid(bytes.indexOf("<html")));
+    int pages = 0;
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.attributes().value(QStringLiteral("class")) == QLatin1String("p"))
+            ++pages;
+        if (xml.isCharacters())
+            text += xml.text();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(pages, 2);
+    QVERIFY(text.contains(QStringLiteral("膨胀螺栓")));
+    QVERIFY(bytes.contains("width:180.00mm"));
+}
+
+void TestReportExport::rtfIsWellFormed()
+{
+    const QString rtf = m_dir.filePath(QStringLiteral("note.rtf"));
+    QString error;
+    QVERIFY(m_twoPages.exportTo(ReportEngine::ExportFormat::Rtf, rtf, &error));
+    QFile file(rtf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("{\\rtf1"));
+    int depth = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\\') {
+            ++i;
+            continue;
+        }
+        if (c == '{')
+            ++depth;
+        if (c == '}')
+            QVERIFY2(--depth >= 0, "closing brace without opening one");
+        QVERIFY2(uchar(c) < 0x80, "RTF must be 7-bit");
+    }
+    QCOMPARE(depth, 0);
+    QCOMPARE(bytes.count("\\page"), 1);
+    // 送 is U+9001
+    QVERIFY(bytes.contains("\\u36865?"));
+    QVERIFY(bytes.contains("\\paperw10205"));
+}
+
+void TestReportExport::printToFileWithCopies()
+{
+    ReportPrintOptions options;
+    options.outputFile = m_dir.filePath(QStringLiteral("printed.pdf"));
+    options.copies = 2;
+    QString error;
+    QVERIFY2(ReportPrinter::print(m_twoPages.document(), options, &error), qPrintable(error));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString info = run(QStringLiteral("pdfinfo"), {options.outputFile});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4"))), qPrintable(info));
+}
+
+void TestReportExport::unwritableTargetIsReported()
+{
+    QString error;
+    const QString target = QStringLiteral("/nonexistent-folder/x.");
+    const QList<ReportEngine::ExportFormat> formats = {
+        ReportEngine::ExportFormat::Pdf, ReportEngine::ExportFormat::Png, ReportEngine::ExportFormat::Html,
+        ReportEngine::ExportFormat::Xlsx, ReportEngine::ExportFormat::Rtf};
+    for (auto format : formats) {
+        error.clear();
+        QVERIFY(!m_note.exportTo(format, target + ReportEngine::defaultSuffix(format), &error));
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestReportExport)
+#include "tst_reportexport.moc"
