@@ -12,17 +12,17 @@ ReportPagePainter::ReportPagePainter(const ReportDocument &document)
 {
 }
 
-QFont ReportPagePainter::font(int index, double dpi)
+QFont ReportPagePainter::font(int index, double dpi, double pxPerMm)
 {
-    const qint64 key = (qint64(index) << 20) ^ qint64(dpi * 16);
+    const qint64 key = (qint64(index) << 32) ^ qint64(dpi * 16) ^ (qint64(pxPerMm * 4096) << 12);
     const auto it = m_fonts.constFind(key);
     if (it != m_fonts.constEnd())
         return it.value();
     const ReportFontSpec spec = index >= 0 && index < m_doc.fonts.size() ? m_doc.fonts.at(index) : ReportFontSpec();
     QFont f = spec.font();
-    // The painter works in millimetres; a point size scaled by the device resolution makes the
-    // font exactly spec.size points tall on every device.
-    f.setPointSizeF(qMax(0.01, spec.size * 25.4 / dpi));
+    // Text is drawn in device pixels (a tiny font blown up by the painter's scale renders badly on
+    // screens); this point size gives spec.size points at the page's scale on the device.
+    f.setPointSizeF(qMax(0.1, spec.size * 25.4 * pxPerMm / dpi));
     m_fonts.insert(key, f);
     return f;
 }
@@ -88,7 +88,10 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
 {
     if (p.text.isEmpty())
         return;
-    painter->setFont(font(p.font, dpi));
+    const QTransform toDevice = painter->transform();
+    painter->save();
+    painter->resetTransform();
+    painter->setFont(font(p.font, dpi, toDevice.m22()));
     painter->setPen(p.color);
     if (p.lines.isEmpty()) {
         const QRectF inner = p.rect.adjusted(ReportLayouter::paddingX, ReportLayouter::paddingY,
@@ -96,13 +99,16 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
         Qt::Alignment align = p.alignment;
         if (align & Qt::AlignJustify)
             align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-        painter->drawText(inner, int(align | Qt::TextDontClip | Qt::TextSingleLine), m_doc.displayText(p));
-        return;
+        painter->drawText(toDevice.mapRect(inner), int(align | Qt::TextDontClip | Qt::TextSingleLine),
+                          m_doc.displayText(p));
+    } else {
+        for (int i = 0; i < p.lines.size(); ++i) {
+            const auto &l = p.lines.at(i);
+            painter->drawText(toDevice.map(QPointF(p.rect.x() + l.x, p.rect.y() + l.baseline)),
+                              p.text.mid(l.start, l.length));
+        }
     }
-    for (int i = 0; i < p.lines.size(); ++i) {
-        const auto &l = p.lines.at(i);
-        painter->drawText(QPointF(p.rect.x() + l.x, p.rect.y() + l.baseline), p.text.mid(l.start, l.length));
-    }
+    painter->restore();
 }
 
 void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi)
@@ -110,9 +116,11 @@ void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p
     QString modules, human, error;
     const auto type = p.barcodeType == 1 ? ReportBarcode::Type::Ean13 : ReportBarcode::Type::Code128;
     if (!ReportBarcode::encode(type, p.text, &modules, &human, &error)) {
-        painter->setPen(Qt::red);
-        painter->setFont(font(p.font, dpi));
-        painter->drawText(p.rect, Qt::AlignCenter | Qt::TextWordWrap, error);
+        ReportPrimitive marker = p;
+        marker.text = error;
+        marker.color = Qt::red;
+        marker.alignment = Qt::AlignCenter;
+        paintText(painter, marker, dpi);
         return;
     }
     double textHeight = 0;
@@ -139,10 +147,13 @@ void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p
         }
     }
     if (p.showBarcodeText) {
-        painter->setFont(font(p.font, dpi));
-        painter->setPen(p.color);
-        painter->drawText(QRectF(p.rect.x(), p.rect.y() + barHeight, p.rect.width(), textHeight),
-                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, human);
+        ReportPrimitive caption = p;
+        caption.text = human;
+        caption.lines.clear();
+        caption.lateTotalPages = false;
+        caption.rect = QRectF(p.rect.x(), p.rect.y() + barHeight - 0.3, p.rect.width(), textHeight);
+        caption.alignment = Qt::AlignHCenter | Qt::AlignTop;
+        paintText(painter, caption, dpi);
     }
 }
 

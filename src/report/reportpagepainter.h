@@ -25,7 +25,7 @@ private:
     void paintText(QPainter *painter, const ReportPrimitive &p, double dpi);
     void paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi);
     void paintFrame(QPainter *painter, const ReportPrimitive &p);
-    QFont font(int index, double dpi);
+    QFont font(int index, double dpi, double pxPerMm);
 
     const ReportDocument &m_doc;
     QHash<qint64, QFont> m_fonts;
