@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QDate;
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -2,6 +2,8 @@
 
 #include "app/tfrmbase.h"
 
+#include <functional>
+
 class DataGrid;
 class QPushButton;
 
@@ -23,17 +25,24 @@ public:
     void selectName(const QString &name);
 
     DataGrid *grid = nullptr;
-    QPushButton *btnTianJia = nullptr;   // 添加
-    QPushButton *btnShanChu = nullptr;   // 删除
-    QPushButton *btnQuanXian = nullptr;  // 设置权限
+    QPushButton *btnTianJia = nullptr;    // 添加
+    QPushButton *btnShanChu = nullptr;    // 删除
+    QPushButton *btnQuanXian = nullptr;   // 设置权限
     QPushButton *btnXiuGaiMiMa = nullptr; // 修改密码
-    QPushButton *btnTuiChu = nullptr;    // 退出
+    QPushButton *btnTuiChu = nullptr;     // 退出
 
     // The button actions, also reachable without clicking.
     void tianJia();
     void shanChu();
     void sheZhiQuanXian();
     void xiuGaiMiMa();
+
+    // Makes the employee `name` an operator (the step after choosing him); true when done.
+    bool tianJiaCaoZuoYuan(const QString &name);
+
+    // Chooses the employee "添加" makes an operator: true with his name, false when cancelled. The
+    // employee list in its choose mode provides it; while none is set, "添加" says so.
+    static std::function<bool(QWidget *parent, QString &name)> chooseEmployee;
 
 private:
     bool loadList();
