@@ -207,8 +207,18 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
     m_pressPos = m_lastPos = pos;
     m_dragged = false;
     m_drag = Drag::None;
-    const QString hit = objectAt(pos);
     QStringList selection = m_designer->selection();
+    // the band's lower edge wins over objects that touch it, or a band full of objects could
+    // never be made taller
+    for (int b = 0; b < m_designer->reportTemplate().bands.size(); ++b) {
+        if (qAbs(pos.y() - bandRect(b).bottom()) <= 2 && pos.x() >= leftMargin) {
+            m_drag = Drag::BandHeight;
+            m_dragBand = b;
+            m_designer->setSelection({}, b);
+            return;
+        }
+    }
+    const QString hit = objectAt(pos);
     if (!hit.isEmpty()) {
         const QRect r = objectRect(hit);
         const bool onHandle = selection.contains(hit)
@@ -231,14 +241,6 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
         }
         return;
     }
-    for (int b = 0; b < m_designer->reportTemplate().bands.size(); ++b) {
-        if (qAbs(pos.y() - bandRect(b).bottom()) <= 3 && pos.x() >= leftMargin) {
-            m_drag = Drag::BandHeight;
-            m_dragBand = b;
-            m_designer->setSelection({}, b);
-            return;
-        }
-    }
     m_designer->setSelection({}, bandAt(pos));
     m_drag = Drag::Rubber;
     m_rubber = QRect(pos, pos);
@@ -250,7 +252,7 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
     if (m_drag == Drag::None) {
         bool onEdge = false;
         for (int b = 0; b < m_designer->reportTemplate().bands.size() && !onEdge; ++b)
-            onEdge = qAbs(pos.y() - bandRect(b).bottom()) <= 3 && objectAt(pos).isEmpty();
+            onEdge = qAbs(pos.y() - bandRect(b).bottom()) <= 2;
         setCursor(onEdge ? Qt::SizeVerCursor : Qt::ArrowCursor);
         return;
     }
