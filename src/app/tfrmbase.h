@@ -35,6 +35,11 @@ public:
     void closeWindow(int result = 0);
     // The dialog hosting a modal window, or nullptr.
     QDialog *hostDialog() const { return m_dialog; }
+    // The window's handle: unique among all windows of the run (never reused), for tab names and for
+    // TCommandInfo::CtrlFormHandle.
+    quintptr handle() const { return m_handle; }
+    // "_" + sName + the handle: the name of this window's tab.
+    QString makeTabSheetName() const;
 
     QString sName;
     QString TabSheetName;
@@ -58,4 +63,5 @@ private:
     void rememberSize();
     QDialog *m_dialog = nullptr;
     bool m_shownOnce = false;
+    quintptr m_handle = 0;
 };

@@ -1,0 +1,157 @@
+#include "app/tfrmbase.h"
+
+#include "common/utils.h"
+#include "gateway/tdm1.h"
+#include "gateway/voclasses.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+quintptr nextHandle()
+{
+    // Handles only have to tell live windows apart and never repeat within a run, so that a notification
+    // sent by a closed window is not mistaken for one of a newer window at the same address.
+    static quintptr counter = 0x1000;
+    return ++counter;
+}
+
+// The modal host. Every way of ending the dialog (a button, Escape, the title bar's close box) goes
+// through the window's FormCloseQuery first, as a tab's close button does.
+class TFrmBaseDialog : public QDialog
+{
+public:
+    TFrmBaseDialog(TFrmBase *frm, QWidget *parent) : QDialog(parent), m_frm(frm) {}
+
+    void done(int r) override
+    {
+        if (!m_frm->FormCloseQuery())
+            return;
+        QDialog::done(r);
+    }
+
+private:
+    TFrmBase *m_frm;
+};
+
+} // namespace
+
+TFrmBase::TFrmBase(QWidget *parent) : QWidget(parent), m_handle(nextHandle())
+{
+    if (Dm1)
+        Dm1->registerReceiver(this);
+}
+
+TFrmBase::~TFrmBase()
+{
+    if (Dm1)
+        Dm1->unregisterReceiver(this);
+}
+
+void TFrmBase::ExecuteCmd(const TCommandInfo &) {}
+
+QString TFrmBase::makeTabSheetName() const
+{
+    return u'_' + sName + QString::number(m_handle);
+}
+
+int TFrmBase::showModalDialog(QWidget *parent)
+{
+    TFrmBaseDialog dialog(this, parent);
+    m_dialog = &dialog;
+    fIsShowModal = true;
+    dialog.setWindowTitle(windowTitle());
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    QSize size = designedSize;
+    if (!fIniFile.isEmpty() && !sName.isEmpty()) {
+        size.setWidth(IniReadInt(u"FormWidth"_s, sName, fIniFile, size.width()));
+        size.setHeight(IniReadInt(u"FormHeight"_s, sName, fIniFile, size.height()));
+    }
+    dialog.resize(size);
+    show();
+    const int result = dialog.exec();
+    rememberSize();
+    // The window outlives its dialog: its owner frees it (and may read its fields after the run).
+    layout->removeWidget(this);
+    hide();
+    setParent(nullptr);
+    m_dialog = nullptr;
+    fIsShowModal = false;
+    return result;
+}
+
+void TFrmBase::closeWindow(int result)
+{
+    if (m_dialog) {
+        m_dialog->done(result);
+        return;
+    }
+    close();
+}
+
+void TFrmBase::rememberSize()
+{
+    if (fIniFile.isEmpty() || sName.isEmpty())
+        return;
+    const QWidget *top = m_dialog ? static_cast<const QWidget *>(m_dialog) : this;
+    // A tab page always fills its host and so has no size of its own to keep.
+    if (!m_dialog && !isWindow())
+        return;
+    if (top->isMaximized())
+        return;
+    IniWriteInt(u"FormWidth"_s, sName, top->width(), fIniFile);
+    IniWriteInt(u"FormHeight"_s, sName, top->height(), fIniFile);
+}
+
+void TFrmBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (isWindow() && !m_dialog && !fIniFile.isEmpty() && !sName.isEmpty()) {
+        resize(IniReadInt(u"FormWidth"_s, sName, fIniFile, designedSize.width()),
+               IniReadInt(u"FormHeight"_s, sName, fIniFile, designedSize.height()));
+    }
+    FormShow();
+}
+
+void TFrmBase::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange) {
+        if (m_dialog)
+            m_dialog->setWindowTitle(windowTitle());
+        emit captionChanged(windowTitle());
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TFrmBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        if (m_dialog) {
+            // The dialog decides (and asks FormCloseQuery) for a modal window.
+            m_dialog->reject();
+            event->ignore();
+            return true;
+        }
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return true;
+        }
+        if (isWindow())
+            rememberSize();
+        event->accept();
+        emit closed(this);
+        return true;
+    }
+    return QWidget::event(event);
+}
