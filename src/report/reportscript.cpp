@@ -223,6 +223,14 @@ bool ReportScript::reference(const QString &content, int exprId, QString *js, QS
     if (!isFieldReference(content, &dsName, &fieldName))
         return false;
     const int ds = dataSetIndex(dsName);
+    if (ds < 0 && !content.contains(QLatin1Char('"'))) {
+        // a.b with neither part quoted and no data set a is script (Math.PI, null.length)
+        bool ascii = true;
+        for (QChar c : dsName)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            return false;
+    }
     if (ds < 0) {
         *error = QStringLiteral("数据集“%1”不存在").arg(dsName);
         return true;

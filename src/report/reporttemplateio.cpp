@@ -188,12 +188,17 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
     if (obj->fontSize <= 0)
         obj->fontSize = 10;
     QString content;
+    bool sawChild = false;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
-        if (token == QXmlStreamReader::Characters)
-            content += xml.text();
-        else if (token == QXmlStreamReader::StartElement)
+        if (token == QXmlStreamReader::Characters) {
+            // indentation the writer put around kept child elements is not part of the text
+            if (!(sawChild && xml.isWhitespace()))
+                content += xml.text();
+        } else if (token == QXmlStreamReader::StartElement) {
+            sawChild = true;
             obj->extraChildren.append(ReportXmlNode::read(xml));
+        }
         else if (token == QXmlStreamReader::EndElement)
             break;
     }
@@ -295,12 +300,13 @@ void writeObject(QXmlStreamWriter &xml, const ReportObject &o)
             xml.writeAttribute(QStringLiteral("showText"), boolText(false));
     }
     xml.writeAttributes(o.extraAttributes);
-    for (const auto &child : o.extraChildren)
-        child.write(xml);
+    // content first: once characters are written the writer adds no indentation inside the element
     if (o.kind == ReportObject::Kind::Image)
         xml.writeCharacters(QString::fromLatin1(o.imageData.toBase64()));
     else if (textual)
         xml.writeCharacters(o.text);
+    for (const auto &child : o.extraChildren)
+        child.write(xml);
     xml.writeEndElement();
 }
 
@@ -345,6 +351,10 @@ bool ReportTemplateIo::load(const QString &fileName, ReportTemplate *report, QSt
 bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, QString *error)
 {
     ReportTemplate result;
+    if (bytes.trimmed().isEmpty()) {
+        *error = QStringLiteral("模板文件是空的");
+        return false;
+    }
     QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement()) {
         *error = xml.hasError() ? QStringLiteral("模板文件不是有效的 XML（第 %1 行）：%2")

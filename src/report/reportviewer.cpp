@@ -102,7 +102,7 @@ void ReportViewer::refresh()
 
 void ReportViewer::applyZoomText(const QString &text)
 {
-    if (text == QLatin1String("适合宽度")) {
+    if (text == QStringLiteral("适合宽度")) {
         m_preview->setFitWidth();
     } else {
         QString number = text;

@@ -1,0 +1,216 @@
+#include "reporttestsupport.h"
+
+#include "report/reportengine.h"
+#include "report/reportformat.h"
+#include "report/reportscript.h"
+#include "report/reporttemplateio.h"
+
+#include <QFile>
+#include <QTest>
+
+// Templates, expressions and data that are wrong in some way: each gives a clear message or a
+// visible marker in the output, never a crash or an empty report.
+class TestReportInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void badTemplateFiles_data();
+    void badTemplateFiles();
+    void unknownElementsSurviveASave();
+    void defaultsOfANewTemplate();
+    void faultyExpressions_data();
+    void faultyExpressions();
+    void functionsMatchWithoutLetterCase();
+    void fieldsByAliasOrName();
+    void formats_data();
+    void formats();
+};
+
+void TestReportInput::badTemplateFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QByteArray good;
+    {
+        QFile f(ReportTest::dataPath(QStringLiteral("groups.srt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    QTest::newRow("truncated") << good.left(good.size() / 2) << QStringLiteral("模板文件损坏");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("模板文件是空的");
+    QTest::newRow("foreign xml") << QByteArray("<?xml version=\"1.0\"?><svg><rect/></svg>")
+                                 << QStringLiteral("这不是报表模板文件");
+    QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x01garbage", 15) << QStringLiteral("不是有效的 XML");
+    QTest::newRow("unknown band kind") << QByteArray("<report version=\"1\"><band kind=\"sideBar\" name=\"X\"/></report>")
+                                       << QStringLiteral("未知的数据带类型");
+    QTest::newRow("number that is not") << QByteArray("<report><band kind=\"pageHeader\" name=\"H\" height=\"abc\"/></report>")
+                                        << QStringLiteral("不是数字");
+}
+
+void TestReportInput::badTemplateFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    ReportTemplate t;
+    QString error;
+    QVERIFY(!ReportTemplateIo::fromXml(bytes, &t, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+void TestReportInput::unknownElementsSurviveASave()
+{
+    const QByteArray newer = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="3" watermark="draft">
+ <page paper="A4" width="210" height="297" orientation="portrait" left="10" top="10" right="10" bottom="10" gutter="5"/>
+ <band kind="pageHeader" name="H" height="10" shade="light">
+  <text name="T" x="0" y="0" w="20" h="5" glow="2">abc<hint lang="en">x</hint></text>
+  <chart name="C" x="1" y="1" w="5" h="5"><series>1,2</series></chart>
+ </band>
+ <styles><style name="bold"/></styles>
+</report>
+)";
+    ReportTemplate t;
+    QString error;
+    QVERIFY2(ReportTemplateIo::fromXml(newer, &t, &error), qPrintable(error));
+    QCOMPARE(t.bands.first().objects.first().text, QStringLiteral("abc"));
+    const QByteArray saved = ReportTemplateIo::toXml(t);
+    for (const char *kept : {"version=\"3\"", "watermark=\"draft\"", "gutter=\"5\"", "shade=\"light\"", "glow=\"2\"",
+                             "<hint lang=\"en\">x</hint>", "<series>1,2</series>", "<style name=\"bold\"/>"})
+        QVERIFY2(saved.contains(kept), kept);
+    // and what this version writes reads back to the same template and the same bytes
+    ReportTemplate again;
+    QVERIFY(ReportTemplateIo::fromXml(saved, &again, &error));
+    QVERIFY(again == t);
+    QCOMPARE(ReportTemplateIo::toXml(again), saved);
+}
+
+void TestReportInput::defaultsOfANewTemplate()
+{
+    const ReportTemplate t;
+    QCOMPARE(t.page.paper, QStringLiteral("A4"));
+    QCOMPARE(t.page.size(), QSizeF(210, 297));
+    QCOMPARE(t.page.marginLeft, 10.0);
+    QCOMPARE(t.page.marginBottom, 10.0);
+    ReportTemplate parsed;
+    QString error;
+    QVERIFY(ReportTemplateIo::fromXml("<report/>", &parsed, &error));
+    QVERIFY(parsed == t);
+}
+
+void TestReportInput::faultyExpressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown function") << QStringLiteral("[f没有这个函数(1)]") << QStringLiteral("未知函数 f没有这个函数");
+    QTest::newRow("missing field") << QStringLiteral("[主表.\"不存在\"]") << QStringLiteral("中没有字段“不存在”");
+    QTest::newRow("missing data set") << QStringLiteral("[库存.\"数量\"]") << QStringLiteral("数据集“库存”不存在");
+    QTest::newRow("syntax error") << QStringLiteral("[1 +* 2]") << QStringLiteral("SyntaxError");
+    QTest::newRow("runtime error") << QStringLiteral("[null.length]") << QStringLiteral("TypeError");
+    QTest::newRow("unclosed bracket") << QStringLiteral("合计 [SUM([从表.\"金额\"])") << QStringLiteral("缺少");
+}
+
+void TestReportInput::faultyExpressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    ReportObject bad;
+    bad.name = QStringLiteral("Broken");
+    bad.geometry = QRectF(0, 0, 100, 6);
+    bad.text = text;
+    engine.reportTemplate().bands[1].objects.append(bad);
+    QVERIFY(!engine.prepare());
+    const QString all = engine.errors().join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("Broken")) && all.contains(message), qPrintable(all));
+    // the rest of the report is there, the faulty object carries a red marker
+    const ReportDocument &doc = engine.document();
+    QCOMPARE(doc.pageCount(), 1);
+    bool marked = false, rest = false;
+    for (const auto &p : doc.pages.first().items) {
+        if (p.objectName == QLatin1String("Broken"))
+            marked = p.error && p.text.startsWith(QStringLiteral("#错误")) && p.color == QColor(Qt::red);
+        if (p.text == QStringLiteral("膨胀螺栓"))
+            rest = true;
+    }
+    QVERIFY(marked);
+    QVERIFY(rest);
+}
+
+void TestReportInput::functionsMatchWithoutLetterCase()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    QStringList calls;
+    engine.registerFunction(QStringLiteral("fUpper"), [&calls](const QVariantList &args) {
+        calls.append(args.value(0).toString());
+        return QVariant(args.value(0).toString().toUpper());
+    });
+    for (const QString &spelling : {QStringLiteral("fUpper"), QStringLiteral("FUPPER"), QStringLiteral("fupper")}) {
+        ReportObject o;
+        o.name = QStringLiteral("Call") + spelling;
+        o.geometry = QRectF(0, 0, 50, 6);
+        o.text = QStringLiteral("[%1([主表.\"单据编号\"] + 'x')]").arg(spelling);
+        engine.reportTemplate().bands[1].objects.append(o);
+    }
+    QVERIFY2(engine.prepare(), qPrintable(engine.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(calls.size(), 3);
+    int found = 0;
+    for (const auto &p : engine.document().pages.first().items)
+        found += p.text == QLatin1String("SH20240105001X");
+    QCOMPARE(found, 3);
+}
+
+void TestReportInput::fieldsByAliasOrName()
+{
+    ReportDataSet ds(QStringLiteral("主表"));
+    ds.addField(QStringLiteral("djbh"), QStringLiteral("单据编号"));
+    ds.addField(QStringLiteral("bz"));
+    ds.addRow({QStringLiteral("A1"), QStringLiteral("note")});
+    QCOMPARE(ds.fieldIndex(QStringLiteral("单据编号")), 0);
+    QCOMPARE(ds.fieldIndex(QStringLiteral("DJBH")), 0);
+    QCOMPARE(ds.fieldIndex(QStringLiteral("bz")), 1);
+    QCOMPARE(ds.fieldIndex(QStringLiteral("没有")), -1);
+    ReportScript script;
+    script.setDataSets({&ds});
+    ReportEvalContext ctx;
+    ctx.dataSets = {&ds};
+    ctx.cursor = {0};
+    for (const QString &expr : {QStringLiteral("主表.\"单据编号\""), QStringLiteral("主表.djbh"), QStringLiteral("\"主表\".\"DJBH\"")}) {
+        const int id = script.compile(expr, QStringLiteral("T"));
+        QVERIFY2(script.expression(id).direct, qPrintable(expr)); // no script call for a plain field
+        QCOMPARE(script.evaluate(id, ctx).toString(), QStringLiteral("A1"));
+    }
+    const int js = script.compile(QStringLiteral("[主表.bz].toUpperCase() + [主表.\"单据编号\"]"), QStringLiteral("T"));
+    QCOMPARE(script.evaluate(js, ctx).toString(), QStringLiteral("NOTEA1"));
+}
+
+void TestReportInput::formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouping") << QVariant(1234567.891) << QStringLiteral("#,##0.00") << QStringLiteral("1,234,567.89");
+    QTest::newRow("currency prefix") << QVariant(-12.5) << QStringLiteral("¥#,##0.00") << QStringLiteral("-¥12.50");
+    QTest::newRow("optional decimals") << QVariant(2.5) << QStringLiteral("0.##") << QStringLiteral("2.5");
+    QTest::newRow("optional decimals, whole") << QVariant(3.0) << QStringLiteral("0.##") << QStringLiteral("3");
+    QTest::newRow("percent") << QVariant(0.256) << QStringLiteral("0.0%") << QStringLiteral("25.6%");
+    QTest::newRow("negative zero") << QVariant(-0.001) << QStringLiteral("0.00") << QStringLiteral("0.00");
+    QTest::newRow("no format") << QVariant(12.3456) << QString() << QStringLiteral("12.3456");
+    QTest::newRow("date") << QVariant(QDate(2024, 1, 5)) << QStringLiteral("yyyy年M月d日") << QStringLiteral("2024年1月5日");
+    QTest::newRow("null") << QVariant() << QStringLiteral("0.00") << QString();
+    QTest::newRow("text untouched") << QVariant(QStringLiteral("12")) << QStringLiteral("0.00") << QStringLiteral("12");
+}
+
+void TestReportInput::formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(ReportFormat::toText(value, format), text);
+}
+
+QTEST_MAIN(TestReportInput)
+#include "tst_reportinput.moc"
