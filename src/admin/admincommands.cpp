@@ -7,10 +7,13 @@
 #include "gateway/apphome.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/installsettings.h"
+#include "gateway/instancelock.h"
 #include "gateway/session.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
 #include <optional>
 #include <stdexcept>
@@ -50,14 +53,19 @@ bool parseOptions(const QStringList &args, const QStringList &known, QStringList
 
 } // namespace
 
-AdminCommands::AdminCommands(QTextStream &err) : m_err(err) {}
+AdminCommands::AdminCommands(QTextStream &err) : m_out(err), m_err(err) {}
+
+AdminCommands::AdminCommands(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
 
 QString AdminCommands::usage()
 {
     return QStringLiteral(
         "用法：\n"
         "  sendora-admin init HOME\n"
-        "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password 管理密码]\n");
+        "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password 管理密码]\n"
+        "  sendora-admin list HOME\n"
+        "  sendora-admin backup HOME --dir 文件夹名 --to 备份文件\n"
+        "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password 管理密码]\n");
 }
 
 int AdminCommands::run(const QStringList &arguments)
@@ -79,7 +87,7 @@ int AdminCommands::run(const QStringList &arguments)
             SetMessageHandler({});
             SetInputHandler({});
         }
-    } restore;
+    } resetHandlers;
 
     if (arguments.isEmpty()) {
         m_err << usage();
@@ -92,6 +100,12 @@ int AdminCommands::run(const QStringList &arguments)
             return init(rest);
         if (command == QLatin1String("create"))
             return create(rest);
+        if (command == QLatin1String("list"))
+            return list(rest);
+        if (command == QLatin1String("backup"))
+            return backup(rest);
+        if (command == QLatin1String("restore"))
+            return restore(rest);
     } catch (const std::exception &e) {
         // The error log itself could not be written (a read-only set/ folder).
         m_err << QString::fromLocal8Bit(e.what()) << Qt::endl;
@@ -133,16 +147,9 @@ int AdminCommands::create(const QStringList &args)
         return Usage;
     }
 
-    const QString home = positional.first();
-    const TAppInfo_vo app = makeAppInfo(home);
-    // create works on an existing home only: a mistyped path must not quietly become a new installation.
-    if (!QFileInfo(app.DataPath + QStringLiteral("main.mdb")).isFile()) {
-        m_err << QStringLiteral("%1 不是程序文件夹（缺少 data/main.mdb），请先运行 sendora-admin init。")
-                     .arg(QDir::toNativeSeparators(app.AppPath))
-              << Qt::endl;
+    TAppInfo_vo app;
+    if (!openHome(positional.first(), app))
         return Failed;
-    }
-    SetAppInfo(home);
     const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
 
     const std::optional<QString> password = options.contains(QStringLiteral("password"))
@@ -171,4 +178,187 @@ int AdminCommands::create(const QStringList &args)
         return false;
     });
     return created ? Ok : Failed;
+}
+
+bool AdminCommands::openHome(const QString &home, TAppInfo_vo &app)
+{
+    app = makeAppInfo(home);
+    // Only an existing home: a mistyped path must not quietly become a new installation.
+    if (!QFileInfo(app.DataPath + QStringLiteral("main.mdb")).isFile()) {
+        m_err << QStringLiteral("%1 不是程序文件夹（缺少 data/main.mdb），请先运行 sendora-admin init。")
+                     .arg(QDir::toNativeSeparators(app.AppPath))
+              << Qt::endl;
+        return false;
+    }
+    SetAppInfo(home);
+    return true;
+}
+
+namespace {
+
+// One HOME and the given options, each required one present; prints the usage otherwise.
+bool parseCommand(QTextStream &err, const QStringList &args, const QStringList &known, const QStringList &required,
+                  QString &home, QHash<QString, QString> &options)
+{
+    QStringList positional;
+    QString problem;
+    bool ok = parseOptions(args, known, positional, options, problem) && positional.size() == 1;
+    for (const QString &key : required)
+        ok = ok && options.contains(key);
+    if (!ok) {
+        if (!problem.isEmpty())
+            err << problem << Qt::endl;
+        err << AdminCommands::usage();
+        return false;
+    }
+    home = positional.first();
+    return true;
+}
+
+// The catalogue row of folder `dir` (letter case ignored): its name, or false with the message printed.
+bool findAccountSet(QTextStream &err, fb::Attachment &catalogue, const TAppInfo_vo &app, const QString &dir,
+                    QString &name, QString &dirName)
+{
+    DataPacket list;
+    if (!dmGetZtList(catalogue, app, list)) {
+        ShowTiShi(QStringLiteral("取得账套列表失败!"));
+        return false;
+    }
+    const int ztm = list.fieldIndex(u"ztm");
+    const int ztdir = list.fieldIndex(u"ztdir");
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (list.value(r, ztdir).toString().compare(dir, Qt::CaseInsensitive) == 0) {
+            name = list.value(r, ztm).toString();
+            dirName = list.value(r, ztdir).toString();
+            return true;
+        }
+    }
+    err << QStringLiteral("没有文件夹为 %1 的账套。").arg(dir) << Qt::endl;
+    return false;
+}
+
+} // namespace
+
+int AdminCommands::list(const QStringList &args)
+{
+    QString home;
+    QHash<QString, QString> options;
+    if (!parseCommand(m_err, args, {}, {}, home, options))
+        return Usage;
+    TAppInfo_vo app;
+    if (!openHome(home, app))
+        return Failed;
+    const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
+    fb::Attachment catalogue;
+    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+        return Failed;
+    DataPacket rows;
+    if (!dmGetZtList(catalogue, app, rows)) {
+        ShowTiShi(QStringLiteral("取得账套列表失败!"));
+        return Failed;
+    }
+    const int ztm = rows.fieldIndex(u"ztm");
+    const int ztdir = rows.fieldIndex(u"ztdir");
+    const int bz = rows.fieldIndex(u"bz");
+    const int jlrq = rows.fieldIndex(u"jlrq");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        // Tabs and line breaks inside a remark would break the one-line-per-set form.
+        QString remark = rows.value(r, bz).toString();
+        remark.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        remark.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_out << rows.value(r, ztm).toString() << '\t' << rows.value(r, ztdir).toString() << '\t' << remark << '\t'
+              << rows.value(r, jlrq).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << Qt::endl;
+    }
+    return Ok;
+}
+
+int AdminCommands::backup(const QStringList &args)
+{
+    QString home;
+    QHash<QString, QString> options;
+    const QStringList keys{QStringLiteral("dir"), QStringLiteral("to")};
+    if (!parseCommand(m_err, args, keys, keys, home, options))
+        return Usage;
+    TAppInfo_vo app;
+    if (!openHome(home, app))
+        return Failed;
+    const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
+    fb::Attachment catalogue;
+    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+        return Failed;
+    QString name, dirName;
+    if (!findAccountSet(m_err, catalogue, app, options.value(QStringLiteral("dir")), name, dirName))
+        return Failed;
+    catalogue.close();
+
+    const QString file = ZtbfKuoZhanMing(QFileInfo(options.value(QStringLiteral("to"))).absoluteFilePath());
+    // The overwrite question is answered no here: a scheduled backup never replaces an older file.
+    if (!ZtbfZhunBeiMuBiao(file))
+        return Failed;
+    QString error;
+    if (!ZangTaoBeiFen(app, settings, dirName, file, {}, &error)) {
+        WriteLog(error, app.LogFile, 201110280827);
+        ShowTiShi(error);
+        return Failed;
+    }
+    m_err << QStringLiteral("账套数据备份成功！") << QDir::toNativeSeparators(file) << Qt::endl;
+    return Ok;
+}
+
+int AdminCommands::restore(const QStringList &args)
+{
+    QString home;
+    QHash<QString, QString> options;
+    const QStringList required{QStringLiteral("dir"), QStringLiteral("from")};
+    if (!parseCommand(m_err, args, required + QStringList{QStringLiteral("password")}, required, home, options))
+        return Usage;
+    TAppInfo_vo app;
+    if (!openHome(home, app))
+        return Failed;
+    const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
+
+    const QString file = QFileInfo(options.value(QStringLiteral("from"))).absoluteFilePath();
+    if (!QFileInfo(file).isFile()) {
+        ShowTiShi(QStringLiteral("备份文件不存在！"));
+        return Failed;
+    }
+
+    TInstanceLock lock(app.SetPath);
+    qint64 holder = 0;
+    if (!lock.tryLock(&holder)) {
+        m_err << QStringLiteral("程序正在使用此程序文件夹%1，请先关闭程序再恢复账套数据。")
+                     .arg(holder > 0 ? QStringLiteral("（进程 %1）").arg(holder) : QString())
+              << Qt::endl;
+        return Failed;
+    }
+
+    fb::Attachment catalogue;
+    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+        return Failed;
+    QString name, dirName;
+    if (!findAccountSet(m_err, catalogue, app, options.value(QStringLiteral("dir")), name, dirName))
+        return Failed;
+    // A restore overwrites a whole account set: it takes the management password, like deleting one.
+    const std::optional<QString> password = options.contains(QStringLiteral("password"))
+                                                ? std::optional<QString>(options.value(QStringLiteral("password")))
+                                                : std::nullopt;
+    SetInputHandler([password](const QString &prompt, QString &text) {
+        if (password) {
+            text = *password;
+            return true;
+        }
+        return readPasswordFromTerminal(prompt, text);
+    });
+    if (!ZangTaoGuanLiMiMaYanZen(catalogue, app, settings))
+        return Failed;
+    catalogue.close();
+
+    QString error;
+    if (!ZangTaoHuiFu(app, settings, dirName, file, {}, &error)) {
+        WriteLog(error, app.LogFile, 201110280852);
+        ShowTiShi(error);
+        return Failed;
+    }
+    m_err << QStringLiteral("账套数据恢复成功！") << name << Qt::endl;
+    return Ok;
 }

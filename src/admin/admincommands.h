@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gateway/voclasses.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +12,14 @@ class QTextStream;
 //
 //   sendora-admin init HOME
 //   sendora-admin create HOME --name NAME --dir FOLDER [--remark TEXT] [--password PASSWORD]
+//   sendora-admin list HOME
+//   sendora-admin backup HOME --dir FOLDER --to FILE
+//   sendora-admin restore HOME --dir FOLDER --from FILE [--password PASSWORD]
 //
 // Without --password the management password is asked on the terminal without echo (or read as one line
-// from standard input when that is not a terminal).
+// from standard input when that is not a terminal). `list` writes one line per account set to `out`:
+// name, folder, remark and creation time separated by tabs. A restore is refused while the program runs
+// on the home (it holds the home's instance lock), and holds that lock itself while it runs.
 class AdminCommands
 {
 public:
@@ -23,7 +30,8 @@ public:
         Usage = 2
     };
 
-    explicit AdminCommands(QTextStream &err);
+    explicit AdminCommands(QTextStream &err); // listings go to `err` too
+    AdminCommands(QTextStream &out, QTextStream &err);
     int run(const QStringList &arguments); // without the program name
 
     static QString usage();
@@ -31,6 +39,12 @@ public:
 private:
     int init(const QStringList &args);
     int create(const QStringList &args);
+    int list(const QStringList &args);
+    int backup(const QStringList &args);
+    int restore(const QStringList &args);
+    // The home's paths when HOME holds a catalogue; otherwise prints why and returns false.
+    bool openHome(const QString &home, TAppInfo_vo &app);
 
+    QTextStream &m_out;
     QTextStream &m_err;
 };

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace {
 
@@ -189,4 +190,157 @@ bool dmXinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const I
     if (!askDetails || !askDetails(info))
         return false;
     return XinJianZangTao(catalogue, app, settings, list, info);
+}
+
+bool dmGetZtList(fb::Attachment &catalogue, const TAppInfo_vo &app, DataPacket &list)
+{
+    const QString sql = QStringLiteral("select * from ZTLB order by jlrq asc");
+    try {
+        list = catalogue.query(sql);
+        return true;
+    } catch (const fb::Error &e) {
+        try {
+            WriteLog(e.message() + QStringLiteral(" Sql:") + sql, app.LogFile, 201101201346);
+        } catch (const std::exception &) {
+            // the list failing is what the caller reports; an unwritable log must not hide it
+        }
+        return false;
+    }
+}
+
+QStringList QingLiFeiQiWenJianJia(const TAppInfo_vo &app, const DataPacket &list)
+{
+    const int dirField = list.fieldIndex(u"ztdir");
+    QStringList known;
+    for (int r = 0; r < list.rowCount(); ++r)
+        known << list.value(r, dirField).toString();
+    QStringList folders;
+    GetSubFolders(QDir(app.DataPath).absolutePath(), folders);
+    QStringList removed;
+    for (const QString &folder : std::as_const(folders)) {
+        const QString name = QFileInfo(folder).fileName();
+        if (known.contains(name, Qt::CaseInsensitive))
+            continue;
+        try {
+            DelFolder(nullptr, folder);
+            removed << folder;
+        } catch (const std::exception &) {
+            // a folder in use stays until a later clean-up
+        }
+    }
+    return removed;
+}
+
+QString LastZangTao(const TAppInfo_vo &app)
+{
+    return IniReadStr(QStringLiteral("LastZangTao"), QStringLiteral("LastZangTao"), app.IniFile, QString());
+}
+
+bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt)
+{
+    zt.Name = name;
+    zt.DirName = dirName;
+    zt.Path = ztDataPath(app, dirName);
+    if (!QFileInfo(zt.Path).isDir() && !CopyFolder(app.AppPath + QStringLiteral("defzt"), zt.Path)) {
+        ShowTiShi(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
+        return false;
+    }
+    zt.IniFile = zt.Path + QStringLiteral("Set.Ini");
+    IniWriteStr(QStringLiteral("LastZangTao"), QStringLiteral("LastZangTao"), name, app.IniFile);
+    return true;
+}
+
+bool dmSanCuZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
+                    const QString &ztm)
+{
+    if (!ZangTaoGuanLiMiMaYanZen(catalogue, app, settings))
+        return false;
+    if (!AskYesNo(QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！")))
+        return false;
+    try {
+        catalogue.execute(QStringLiteral("delete from ztlb where ztm = ") + QuotedStr(ztm));
+    } catch (const fb::Error &e) {
+        ShowErrorAndLog(QStringLiteral("删除账套失败！"), e.message(), app.LogFile, 201011111812);
+        return false;
+    }
+    ShowTiShi(QStringLiteral("删除账套成功！"));
+    return true;
+}
+
+bool dmXiuGaiGuanLiMiMa(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings)
+{
+    if (!ZangTaoGuanLiMiMaYanZen(catalogue, app, settings))
+        return false;
+    QString first;
+    if (!InputText(QStringLiteral("请输入新的密码："), first, QLatin1Char('*')))
+        return false;
+    QString second;
+    if (!InputText(QStringLiteral("请再次确认您的新密码："), second, QLatin1Char('*')))
+        return false;
+    first = first.trimmed();
+    second = second.trimmed();
+    if (first != second) {
+        ShowTiShi(QStringLiteral("您两次输入的密码不一致!"));
+        return false;
+    }
+    const QString hash = hashManagementPassword(first);
+    try {
+        if (hash.isEmpty())
+            throw fb::Error(QStringLiteral("password hashing failed (out of memory)"));
+        catalogue.execute(QStringLiteral("update ZTGLMM set mm = ?"), {hash});
+    } catch (const fb::Error &e) {
+        ShowErrorAndLog(QStringLiteral("密码修改失败！"), e.message(), app.LogFile, 201011120109);
+        return false;
+    }
+    ShowTiShi(QStringLiteral("密码修改成功！"));
+    return true;
+}
+
+QString ZtbfMoRenWenJianMing(const QString &dirName, const QDate &date)
+{
+    return dirName + date.toString(QStringLiteral(" yyyy-MM-dd ")) + QStringLiteral("备份.VoBak");
+}
+
+QString ZtbfKuoZhanMing(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString folder = file.left(file.size() - name.size());
+    return folder + stem + QStringLiteral(".VoBak");
+}
+
+bool ZtbfZhunBeiMuBiao(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    if (!AskYesNo(QStringLiteral("文件已存在，确认覆盖目标文件吗？")))
+        return false;
+    if (!QFile::remove(file)) {
+        ShowTiShi(QStringLiteral("目标文件被其他程序访问，不能被覆盖！"));
+        return false;
+    }
+    return true;
+}
+
+QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName)
+{
+    return QDir::cleanPath(QDir(app.DataPath).absoluteFilePath(dirName + QStringLiteral("/data.mdb")));
+}
+
+bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
+                   const QString &file, const fb::ServiceProgress &progress, QString *error)
+{
+    const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
+    return fb::backupDatabase(ZangTaoShuJuKu(app, dirName), QFileInfo(file).absoluteFilePath(), login, progress,
+                              error);
+}
+
+bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
+                  const QString &file, const fb::ServiceProgress &progress, QString *error)
+{
+    const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
+    return fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login,
+                               progress, error, 16384);
 }

@@ -6,6 +6,9 @@
 
 #include "gateway/voclasses.h"
 
+#include "gateway/fb/service.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -59,3 +62,51 @@ bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
 // XinJianZangTao.
 bool dmXinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
                       const std::function<bool(TZtXinXi &info)> &askDetails);
+
+// The catalogue as the chooser lists it, "select * from ZTLB order by jlrq asc". A failure is logged
+// (201101201346) without a box; the caller says what it means.
+bool dmGetZtList(fb::Attachment &catalogue, const TAppInfo_vo &app, DataPacket &list);
+
+// Removes every immediate sub-folder of DataPath that no row of `list` names in ztdir (letter case
+// ignored), with its contents: the folders of deleted account sets and of failed creations. Errors are
+// ignored. Returns the folders it removed.
+QStringList QingLiFeiQiWenJianJia(const TAppInfo_vo &app, const DataPacket &list);
+
+// The name the program-wide Set.Ini remembers as the last entered account set ("" when none).
+QString LastZangTao(const TAppInfo_vo &app);
+
+// Entering an account set: fills `zt` (Name, DirName, Path, IniFile), copies the template folder when the
+// account set's folder is missing and remembers the name as the last one. False (message shown) when the
+// folder cannot be made.
+bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt);
+
+// Deleting the catalogue row of account set `ztm` after the management password and the warning question.
+// The folder stays until the next clean-up.
+bool dmSanCuZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
+                    const QString &ztm);
+
+// Changing the management password: the current one, then the new one twice; the catalogue then holds
+// the new password's hash (also where it held a plain value before).
+bool dmXiuGaiGuanLiMiMa(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings);
+
+// --- backup and restore of an account set's data.mdb through the engine's services
+
+// The name a backup is proposed under: folder + " yyyy-MM-dd " + "备份.VoBak".
+QString ZtbfMoRenWenJianMing(const QString &dirName, const QDate &date);
+// The file with its extension made ".VoBak" (a different extension is replaced, as the save dialog would).
+QString ZtbfKuoZhanMing(const QString &file);
+// Makes room for a backup file: when it exists, asks "文件已存在，确认覆盖目标文件吗？" and deletes it.
+// False when the answer is no (nothing shown) or the file cannot be deleted (message shown).
+bool ZtbfZhunBeiMuBiao(const QString &file);
+
+// The database file of the account set in folder `dirName`.
+QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName);
+
+// Backup of the account set in folder `dirName` into `file`, verbose output to `progress`. On failure
+// `error` holds the service's message. Shows nothing and writes no log; callers do both.
+bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
+                   const QString &file, const fb::ServiceProgress &progress, QString *error);
+// Restore of `file` over the account set in folder `dirName` (page size 16384). A failed restore leaves
+// the database as it was.
+bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
+                  const QString &file, const fb::ServiceProgress &progress, QString *error);

@@ -1,0 +1,436 @@
+// The life of account sets after their creation, on real program homes: the clean-up of abandoned folders,
+// entering, deleting, changing the management password, and backup and restore through the engine's
+// services with the data compared table by table.
+
+#include "testfixtures.h"
+
+#include "common/datapacket.h"
+#include "common/utils.h"
+#include "gateway/accountsets.h"
+#include "gateway/apphome.h"
+#include "gateway/fb/attachment.h"
+#include "gateway/installsettings.h"
+#include "gateway/managementpassword.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program home built as on a first start, with the catalogue open.
+struct Home
+{
+    QTemporaryDir dir;
+    TAppInfo_vo app;
+    InstallSettings settings;
+    fb::Attachment catalogue;
+    QString error;
+
+    Home()
+    {
+        if (!ensureAppHome(dir.path(), &error))
+            return;
+        app = makeAppInfo(dir.path());
+        catalogue.open(app.DataPath + u"main.mdb"_s, settings.dbUser, settings.dbPassword);
+    }
+    bool create(const QString &name, const QString &folder)
+    {
+        SetInputHandler([](const QString &, QString &text) {
+            text = u"888"_s;
+            return true;
+        });
+        MessageCapture quiet;
+        const bool ok = dmXinJianZangTao(catalogue, app, settings, [&](TZtXinXi &info) {
+            info = {name, folder, {}};
+            return checkZtXinXi(info).isEmpty();
+        });
+        SetInputHandler({});
+        return ok;
+    }
+    DataPacket list()
+    {
+        DataPacket p;
+        dmGetZtList(catalogue, app, p);
+        return p;
+    }
+    QString storedPassword() { return catalogue.query(u"select mm from ztglmm"_s).value(0, 0).toString(); }
+};
+
+// Answers the input boxes one after the other and remembers their prompts.
+struct Answers
+{
+    QStringList prompts;
+    explicit Answers(QStringList answers)
+    {
+        SetInputHandler([this, answers](const QString &prompt, QString &text) mutable {
+            prompts << prompt;
+            if (answers.isEmpty())
+                return false;
+            text = answers.takeFirst();
+            return true;
+        });
+    }
+    ~Answers() { SetInputHandler({}); }
+};
+
+// Every user table with every row, rows sorted, as text: two databases with the same dump hold the same data.
+QString dumpAllTables(const QString &database)
+{
+    fb::Attachment att;
+    att.open(database, u"sysdba"_s, u"plumbcord"_s);
+    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
+                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                        "order by 1"_s);
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.value(t, 0).toString();
+        const DataPacket rows = att.query(u"select * from "_s + table);
+        QStringList lines;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
+            lines << cells.join(u'|');
+        }
+        lines.sort();
+        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
+    }
+    return out.join(u'\n');
+}
+
+} // namespace
+
+class TstAccountSetsLife : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanUpRemovesUnknownFolders();
+    void enteringRecreatesMissingFolder();
+    void deleteAsksAndKeepsFolderUntilCleanUp_data();
+    void deleteAsksAndKeepsFolderUntilCleanUp();
+    void passwordChange_data();
+    void passwordChange();
+    void legacyPlainPasswordIsReplacedByHash();
+    void backupFileNames_data();
+    void backupFileNames();
+    void existingBackupFileIsReplacedOnlyWhenConfirmed();
+    void backupThenRestoreGivesBackTheData();
+    void badBackupsAreRefused_data();
+    void badBackupsAreRefused();
+
+private:
+    QTemporaryDir m_lock;
+};
+
+// The engine keeps its lock files in one folder for the whole process; homes come and go.
+void TstAccountSetsLife::initTestCase()
+{
+    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
+    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
+}
+
+void TstAccountSetsLife::cleanUpRemovesUnknownFolders()
+{
+    Home home;
+    QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
+    QVERIFY(home.create(u"甲公司"_s, u"jia"_s));
+    // An unknown folder with contents, and the folder of an account set written in other letter case.
+    QVERIFY(QDir().mkpath(home.app.DataPath + u"stray/sub"_s));
+    QFile f(home.app.DataPath + u"stray/sub/file.txt"_s);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    home.catalogue.execute(u"update ztlb set ztdir = 'JIA'"_s);
+
+    const QStringList removed = QingLiFeiQiWenJianJia(home.app, home.list());
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(!QFileInfo::exists(home.app.DataPath + u"stray"_s));
+    QVERIFY(QFileInfo::exists(home.app.DataPath + u"jia/data.mdb"_s));
+    QVERIFY(QFileInfo::exists(home.app.DataPath + u"main.mdb"_s));
+}
+
+void TstAccountSetsLife::enteringRecreatesMissingFolder()
+{
+    Home home;
+    QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
+    QVERIFY(home.create(u"甲公司"_s, u"jia"_s));
+    DelFolder(nullptr, home.app.DataPath + u"jia"_s);
+    QCOMPARE(LastZangTao(home.app), QString());
+
+    TZtInfo zt;
+    MessageCapture messages;
+    QVERIFY(JinRuZangTao(home.app, u"甲公司"_s, u"jia"_s, zt));
+    QCOMPARE(messages.messages.size(), 0);
+    QCOMPARE(zt.Name, u"甲公司"_s);
+    QCOMPARE(zt.DirName, u"jia"_s);
+    QCOMPARE(zt.Path, home.app.DataPath + u"jia/"_s);
+    QCOMPARE(zt.IniFile, zt.Path + u"Set.Ini"_s);
+    QCOMPARE(LastZangTao(home.app), u"甲公司"_s);
+    // A copy of the template, not initialised: the template's file byte for byte.
+    QFile copy(zt.Path + u"data.mdb"_s);
+    QFile tmpl(home.app.AppPath + u"defzt/data.mdb"_s);
+    QVERIFY(copy.open(QIODevice::ReadOnly) && tmpl.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll() == tmpl.readAll());
+    QVERIFY(QFileInfo::exists(zt.Path + u"dymb.mdb"_s));
+
+    // Without a template there is nothing to copy from.
+    DelFolder(nullptr, zt.Path);
+    DelFolder(nullptr, home.app.AppPath + u"defzt"_s);
+    QVERIFY(!JinRuZangTao(home.app, u"甲公司"_s, u"jia"_s, zt));
+    QCOMPARE(messages.messages.value(0).text, u"写入文件失败，请查看软件是否具有当前目录读写权限！"_s);
+}
+
+void TstAccountSetsLife::deleteAsksAndKeepsFolderUntilCleanUp_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("messages");
+    QTest::newRow("confirmed") << "888" << true << true
+                               << "此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！\n删除账套成功！";
+    QTest::newRow("answered no") << "888" << false << false
+                                 << "此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！";
+    QTest::newRow("wrong password") << "88" << true << false << "输入密码错误！";
+}
+
+void TstAccountSetsLife::deleteAsksAndKeepsFolderUntilCleanUp()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, answer);
+    QFETCH(bool, deleted);
+    QFETCH(QString, messages);
+    Home home;
+    QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
+    QVERIFY(home.create(u"甲公司"_s, u"jia"_s));
+    QVERIFY(home.create(u"乙公司"_s, u"yi"_s));
+    Answers answers({password});
+    MessageCapture shown(answer);
+    QCOMPARE(dmSanCuZangTao(home.catalogue, home.app, home.settings, u"甲公司"_s), deleted);
+    QStringList texts;
+    for (const auto &m : shown.messages)
+        texts << m.text;
+    QCOMPARE(texts.join(u'\n'), messages);
+    const DataPacket list = home.list();
+    QCOMPARE(list.rowCount(), deleted ? 1 : 2);
+    QVERIFY(QFileInfo::exists(home.app.DataPath + u"jia/data.mdb"_s));
+    QingLiFeiQiWenJianJia(home.app, list);
+    QCOMPARE(QFileInfo::exists(home.app.DataPath + u"jia"_s), !deleted);
+    QVERIFY(QFileInfo::exists(home.app.DataPath + u"yi/data.mdb"_s));
+}
+
+void TstAccountSetsLife::passwordChange_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("nowValid");
+    QTest::newRow("changed") << QStringList{u"888"_s, u"1234"_s, u"1234"_s} << true << "密码修改成功！"
+                             << "1234";
+    QTest::newRow("blanks around the new one are dropped")
+        << QStringList{u"888"_s, u" 新密码 "_s, u"新密码"_s} << true << "密码修改成功！"
+        << "新密码";
+    QTest::newRow("confirmation differs") << QStringList{u"888"_s, u"1234"_s, u"1235"_s} << false
+                                          << "您两次输入的密码不一致!"
+                                          << "888";
+    QTest::newRow("wrong current") << QStringList{u"999"_s} << false << "输入密码错误！"
+                                   << "888";
+    QTest::newRow("confirmation cancelled") << QStringList{u"888"_s, u"1234"_s} << false << "" << "888";
+}
+
+void TstAccountSetsLife::passwordChange()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, changed);
+    QFETCH(QString, message);
+    QFETCH(QString, nowValid);
+    Home home;
+    QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
+    {
+        Answers given(answers);
+        MessageCapture shown;
+        QCOMPARE(dmXiuGaiGuanLiMiMa(home.catalogue, home.app, home.settings), changed);
+        QCOMPARE(shown.messages.isEmpty() ? QString() : shown.messages.last().text, message);
+        if (answers.size() > 1) {
+            QCOMPARE(given.prompts.value(1), u"请输入新的密码："_s);
+            QCOMPARE(given.prompts.value(2, u"请再次确认您的新密码："_s), u"请再次确认您的新密码："_s);
+        }
+    }
+    const QString stored = home.storedPassword();
+    QVERIFY(isManagementPasswordHash(stored));
+    QVERIFY(managementPasswordMatches(nowValid, stored));
+    QCOMPARE(home.catalogue.query(u"select count(*) from ztglmm"_s).value(0, 0).toInt(), 1);
+}
+
+void TstAccountSetsLife::legacyPlainPasswordIsReplacedByHash()
+{
+    Home home;
+    QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
+    home.catalogue.execute(u"update ztglmm set mm = '357'"_s);
+    {
+        // The default no longer opens it, the stored plain value does.
+        Answers given({u"888"_s});
+        MessageCapture shown;
+        QVERIFY(!ZangTaoGuanLiMiMaYanZen(home.catalogue, home.app, home.settings));
+        QCOMPARE(given.prompts, QStringList{u"请输入管理密码(默认密码为“888”)："_s});
+    }
+    {
+        Answers given({u"357"_s, u"246"_s, u"246"_s});
+        MessageCapture shown;
+        QVERIFY(dmXiuGaiGuanLiMiMa(home.catalogue, home.app, home.settings));
+    }
+    const QString stored = home.storedPassword();
+    QVERIFY2(stored.startsWith(u"$argon2id$"_s), qPrintable(stored));
+    QVERIFY(managementPasswordMatches(u"246"_s, stored));
+    QVERIFY(!managementPasswordMatches(u"357"_s, stored));
+}
+
+void TstAccountSetsLife::backupFileNames_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("forced");
+    QTest::newRow("proposed") << "/b/abc 2017-03-05 备份.VoBak"
+                              << "/b/abc 2017-03-05 备份.VoBak";
+    QTest::newRow("no extension") << "/b/nightly"
+                                  << "/b/nightly.VoBak";
+    QTest::newRow("other extension") << "/b/x.fbk"
+                                     << "/b/x.VoBak";
+    QTest::newRow("other letter case") << "/b/x.vobak"
+                                       << "/b/x.VoBak";
+    QTest::newRow("dot in a folder name") << "/b.d/x"
+                                          << "/b.d/x.VoBak";
+}
+
+void TstAccountSetsLife::backupFileNames()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, forced);
+    QCOMPARE(ZtbfKuoZhanMing(given), forced);
+    QCOMPARE(ZtbfMoRenWenJianMing(u"abc"_s, QDate(2017, 3, 5)), u"abc 2017-03-05 备份.VoBak"_s);
+}
+
+void TstAccountSetsLife::existingBackupFileIsReplacedOnlyWhenConfirmed()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"a.VoBak"_s);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    {
+        MessageCapture no(false);
+        QVERIFY(!ZtbfZhunBeiMuBiao(file));
+        QCOMPARE(no.messages.value(0).text, u"文件已存在，确认覆盖目标文件吗？"_s);
+        QVERIFY(QFileInfo::exists(file));
+    }
+    {
+        MessageCapture yes(true);
+        QVERIFY(ZtbfZhunBeiMuBiao(file));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(ZtbfZhunBeiMuBiao(file)); // nothing to make room for
+        QCOMPARE(yes.messages.size(), 1);
+    }
+}
+
+void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
+{
+    TestAccountSet set;
+    QVERIFY2(set.isValid(), qPrintable(set.error()));
+    set.addMasterData();
+    set.addNote(u"20170509000000001"_s, u"No-2017050001"_s, 3);
+    set.addNote(u"20170509000000002"_s, u"No-2017050002"_s, 1, 1);
+    const TAppInfo_vo app = makeAppInfo(set.home());
+    const InstallSettings settings;
+    const QString before = dumpAllTables(set.dataFile());
+    QVERIFY(before.contains(u"客户甲"_s));
+
+    QTemporaryDir out;
+    const QString file = out.filePath(u"zt1 2017-03-05 备份.VoBak"_s);
+    QStringList lines;
+    QString error;
+    QVERIFY2(ZangTaoBeiFen(app, settings, u"zt1"_s, file,
+                           [&lines](const QString &line) {
+                               lines << line;
+                               return true;
+                           },
+                           &error),
+             qPrintable(error));
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(!lines.isEmpty()); // verbose output reaches the caller
+
+    set.execute({u"delete from shdcb"_s, u"delete from shdzb"_s, u"update wldwzl set dwmc = '改了' where dwmc = '客户乙'"_s,
+                 u"insert into ygfl(lbbh, lbmc) values ('x1', '新类')"_s});
+    QVERIFY(dumpAllTables(set.dataFile()) != before);
+
+    lines.clear();
+    QVERIFY2(ZangTaoHuiFu(app, settings, u"zt1"_s, file,
+                          [&lines](const QString &line) {
+                              lines << line;
+                              return true;
+                          },
+                          &error),
+             qPrintable(error));
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(dumpAllTables(set.dataFile()), before);
+    // Restored with the page size asked for.
+    fb::Attachment att;
+    att.open(set.dataFile(), u"sysdba"_s, u"plumbcord"_s);
+    QCOMPARE(att.query(u"select mon$page_size from mon$database"_s).value(0, 0).toInt(), 16384);
+}
+
+void TstAccountSetsLife::badBackupsAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cut in half") << "truncated";
+    QTest::newRow("a database, not a backup") << "foreign";
+    QTest::newRow("text file") << "text";
+    QTest::newRow("missing") << "missing";
+}
+
+void TstAccountSetsLife::badBackupsAreRefused()
+{
+    QFETCH(QString, kind);
+    TestAccountSet set;
+    QVERIFY2(set.isValid(), qPrintable(set.error()));
+    set.addMasterData();
+    const TAppInfo_vo app = makeAppInfo(set.home());
+    const InstallSettings settings;
+    QTemporaryDir out;
+    const QString good = out.filePath(u"good.VoBak"_s);
+    QString error;
+    QVERIFY2(ZangTaoBeiFen(app, settings, u"zt1"_s, good, {}, &error), qPrintable(error));
+    set.addNote(u"20170509000000001"_s, u"No-2017050001"_s, 2);
+    const QString before = dumpAllTables(set.dataFile());
+
+    const QString bad = out.filePath(u"bad.VoBak"_s);
+    if (kind == u"truncated") {
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray all = in.readAll();
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(all.left(all.size() / 2));
+    } else if (kind == u"foreign") {
+        QVERIFY(QFile::copy(set.path() + u"dymb.mdb"_s, bad));
+    } else if (kind == u"text") {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("这不是备份文件\n");
+    }
+    error.clear();
+    QVERIFY(!ZangTaoHuiFu(app, settings, u"zt1"_s, bad, {}, &error));
+    QVERIFY(!error.isEmpty());
+    // The account set is untouched and opens as before.
+    QCOMPARE(dumpAllTables(set.dataFile()), before);
+    const QStringList left = QDir(set.path()).entryList(QDir::Files);
+    QCOMPARE(left, (QStringList{u"data.mdb"_s, u"dymb.mdb"_s}));
+}
+
+QTEST_GUILESS_MAIN(TstAccountSetsLife)
+#include "tst_accountsets_life.moc"
