@@ -1,15 +1,195 @@
 #include "app/tfrmzangtaoxuanze.h"
 
+#include "app/tfrmzangtaoxinxi.h"
+#include "common/datagrid.h"
+#include "common/inifile.h"
+#include "common/lbzdsets.h"
 #include "common/tcols_vo.h"
+#include "common/utils.h"
+#include "gateway/accountsets.h"
+#include "gateway/installsettings.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
 
-TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(QWidget *parent) : TFrmBase(parent) {}
-TFrmZangTaoXuanZe::~TFrmZangTaoXuanZe() = default;
-void TFrmZangTaoXuanZe::ChuShiZhi() {}
-void TFrmZangTaoXuanZe::FormShow() {}
-bool TFrmZangTaoXuanZe::FormCloseQuery() { return true; }
-bool TFrmZangTaoXuanZe::FillDbGrd1() { return false; }
-void TFrmZangTaoXuanZe::btn1Click() {}
-void TFrmZangTaoXuanZe::btn2Click() {}
-void TFrmZangTaoXuanZe::btn3Click() {}
-void TFrmZangTaoXuanZe::btn4Click() {}
-void TFrmZangTaoXuanZe::saveLayout() {}
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+InstallSettings installSettings()
+{
+    return InstallSettings::load(IniFile(AppInfo.IniFile));
+}
+
+} // namespace
+
+TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(QWidget *parent) : TFrmBase(parent), Lbzd(std::make_unique<TCols_vo>())
+{
+    setWindowTitle(u"账套选择"_s);
+    designedSize = QSize(680, 380);
+
+    DbGrd1 = new DataGrid(this);
+    DbGrd1->setObjectName(u"DbGrd1"_s);
+
+    btn1 = new QPushButton(u"进入当前账套"_s, this);
+    btn2 = new QPushButton(u"建立新的账套"_s, this);
+    btn3 = new QPushButton(u"删除所选账套"_s, this);
+    btn4 = new QPushButton(u"修改管理密码"_s, this);
+    btn5 = new QPushButton(u"关闭"_s, this);
+    btn1->setDefault(true);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(8);
+    for (QPushButton *b : {btn1, btn2, btn3, btn4}) {
+        b->setMinimumHeight(30);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    btn5->setMinimumHeight(30);
+    buttons->addWidget(btn5);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(DbGrd1, 1);
+    layout->addLayout(buttons);
+
+    connect(btn1, &QPushButton::clicked, this, &TFrmZangTaoXuanZe::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &TFrmZangTaoXuanZe::btn2Click);
+    connect(btn3, &QPushButton::clicked, this, &TFrmZangTaoXuanZe::btn3Click);
+    connect(btn4, &QPushButton::clicked, this, &TFrmZangTaoXuanZe::btn4Click);
+    connect(btn5, &QPushButton::clicked, this, [this] { closeWindow(QDialog::Rejected); });
+    connect(DbGrd1, &DataGrid::activated, this, &TFrmZangTaoXuanZe::btn1Click);
+}
+
+TFrmZangTaoXuanZe::~TFrmZangTaoXuanZe()
+{
+    // A window closed without its close question (its owner freed it) still keeps the user's columns.
+    if (m_layoutLoaded)
+        saveLayout();
+}
+
+void TFrmZangTaoXuanZe::ChuShiZhi()
+{
+    sName = u"ztxzSname"_s;
+    fIniFile = AppInfo.IniFile;
+    fConfigPath = AppInfo.SetPath;
+}
+
+QString TFrmZangTaoXuanZe::layoutFile() const
+{
+    return fConfigPath + sName + u"dg1.db"_s;
+}
+
+void TFrmZangTaoXuanZe::FormShow()
+{
+    *Lbzd = TCols_vo();
+    ZtlbLbzdSetPro(*Lbzd);
+    Lbzd->SetFromFile(layoutFile());
+    Lbzd->SetSortByXh();
+    Lbzd->FillDbgrdCol(DbGrd1);
+    m_layoutLoaded = true;
+    if (!FillDbGrd1()) {
+        // Without a list there is nothing to choose: the start-up then ends the program.
+        QTimer::singleShot(0, this, [this] { closeWindow(QDialog::Rejected); });
+    }
+}
+
+bool TFrmZangTaoXuanZe::FormCloseQuery()
+{
+    if (m_layoutLoaded)
+        saveLayout();
+    return true;
+}
+
+void TFrmZangTaoXuanZe::saveLayout()
+{
+    m_layoutLoaded = false;
+    Lbzd->SetColSortandWidthFromDbGrd(DbGrd1);
+    QString error;
+    if (!Lbzd->SaveToFile(layoutFile(), &error))
+        ShowTiShi(u"保存列表设置失败："_s + error);
+}
+
+bool TFrmZangTaoXuanZe::FillDbGrd1()
+{
+    DataPacket list;
+    fb::Attachment *catalogue = Dm1 ? &Dm1->SqlConZangTaoLieBiao() : nullptr;
+    // The catalogue connection opens with the first list and stays open for the session.
+    if (catalogue && !catalogue->isOpen() && !Dm1->ConToZangTaoLieBiao())
+        return false;
+    if (!catalogue || !dmGetZtList(*catalogue, AppInfo, list)) {
+        ShowTiShi(u"取得账套列表失败!"_s);
+        return false;
+    }
+    DbGrd1->setPacket(list);
+    Lbzd->FormatCds(DbGrd1);
+    QingLiFeiQiWenJianJia(AppInfo, list);
+
+    const int first = list.rowCount() > 0 ? 0 : -1;
+    const QString last = IniReadStr(u"LastZangTao"_s, u"LastZangTao"_s, AppInfo.IniFile,
+                                    first >= 0 ? list.value(0, list.fieldIndex(u"ztm")).toString() : QString());
+    const int row = DbGrd1->locate(u"ztm", last);
+    DbGrd1->setCurrentRow(row >= 0 ? row : first);
+    btn3->setEnabled(list.rowCount() > 0);
+    return true;
+}
+
+QString TFrmZangTaoXuanZe::currentValue(QStringView field) const
+{
+    const int row = DbGrd1->currentRow();
+    return row >= 0 ? DbGrd1->value(row, field).toString() : QString();
+}
+
+void TFrmZangTaoXuanZe::btn1Click()
+{
+    if (DbGrd1->rowCount() == 0 || DbGrd1->currentRow() < 0) {
+        ShowTiShi(u"没有登录的账套"_s);
+        return;
+    }
+    TZtInfo zt;
+    if (!JinRuZangTao(AppInfo, currentValue(u"ztm"), currentValue(u"ztdir"), zt))
+        return;
+    CurZtInfo = zt;
+    HadSelect = true;
+    closeWindow(QDialog::Accepted);
+}
+
+void TFrmZangTaoXuanZe::btn2Click()
+{
+    if (!Dm1)
+        return;
+    const bool created = dmXinJianZangTao(Dm1->SqlConZangTaoLieBiao(), AppInfo, installSettings(),
+                                          [this](TZtXinXi &info) {
+                                              TFrmZangTaoXinXi dialog(window());
+                                              dialog.exec();
+                                              if (!dialog.HadSave)
+                                                  return false;
+                                              info = dialog.info();
+                                              return true;
+                                          });
+    if (created)
+        FillDbGrd1();
+}
+
+void TFrmZangTaoXuanZe::btn3Click()
+{
+    const int row = DbGrd1->currentRow();
+    if (!Dm1 || row < 0)
+        return;
+    if (dmSanCuZangTao(Dm1->SqlConZangTaoLieBiao(), AppInfo, installSettings(), currentValue(u"ztm"))) {
+        DbGrd1->removeRow(row);
+        btn3->setEnabled(DbGrd1->rowCount() > 0);
+    }
+}
+
+void TFrmZangTaoXuanZe::btn4Click()
+{
+    if (Dm1)
+        dmXiuGaiGuanLiMiMa(Dm1->SqlConZangTaoLieBiao(), AppInfo, installSettings());
+}

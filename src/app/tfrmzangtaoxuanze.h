@@ -40,5 +40,7 @@ private:
     void btn3Click();
     void btn4Click();
     void saveLayout();
+    QString layoutFile() const;
+    QString currentValue(QStringView field) const;
     bool m_layoutLoaded = false;
 };
