@@ -1,0 +1,134 @@
+#include "app/menutable.h"
+
+#include "app/accountsetcommands.h"
+#include "app/passwordcommands.h"
+#include "app/tfrmbianhaobuize.h"
+#include "app/tfrmcaozuoyuanguanli.h"
+#include "app/tfrmputonsezhi.h"
+#include "app/tfrmxitonsezhi.h"
+#include "app/tfrmzucuangkou.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TMenuEntry separator(const QStringList &where)
+{
+    TMenuEntry e;
+    e.path = where;
+    return e;
+}
+
+TMenuEntry tabWindow(const QStringList &path, const QString &name, int qx, TWindowFactory window = {})
+{
+    TMenuEntry e;
+    e.kind = TMenuEntry::TabWindow;
+    e.path = path;
+    e.name = name;
+    e.qx = qx;
+    e.window = std::move(window);
+    return e;
+}
+
+TMenuEntry action(TMenuEntry::Kind kind, const QStringList &path, const QString &name, int qx,
+                  std::function<void(TFrmZuCuangKou &)> run = {})
+{
+    TMenuEntry e;
+    e.kind = kind;
+    e.path = path;
+    e.name = name;
+    e.qx = qx;
+    e.run = std::move(run);
+    return e;
+}
+
+QList<TMenuEntry> buildEntries()
+{
+    const QString xt = u"系统维护"_s, yw = u"业务管理"_s, dz = u"送货对账"_s, zt = u"整体统计"_s, mx = u"明细统计"_s;
+    const QString sz = u"相关设置"_s;
+    QList<TMenuEntry> m;
+
+    m << action(TMenuEntry::Modal, {xt, sz, u"系统设置"_s}, u"mnXiTonSeZhi"_s, 3, [](TFrmZuCuangKou &w) {
+        TFrmXiTonSeZhi dlg(&w);
+        dlg.exec();
+    });
+    m << action(TMenuEntry::Modal, {xt, sz, u"杂项设置"_s}, u"mnPuTonSeZhi"_s, 0, [](TFrmZuCuangKou &w) {
+        TFrmPuTonSeZhi dlg(&w);
+        dlg.exec();
+    });
+    m << action(TMenuEntry::Modal, {xt, u"操作员管理"_s}, u"mnCaoZuoYuanGuanLi"_s, 4, [](TFrmZuCuangKou &w) {
+        TFrmCaoZuoYuanGuanLi frm;
+        frm.ChuShiZhi();
+        frm.showModalDialog(&w);
+    });
+    m << action(TMenuEntry::Command, {xt, u"修改当前用户密码"_s}, u"mnXiuGaiMiMa"_s, 0,
+                [](TFrmZuCuangKou &w) { XiuGaiDangQianYongHuMiMa(&w); });
+    m << action(TMenuEntry::Modal, {xt, u"单据编号规则设置"_s}, u"mnBianHaoGuiZe"_s, 5, [](TFrmZuCuangKou &w) {
+        TFrmBianHaoBuiZe dlg(&w);
+        dlg.setTitle(u"送货单编号规则设置"_s);
+        dlg.RuleName = u"shdzbst"_s;
+        dlg.exec();
+    });
+    m << separator({xt});
+    // Backup, restore and clearing test their permissions (6, 7, 40) themselves.
+    m << action(TMenuEntry::Command, {xt, u"账套数据备份"_s}, u"mnZtbf"_s, 0, [](TFrmZuCuangKou &w) { Ztbf(&w); });
+    m << action(TMenuEntry::Command, {xt, u"账套数据恢复"_s}, u"mnZtHf"_s, 0, [](TFrmZuCuangKou &w) {
+        if (ZtHf(&w))
+            w.forcedClose();
+    });
+    m << separator({xt});
+    m << action(TMenuEntry::Command, {xt, u"清除所有数据"_s}, u"mnQingChu"_s, 0, [](TFrmZuCuangKou &w) {
+        if (QingChuSuoYouSuJu(&w))
+            w.forcedClose();
+    });
+    m << separator({xt});
+    m << action(TMenuEntry::Command, {xt, u"软件在线升级"_s}, u"mnUpdate"_s, 0);
+    m << action(TMenuEntry::Command, {xt, u"退出系统"_s}, u"mnTuiChu"_s, 0, [](TFrmZuCuangKou &w) { w.close(); });
+
+    // A list or statistics window plugs in by passing windowFactory<TFrm...>() as the last argument.
+    m << tabWindow({yw, u"送货单据管理"_s}, u"mnSonHuoDanGuanLi"_s, 2); // TFrmSonHuoDanGuanLi
+    m << separator({yw});
+    m << tabWindow({yw, u"商品资料管理"_s}, u"mnSangPinZiLiao"_s, 2); // TFrmSangPinZiLiaoGuanLi
+    m << tabWindow({yw, u"客户资料管理"_s}, u"mnWangLaiDanWei"_s, 2); // TFrmWangLaiDanWeiGuanLi
+    m << tabWindow({yw, u"员工资料管理"_s}, u"mnYuanGonZiLiao"_s, 2); // TFrmYuanGonZiLiaoGuanLi
+
+    m << tabWindow({dz, u"送货明细对账"_s}, u"mnSonHuoMinXiTonJi"_s, 37); // TFrmSonHuoMinXiTonJi
+    m << tabWindow({dz, u"送货单据对账"_s}, u"mnSonHuoDanJuTonJi"_s, 37); // TFrmSonHuoDanJuTonJi
+
+    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, 38); // TFrmXiaoSouZenTiTonJiAnRi
+    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, 38); // TFrmXiaoSouZenTiTonJiAnYue
+    m << tabWindow({zt, u"年报表"_s}, u"mnZenTiAnNian"_s, 38); // TFrmXiaoSouZenTiTonJiAnNian
+    m << separator({zt});
+    m << tabWindow({zt, u"客户报表"_s}, u"mnZenTiAnKeHu"_s, 38); // TFrmXiaoSouZenTiTonJiAnKeHu
+    m << tabWindow({zt, u"经手人报表"_s}, u"mnZenTiAnJinSouRen"_s, 38); // TFrmXiaoSouZenTiTonJiAnJinSouRen
+
+    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, 38); // TFrmXiaoSouMinXiTonJiAnRi
+    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, 38); // TFrmXiaoSouMinXiTonJiAnYue
+    m << tabWindow({mx, u"年报表"_s}, u"mnMinXiAnNian"_s, 38); // TFrmXiaoSouMinXiTonJiAnNian
+    m << separator({mx});
+    m << tabWindow({mx, u"客户报表"_s}, u"mnMinXiAnKeHu"_s, 38); // TFrmXiaoSouMinxiTonJiAnKeHu
+    m << tabWindow({mx, u"经手人报表"_s}, u"mnMinXiAnJinSouRen"_s, 38); // TFrmXiaoSouMinxiTonJiAnJinSouRen
+    m << separator({mx});
+    m << tabWindow({mx, u"商品报表"_s}, u"mnMinXiAnSangPin"_s, 38); // TFrmXiaoSouMinxiTonJiAnSangPin
+
+    m << action(TMenuEntry::Command, {u"联系我们"_s, u"联系我们"_s}, u"mnLianXiWoMen"_s, 0);
+    return m;
+}
+
+} // namespace
+
+const QList<TMenuEntry> &mainMenuEntries()
+{
+    static const QList<TMenuEntry> entries = buildEntries();
+    return entries;
+}
+
+TWindowFactory graphicMenuWindow()
+{
+    return {};
+}
+
+QString notAvailableText(const QString &caption)
+{
+    return u"“"_s + caption + u"”功能尚未提供，将在以后的版本中加入。"_s;
+}

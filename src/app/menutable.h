@@ -1,0 +1,53 @@
+#pragma once
+
+// The main menu as a table: each entry names where it stands (menu, optional sub-menu, caption), what it
+// opens and the permission tested first. A window that arrives later plugs in by filling its entry's
+// factory; an entry without one tells the operator that the function is not available yet.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TFrmBase;
+class TFrmZuCuangKou;
+
+// Creates a function window (not yet shown); the main window owns and hosts it.
+using TWindowFactory = std::function<TFrmBase *()>;
+
+template <class T> TWindowFactory windowFactory()
+{
+    return [] { return new T; };
+}
+
+struct TMenuEntry
+{
+    enum Kind
+    {
+        Separator,
+        TabWindow, // opened as a new tab through DaKaiZiCuangKou
+        Modal,     // a dialog run modally; a refusal says "此操作需要：“…”权限"
+        Command    // anything else; permissions, if any, are tested inside
+    };
+
+    Kind kind = Separator;
+    QStringList path;  // menu, sub-menus, caption (a separator: menu and sub-menus only)
+    QString name;      // object name of the menu action, stable for tests and for showing or hiding items
+    int qx = 0;        // permission number tested before opening; 0 tests none
+    TWindowFactory window;                     // TabWindow
+    std::function<void(TFrmZuCuangKou &)> run; // Modal and Command
+
+    // Neither a window nor an action: the function comes with later work.
+    bool available() const { return kind == Separator || (kind == TabWindow ? bool(window) : bool(run)); }
+    QString caption() const { return path.isEmpty() ? QString() : path.last(); }
+};
+
+// The entries in menu order.
+const QList<TMenuEntry> &mainMenuEntries();
+
+// The graphic menu, the first tab of the main window; empty while it does not exist yet (the main window
+// then shows a page that says so).
+TWindowFactory graphicMenuWindow();
+
+// What an entry without its window or action shows.
+QString notAvailableText(const QString &caption);

@@ -1,0 +1,122 @@
+#include "app/startup.h"
+
+#include "app/menutable.h"
+#include "app/tfrmbase.h"
+#include "app/tfrmdenlu.h"
+#include "app/tfrmzangtaoxuanze.h"
+#include "app/tfrmzucuangkou.h"
+#include "common/inifile.h"
+#include "common/utils.h"
+#include "gateway/apphome.h"
+#include "gateway/gatewaylog.h"
+#include "gateway/installsettings.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QString TStartUp::GraphicMenuTabName = u"_TFrmTuXinCanDan"_s;
+
+TStartUp::TStartUp(TFrmZuCuangKou &main) : m_main(main) {}
+
+TStartUp::Result TStartUp::fail(Result r)
+{
+    m_result = r;
+    m_main.forcedClose();
+    return r;
+}
+
+bool TStartUp::prepareHome()
+{
+    QString home = m_main.home();
+    if (home.isEmpty())
+        home = resolveAppHome(QCoreApplication::arguments());
+    SetAppInfo(home);
+    if (!QDir().mkpath(AppInfo.SetPath)) {
+        ShowTiShi(u"无法建立程序目录："_s + QDir::toNativeSeparators(AppInfo.SetPath));
+        m_result = Result::HomeFailed;
+        return false;
+    }
+    // Embedded Firebird lets several processes share one database file, so the template database would
+    // open in a second program as well; the home's lock is what keeps a second program out.
+    qint64 holder = 0;
+    if (!m_main.lockHome(&holder)) {
+        QString detail = u"程序目录正被另一个程序使用："_s + QDir::toNativeSeparators(AppInfo.AppPath);
+        if (holder > 0)
+            detail += u"（进程 "_s + QString::number(holder) + u"）"_s;
+        gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s, detail,
+                         201104140944);
+        m_result = Result::HomeInUse;
+        return false;
+    }
+    QString error;
+    if (!ensureAppHome(home, &error)) {
+        ShowTiShi(u"程序目录初始化失败：\r\n"_s + error);
+        m_result = Result::HomeFailed;
+        return false;
+    }
+    if (Dm1)
+        Dm1->applySettings(InstallSettings::load(IniFile(AppInfo.IniFile)));
+    return true;
+}
+
+void TStartUp::createGraphicMenu()
+{
+    if (const TWindowFactory create = graphicMenuWindow()) {
+        TFrmBase *frm = create();
+        frm->ChuShiZhi();
+        m_main.addTabWindow(frm);
+        return;
+    }
+    auto *page = new QWidget;
+    page->setObjectName(u"TuXinCanDanPlaceholder"_s);
+    auto *layout = new QVBoxLayout(page);
+    auto *text = new QLabel(u"图形菜单\n\n图形菜单的功能按钮将在以后的版本中提供。\n请使用上方的菜单打开各项功能。"_s, page);
+    text->setAlignment(Qt::AlignCenter);
+    QFont f = text->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    text->setFont(f);
+    layout->addWidget(text);
+    m_main.tsAdd(GraphicMenuTabName, u"图形菜单"_s, page);
+}
+
+TStartUp::Result TStartUp::run()
+{
+    if (!prepareHome())
+        return fail(m_result);
+    QFile::remove(AppInfo.AppPath + u"app.tmp4"_s);
+    // Backup and restore give the engine relative paths, which resolve against the settings folder.
+    QDir::setCurrent(AppInfo.SetPath);
+    m_main.setWindowTitle(AppInfo.Name + u" V"_s + AppInfo.Version);
+    createGraphicMenu();
+
+    {
+        TFrmZangTaoXuanZe chooser;
+        chooser.ChuShiZhi();
+        chooser.showModalDialog(&m_main);
+        if (!chooser.HadSelect)
+            return fail(Result::NoAccountSet);
+    }
+    {
+        TFrmDenLu login(&m_main);
+        login.exec();
+        if (!login.CanLogin)
+            return fail(Result::LoginCancelled);
+    }
+    if (!m_main.JianCaSuJuKuSenJi()) {
+        AskBeforeClose = false;
+        ShowTiShi(u"意外错误201610091455"_s);
+        return fail(Result::UpgradeFailed);
+    }
+    if (!m_main.GetXtSz())
+        return fail(Result::SettingsFailed);
+    m_main.SetState();
+    m_result = Result::Working;
+    return m_result;
+}

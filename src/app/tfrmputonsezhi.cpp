@@ -1,0 +1,84 @@
+#include "app/tfrmputonsezhi.h"
+
+#include "common/utils.h"
+#include "gateway/session.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TFrmPuTonSeZhi::TFrmPuTonSeZhi(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"FrmPuTonSeZhi"_s);
+    setWindowTitle(u"杂项设置"_s);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto *root = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    btnSave = new QPushButton(u"保存"_s, this);
+    btnSave->setObjectName(u"btnSave"_s);
+    btnCancel = new QPushButton(u"取消"_s, this);
+    btnCancel->setObjectName(u"btnCancel"_s);
+    header->addWidget(btnSave);
+    header->addWidget(btnCancel);
+    header->addStretch();
+    root->addLayout(header);
+
+    pgc1 = new QTabWidget(this);
+    pgc1->setObjectName(u"pgc1"_s);
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    chkQiYon = new QCheckBox(u"启用实时提示"_s, page);
+    chkQiYon->setObjectName(u"chkQiYon"_s);
+    auto *rows = new QHBoxLayout;
+    seHangSu = new QSpinBox(page);
+    seHangSu->setObjectName(u"seHangSu"_s);
+    seHangSu->setRange(1, 100);
+    seHangSu->setToolTip(u"实时提示时显示的行数"_s);
+    seHangSu->setMinimumWidth(80);
+    rows->addWidget(new QLabel(u"实时提示时显示的行数"_s, page));
+    rows->addWidget(seHangSu);
+    rows->addStretch();
+    layout->addWidget(chkQiYon);
+    layout->addLayout(rows);
+    layout->addStretch();
+    pgc1->addTab(page, u"实时提示"_s);
+    root->addWidget(pgc1);
+
+    connect(chkQiYon, &QCheckBox::toggled, seHangSu, &QWidget::setEnabled);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmPuTonSeZhi::save);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(360, 220);
+}
+
+TFrmPuTonSeZhi::~TFrmPuTonSeZhi() = default;
+
+void TFrmPuTonSeZhi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    HasSave = false;
+    chkQiYon->setChecked(CurXtszInfo.QiYonShiShiTiShi);
+    seHangSu->setValue(CurXtszInfo.ShiShiTiShiHs);
+    seHangSu->setEnabled(chkQiYon->isChecked());
+}
+
+void TFrmPuTonSeZhi::SetXtsz()
+{
+    CurXtszInfo.QiYonShiShiTiShi = chkQiYon->isChecked();
+    CurXtszInfo.ShiShiTiShiHs = seHangSu->value();
+}
+
+void TFrmPuTonSeZhi::save()
+{
+    IniWriteInt(u"QiYonShiShiTiShi"_s, u"sys"_s, chkQiYon->isChecked() ? 1 : 0, CurZtInfo.IniFile);
+    IniWriteInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, seHangSu->value(), CurZtInfo.IniFile);
+    HasSave = true;
+    SetXtsz();
+    accept();
+}

@@ -1,0 +1,454 @@
+#include "app/tfrmzucuangkou.h"
+
+#include "app/startup.h"
+#include "app/tfrmbase.h"
+#include "common/datapacket.h"
+#include "common/utils.h"
+#include "gateway/instancelock.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of FUN_SPXQ with the barcode column, as the upgrade installs it.
+const char16_t FunSpxqText[] = uR"(ALTER PROCEDURE FUN_SPXQ (
+    V_ID ID_HAO,
+    V_SY Varchar(10) )
+RETURNS (
+    ID ID_HAO,
+    SPMC SANG_PIN_MIN_CEN,
+    XHGG SANG_PIN_XIN_HAO,
+    txm varchar(100),
+    DW JI_LIANG_DAN_WEI,
+    DJ Numeric(18,4),
+    BZ Varchar(50),
+    LBBH ID_HAO,
+    LBPATH Varchar(3200),
+    JM Varchar(50) )
+AS
+declare variable PATH varchar
+(3200) collate UNICODE_CI;
+declare variable LAST_LBBH 
+ID_HAO collate UNICODE_CI;
+declare variable LAST_FLBH 
+ID_HAO collate UNICODE_CI;
+declare variable LAST_NAME 
+varchar(10) collate UNICODE_CI;
+begin
+  select id, spmc, xhgg, txm, dw, dj, 
+bz, lbbh, jm from spzl where id = 
+:v_id into :id, :SPMC, :xhgg, :txm, 
+:dw, :dj, :bz,  :lbbh, :jm;
+  if (lbbh = '') then
+    exit;
+  last_lbbh = lbbh;
+  path = '';
+  while (last_lbbh <> '') do
+  begin
+    select lbbh, flbh, lbmc from spfl 
+where lbbh = :last_lbbh into 
+:last_lbbh, :last_flbh, :last_name;
+    path = last_name || '\' || path;
+    last_lbbh = last_flbh;
+  end
+  lbpath = v_sy || '\' || path;
+  suspend;
+end)";
+
+} // namespace
+
+TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
+    : QMainWindow(parent), Memo1(QString::fromUtf16(FunSpxqText)), m_home(home)
+{
+    setObjectName(u"FrmZuCuangKou"_s);
+    setMinimumSize(1024, 500);
+    CurUser = TUser();
+
+    RPgc1 = new QTabWidget(this);
+    RPgc1->setObjectName(u"RPgc1"_s);
+    RPgc1->setTabsClosable(true);
+    RPgc1->setMovable(false);
+    RPgc1->setDocumentMode(true);
+    RPgc1->tabBar()->setElideMode(Qt::ElideNone);
+    RPgc1->tabBar()->setUsesScrollButtons(true);
+    RPgc1->setStyleSheet(u"QTabBar::tab:selected { font-weight: bold; }"_s);
+    auto *tabList = new QToolButton(RPgc1);
+    tabList->setObjectName(u"btnTabList"_s);
+    tabList->setText(u"▼"_s);
+    tabList->setToolTip(u"已打开的窗口"_s);
+    tabList->setAutoRaise(true);
+    tabList->setPopupMode(QToolButton::InstantPopup);
+    m_tabListMenu = new QMenu(tabList);
+    tabList->setMenu(m_tabListMenu);
+    connect(m_tabListMenu, &QMenu::aboutToShow, this, [this] {
+        m_tabListMenu->clear();
+        for (int i = 0; i < RPgc1->count(); ++i) {
+            QAction *a = m_tabListMenu->addAction(RPgc1->tabText(i));
+            a->setCheckable(true);
+            a->setChecked(i == RPgc1->currentIndex());
+            connect(a, &QAction::triggered, this, [this, name = tabName(i)] { TsActive(name); });
+        }
+    });
+    RPgc1->setCornerWidget(tabList, Qt::TopRightCorner);
+    connect(RPgc1, &QTabWidget::currentChanged, this, &TFrmZuCuangKou::RPgc1Change);
+    connect(RPgc1, &QTabWidget::tabCloseRequested, this, &TFrmZuCuangKou::RPgc1Close);
+    setCentralWidget(RPgc1);
+
+    buildMenu();
+    buildStatusBar();
+
+    pnl1 = new QLabel(this);
+    pnl1->setObjectName(u"pnl1"_s);
+    pnl1->setAlignment(Qt::AlignCenter);
+    pnl1->setAutoFillBackground(true);
+    pnl1->setStyleSheet(u"QLabel { background-color: red; color: white; font-weight: bold; font-size: 16pt; }"_s);
+    pnl1->hide();
+
+    tmr1.setSingleShot(true);
+    connect(&tmr1, &QTimer::timeout, this, &TFrmZuCuangKou::runStartUp);
+}
+
+TFrmZuCuangKou::~TFrmZuCuangKou()
+{
+    tmr1.stop();
+    CurUser = TUser();
+}
+
+void TFrmZuCuangKou::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"mm1"_s);
+    QHash<QString, QMenu *> menus; // by path joined with "/"
+    auto menuFor = [&](const QStringList &where) {
+        QMenu *parentMenu = nullptr;
+        QString key;
+        for (const QString &part : where) {
+            key += u'/' + part;
+            QMenu *&m = menus[key];
+            if (!m) {
+                m = parentMenu ? parentMenu->addMenu(part) : bar->addMenu(part);
+                m->setObjectName(u"menu"_s + key);
+            }
+            parentMenu = m;
+        }
+        return parentMenu;
+    };
+    for (const TMenuEntry &e : mainMenuEntries()) {
+        if (e.kind == TMenuEntry::Separator) {
+            menuActions << menuFor(e.path)->addSeparator();
+            continue;
+        }
+        QAction *a = menuFor(e.path.mid(0, e.path.size() - 1))->addAction(e.caption());
+        a->setObjectName(e.name);
+        connect(a, &QAction::triggered, this, [this, &e] { runMenuEntry(e); });
+        menuActions << a;
+    }
+}
+
+void TFrmZuCuangKou::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(u"stat1"_s);
+    bar->setSizeGripEnabled(false);
+    const int widths[3] = {250, 200, 50};
+    for (int i = 0; i < 3; ++i) {
+        statPanel[i] = new QLabel(bar);
+        statPanel[i]->setObjectName(u"stat1Panel%1"_s.arg(i));
+        statPanel[i]->setMinimumWidth(widths[i]);
+        statPanel[i]->setFrameShape(QFrame::StyledPanel);
+        statPanel[i]->setFrameShadow(QFrame::Sunken);
+        statPanel[i]->setContentsMargins(4, 0, 4, 0);
+    }
+    statPanel[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addWidget(statPanel[0]);
+    bar->addWidget(statPanel[1]);
+    bar->addPermanentWidget(statPanel[2]);
+}
+
+void TFrmZuCuangKou::SetState()
+{
+    statPanel[0]->setText(u"当前账套： "_s + CurZtInfo.Name);
+    statPanel[1]->setText(u"登录操作员： "_s + CurUser.Name);
+    statPanel[2]->setText(u"单机版"_s);
+}
+
+bool TFrmZuCuangKou::JianCaSuJuKuSenJi()
+{
+    QStringList xml;
+    if (!Dm1 || !Dm1->dmGetSj2({u"select * from spzl where 3 < 2"_s}, 2, xml) || xml.isEmpty())
+        return false;
+    DataPacket spzl;
+    if (!DataPacket::fromXml(xml.first(), spzl))
+        return false;
+    for (const FieldDef &f : spzl.fields()) {
+        if (f.name.toLower() == u"txm"_s)
+            return true;
+    }
+    const QStringList cmds = {
+        u"ALTER TABLE SPZL ADD txm Varchar(100) CHARACTER SET UTF8 COLLATE UNICODE_CI"_s,
+        u"alter table SPZL add constraint UNQ_SPZL_txm unique (TXM);"_s,
+        Memo1,
+    };
+    QString err;
+    return Dm1->dmExcSql(cmds, QVariant(QStringList()), err, TCommandInfo(), 2);
+}
+
+void TFrmZuCuangKou::placeBanner()
+{
+    pnl1->setGeometry(0, int(height() / 2.3), width(), 45);
+}
+
+bool TFrmZuCuangKou::GetXtSz()
+{
+    pnl1->setText(u"正在载入用户配置。。。"_s);
+    placeBanner();
+    pnl1->raise();
+    pnl1->show();
+    setEnabled(false);
+    QCoreApplication::processEvents();
+    struct Restore
+    {
+        TFrmZuCuangKou *w;
+        ~Restore()
+        {
+            w->pnl1->hide();
+            w->setEnabled(true);
+        }
+    } restore{this};
+
+    QList<DataPacket> data;
+    if (!Dm1 || !Dm1->dmGetSj1({u"select * from xtsz"_s}, 2, data) || data.isEmpty())
+        return false;
+    TXtszInfo info = CurXtszInfo;
+    if (data.first().rowCount() > 0) {
+        info.readDecimalsAndTexts(data.first(), 0);
+        info.readSwitches(data.first(), 0);
+    } else {
+        const TXtszInfo defaults;
+        info = defaults;
+    }
+    if (!Dm1->ConToDyMbDb())
+        return false;
+    info.QiYonShiShiTiShi = IniReadBool(u"QiYonShiShiTiShi"_s, u"sys"_s, CurZtInfo.IniFile, false);
+    info.ShiShiTiShiHs = IniReadInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, CurZtInfo.IniFile, 10);
+    CurXtszInfo = info;
+    return true;
+}
+
+// ---------------------------------------------------------------- tabs
+
+QString TFrmZuCuangKou::tabName(int index) const
+{
+    return RPgc1->tabBar()->tabData(index).toString();
+}
+
+int TFrmZuCuangKou::tabIndex(const QString &name) const
+{
+    for (int i = 0; i < RPgc1->count(); ++i) {
+        if (tabName(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+void TFrmZuCuangKou::tsAdd(const QString &vName, const QString &tsCaption, QWidget *page)
+{
+    if (!page)
+        page = new QWidget;
+    const int i = RPgc1->addTab(page, tsCaption);
+    RPgc1->tabBar()->setTabData(i, vName);
+    updateCloseButtons();
+}
+
+void TFrmZuCuangKou::TsActive(const QString &name)
+{
+    const int i = tabIndex(name);
+    if (i >= 0)
+        RPgc1->setCurrentIndex(i);
+}
+
+void TFrmZuCuangKou::TsFree(const QString &tsName)
+{
+    const int i = tabIndex(tsName);
+    if (i < 0)
+        return;
+    QWidget *page = RPgc1->widget(i);
+    RPgc1->removeTab(i);
+    if (page)
+        page->deleteLater();
+    updateCloseButtons();
+}
+
+QList<TFrmBase *> TFrmZuCuangKou::childWindows() const
+{
+    QList<TFrmBase *> list;
+    for (int i = 0; i < RPgc1->count(); ++i) {
+        if (auto *frm = qobject_cast<TFrmBase *>(RPgc1->widget(i)))
+            list << frm;
+    }
+    return list;
+}
+
+void TFrmZuCuangKou::closeChild()
+{
+    const QList<TFrmBase *> children = childWindows();
+    for (TFrmBase *frm : children) {
+        QPointer<TFrmBase> guard(frm);
+        if (guard)
+            guard->close();
+    }
+}
+
+void TFrmZuCuangKou::addTabWindow(TFrmBase *frm)
+{
+    frm->fIsShowModal = false;
+    frm->TabSheetName = frm->makeTabSheetName();
+    const QString name = frm->TabSheetName;
+    connect(frm, &TFrmBase::closed, this, [this, name] { TsFree(name); });
+    connect(frm, &TFrmBase::captionChanged, this, [this, name](const QString &caption) {
+        const int i = tabIndex(name);
+        if (i >= 0)
+            RPgc1->setTabText(i, caption);
+    });
+    tsAdd(name, frm->windowTitle(), frm);
+    TsActive(name);
+}
+
+TFrmBase *TFrmZuCuangKou::DaKaiZiCuangKou(const TWindowFactory &create, int qx)
+{
+    if (!CurUser.GetQuanXian(qx)) {
+        ShowTiShi(u"该操作需要“"_s + QxName(qx) + u"”权限"_s);
+        return nullptr;
+    }
+    TFrmBase *frm = create();
+    frm->fIsShowModal = false;
+    frm->ChuShiZhi();
+    addTabWindow(frm);
+    return frm;
+}
+
+void TFrmZuCuangKou::runMenuEntry(const TMenuEntry &entry)
+{
+    if (!entry.available()) {
+        ShowTiShi(notAvailableText(entry.caption()));
+        return;
+    }
+    switch (entry.kind) {
+    case TMenuEntry::TabWindow:
+        DaKaiZiCuangKou(entry.window, entry.qx);
+        break;
+    case TMenuEntry::Modal:
+        if (entry.qx != 0 && !CurUser.GetQuanXian(entry.qx)) {
+            ShowTiShi(u"此操作需要：“"_s + QxName(entry.qx) + u"”权限"_s);
+            return;
+        }
+        entry.run(*this);
+        break;
+    case TMenuEntry::Command:
+        entry.run(*this);
+        break;
+    case TMenuEntry::Separator:
+        break;
+    }
+}
+
+void TFrmZuCuangKou::RPgc1Change(int index)
+{
+    updateCloseButtons();
+    if (auto *frm = qobject_cast<TFrmBase *>(RPgc1->widget(index)))
+        frm->FormActivate();
+}
+
+void TFrmZuCuangKou::RPgc1Close(int index)
+{
+    const QString name = tabName(index);
+    for (TFrmBase *frm : childWindows()) {
+        if (frm->TabSheetName == name) {
+            try {
+                frm->close();
+            } catch (const std::exception &) {
+                ShowTiShi(u"关闭子窗体时出错，但不影响程序使用，错误号：201010141743"_s);
+            }
+            return;
+        }
+    }
+}
+
+void TFrmZuCuangKou::updateCloseButtons()
+{
+    QTabBar *bar = RPgc1->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        QWidget *button = bar->tabButton(i, QTabBar::RightSide);
+        if (!button)
+            button = bar->tabButton(i, QTabBar::LeftSide);
+        if (!button)
+            continue;
+        // Pages without a function window (the graphic menu) cannot be closed.
+        const bool closable = qobject_cast<TFrmBase *>(RPgc1->widget(i)) != nullptr;
+        button->setVisible(closable && i == bar->currentIndex());
+    }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+bool TFrmZuCuangKou::lockHome(qint64 *holderPid)
+{
+    if (!m_lock)
+        m_lock = std::make_unique<TInstanceLock>(AppInfo.SetPath);
+    return m_lock->tryLock(holderPid);
+}
+
+void TFrmZuCuangKou::forcedClose()
+{
+    AskBeforeClose = false;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void TFrmZuCuangKou::runStartUp()
+{
+    tmr1.stop();
+    m_startUp = std::make_unique<TStartUp>(*this);
+    const bool working = m_startUp->run() == TStartUp::Result::Working;
+    emit startUpFinished(working);
+}
+
+void TFrmZuCuangKou::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (m_startUpOnShow)
+        tmr1.start(1);
+}
+
+void TFrmZuCuangKou::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (pnl1->isVisible())
+        placeBanner();
+}
+
+void TFrmZuCuangKou::closeEvent(QCloseEvent *event)
+{
+    if (AskBeforeClose && !AskYesNo(u"确认要关闭软件吗？"_s)) {
+        event->ignore();
+        return;
+    }
+    if (Dm1)
+        Dm1->CloseDm();
+    closeChild();
+    event->accept();
+}
