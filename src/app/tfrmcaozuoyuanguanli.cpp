@@ -35,7 +35,7 @@ TFrmCaoZuoYuanGuanLi::TFrmCaoZuoYuanGuanLi(QWidget *parent) : TFrmBase(parent)
 {
     setObjectName(u"FrmCaoZuoYuanGuanLi"_s);
     setWindowTitle(u"操作员管理"_s);
-    designedSize = QSize(420, 360);
+    designedSize = QSize(360, 360);
 
     grid = new DataGrid(this);
     grid->setObjectName(u"dbgrd1"_s);
@@ -149,7 +149,7 @@ bool TFrmCaoZuoYuanGuanLi::tianJiaCaoZuoYuan(const QString &name)
     TCommandInfo cmd;
     cmd.MessageID = 1139;
     cmd.Par1 = name;
-    cmd.CtrlFormHandle = reinterpret_cast<quintptr>(this);
+    cmd.CtrlFormHandle = handle();
     const QStringList follow{u"select ygxm, mm, qx from ygzl where ygxm = "_s + QuotedStr(name)};
     QString err;
     if (!Dm1->dmExcSql({u"Update ygzl set kdl = 1 where ygxm = "_s + QuotedStr(name)}, QVariant(follow), err, cmd,
@@ -174,7 +174,7 @@ void TFrmCaoZuoYuanGuanLi::shanChu()
     TCommandInfo cmd;
     cmd.MessageID = 1141;
     cmd.Par1 = name;
-    cmd.CtrlFormHandle = reinterpret_cast<quintptr>(this);
+    cmd.CtrlFormHandle = handle();
     QString err;
     if (!Dm1->dmExcSql({u"Update ygzl set kdl = 0 where ygxm = "_s + QuotedStr(name)}, QVariant(), err, cmd,
                        PermCaoZuoYuan)) {

@@ -99,7 +99,10 @@ TFrmCaoZuoYuanQuanXianGuanLi::TFrmCaoZuoYuanQuanXianGuanLi(QWidget *parent) : QD
     QFont bold = qingChu->font();
     bold.setBold(true);
     qingChu->setFont(bold);
-    qingChu->setStyleSheet(u"QCheckBox { color: red; }"_s);
+    QPalette pal = qingChu->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    pal.setColor(QPalette::ButtonText, Qt::red);
+    qingChu->setPalette(pal);
 
     btnSave = new QPushButton(u"保存设置"_s, this);
     btnSave->setObjectName(u"btnSave"_s);
@@ -203,7 +206,6 @@ bool TFrmCaoZuoYuanQuanXianGuanLi::save()
     cmd.MessageID = 1140;
     cmd.Par1 = CtrlMemberName;
     cmd.Par2 = qx;
-    cmd.CtrlFormHandle = reinterpret_cast<quintptr>(this);
     QString err;
     if (!Dm1 ||
         !Dm1->dmExcSql({u"update ygzl set qx = "_s + QuotedStr(qx) + u" where ygxm = "_s + QuotedStr(CtrlMemberName)},
