@@ -76,6 +76,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void nullAndEmptyText();
+    void textLongerThanItsColumn_data();
+    void textLongerThanItsColumn();
     void columnNamesAndTypes();
     void parametersConvertedByEngine();
     void preparedStatementReused();
@@ -242,6 +244,77 @@ void TestFb::nullAndEmptyText()
     QCOMPARE(p.value(1, 0).toString(), QString());
     QCOMPARE(p.value(1, 2), QVariant(false));
     QCOMPARE(p.value(1, 3), QVariant(false));
+}
+
+void TestFb::textLongerThanItsColumn_data()
+{
+    QTest::addColumn<QString>("columnType");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored"); // what reads back; empty: refused as too long
+    QTest::addColumn<int>("actual");     // the length the refusal names
+
+    const QString ascii5000(5000, u'a');
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("ascii 5000 into varchar(50)") << u"VARCHAR(50)"_s << ascii5000 << QString() << 5000;
+    QTest::newRow("ascii 5000 into varchar(5000)") << u"VARCHAR(5000)"_s << ascii5000 << ascii5000 << 0;
+    QTest::newRow("ascii 51 into varchar(50)") << u"VARCHAR(50)"_s << QString(51, u'a') << QString() << 51;
+    // More UTF-8 bytes than the column holds, cut inside a character by the engine.
+    QTest::newRow("chinese 100 into varchar(50)") << u"VARCHAR(50)"_s << u"货"_s.repeated(100) << QString() << 100;
+    QTest::newRow("chinese 67 into char(50)") << u"CHAR(50)"_s << u"货"_s.repeated(67) << QString() << 67;
+    QTest::newRow("chinese 50 into varchar(50)")
+        << u"VARCHAR(50)"_s << u"货"_s.repeated(50) << u"货"_s.repeated(50) << 0;
+    QTest::newRow("chinese 5000 into varchar(5000)")
+        << u"VARCHAR(5000)"_s << u"货"_s.repeated(5000) << u"货"_s.repeated(5000) << 0;
+    QTest::newRow("chinese 5001 into varchar(5000)")
+        << u"VARCHAR(5000)"_s << u"货"_s.repeated(5001) << QString() << 5001;
+    QTest::newRow("4-byte characters 50 into varchar(50)")
+        << u"VARCHAR(50)"_s << emoji.repeated(50) << emoji.repeated(50) << 0;
+    QTest::newRow("4-byte characters 50 and one more")
+        << u"VARCHAR(50)"_s << emoji.repeated(50) + u'x' << QString() << 51;
+    // Beyond the column's bytes the engine used to drop the rest without a word.
+    QTest::newRow("text after many blanks")
+        << u"VARCHAR(50)"_s << QString(50, u'a') + QString(300, u' ') + u'x' << QString() << 351;
+    QTest::newRow("chinese text after many blanks")
+        << u"VARCHAR(50)"_s << u"货"_s.repeated(50) + QString(300, u' ') + u'x' << QString() << 351;
+    // Trailing blanks are not significant: the value fits and loses them.
+    QTest::newRow("only blanks beyond the length")
+        << u"VARCHAR(50)"_s << u"货"_s.repeated(50) + QString(300, u' ') << u"货"_s.repeated(50) << 0;
+}
+
+void TestFb::textLongerThanItsColumn()
+{
+    QFETCH(QString, columnType);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QFETCH(int, actual);
+    constexpr qint64 stringTruncation = 335544914;
+
+    const QString table = u"TL%1"_s.arg(++m_table);
+    m_att.execute(u"CREATE TABLE %1 (V %2)"_s.arg(table, columnType));
+    const QString insert = u"INSERT INTO %1 (V) VALUES (?)"_s.arg(table);
+    const QString select = u"SELECT COUNT(*) FROM %1 WHERE V = ?"_s.arg(table);
+    if (stored.isEmpty()) {
+        const int expected = columnType.section(u'(', 1).section(u')', 0, 0).toInt();
+        const QString limits = u"expected length %1, actual %2"_s.arg(expected).arg(actual);
+        for (const QString &sql : {insert, select}) {
+            try {
+                m_att.execute(sql, {text});
+                QFAIL(qPrintable(u"refusal expected: "_s + sql));
+            } catch (const fb::Error &e) {
+                QVERIFY2(e.hasCode(stringTruncation), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(u"string right truncation"_s), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(limits), qPrintable(e.message()));
+                QCOMPARE(e.sql(), sql);
+            }
+        }
+        QCOMPARE(m_att.query(u"SELECT COUNT(*) FROM %1"_s.arg(table)).value(0, 0).toLongLong(), 0);
+        return;
+    }
+    m_att.execute(insert, {text});
+    const DataPacket p = m_att.query(u"SELECT V FROM %1"_s.arg(table));
+    QCOMPARE(p.rowCount(), 1);
+    QCOMPARE(p.value(0, 0).toString(), stored);
+    QCOMPARE(m_att.query(select, {text}).value(0, 0).toLongLong(), 1);
 }
 
 void TestFb::columnNamesAndTypes()

@@ -103,6 +103,55 @@ template <typename T> T readAs(const unsigned char *p)
     return v;
 }
 
+// Characters (code points) of a text as the engine counts them in UTF8.
+qsizetype codePoints(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
+// A text longer than the UTF8 text parameter it goes to. The engine cuts such a value at the parameter's byte
+// length before it counts characters, so it reports "Malformed string" when the cut splits a character and
+// drops the rest without a word when the cut part happens to fit. The real error is raised here instead, with
+// the engine's own codes and message: string right truncation, expected and actual length in characters.
+// Blanks beyond the length are not significant (the engine accepts and drops them), so they never count.
+void checkTextFits(Firebird::IMessageMetadata *inMeta, Status &st, unsigned index, const QString &text,
+                   const QString &sql)
+{
+    const unsigned type = inMeta->getType(&st, index);
+    if ((type != SQL_TEXT && type != SQL_VARYING) || inMeta->getCharSet(&st, index) != CsUtf8)
+        return;
+    const qsizetype maxChars = inMeta->getLength(&st, index) / bytesPerChar(CsUtf8);
+    if (text.size() <= maxChars)
+        return; // code points never outnumber UTF-16 units
+    const qsizetype chars = codePoints(text);
+    if (chars <= maxChars)
+        return;
+    qsizetype significant = text.size();
+    while (significant > 0 && text[significant - 1] == u' ')
+        --significant;
+    if (codePoints(QStringView(text).left(significant)) <= maxChars)
+        return;
+    const intptr_t vector[] = {isc_arg_gds,    isc_dsql_error,
+                               isc_arg_gds,    isc_sqlerr,
+                               isc_arg_number, -303,
+                               isc_arg_gds,    isc_arith_except,
+                               isc_arg_gds,    isc_string_truncation,
+                               isc_arg_gds,    isc_trunc_limits,
+                               isc_arg_number, intptr_t(maxChars),
+                               isc_arg_number, intptr_t(chars),
+                               isc_arg_end};
+    Firebird::IStatus *status = Client::instance().newStatus();
+    status->setErrors(vector);
+    const Error e = Error::fromStatus(status, sql);
+    status->dispose();
+    throw e;
+}
+
 QVariant integerValue(qint64 v, int scale)
 {
     if (scale < 0)
@@ -447,6 +496,8 @@ QByteArray Statement::Impl::bindInput(Status &st, Transaction &tra, const QVaria
                 setType(SQL_INT64, 8, -4, 0, 1);
                 break;
             }
+            if (id == QMetaType::QString)
+                checkTextFits(inMeta, st, i, v.toString(), sql);
             texts[i] = v.toString().toUtf8();
             setType(SQL_VARYING, unsigned(qBound(qsizetype(1), texts[i].size(), qsizetype(32765))), 0, CsUtf8);
             break;
