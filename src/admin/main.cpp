@@ -8,7 +8,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
     QTextStream err(stderr);
-    AdminCommands commands(err);
+    AdminCommands commands(out, err);
     return commands.run(app.arguments().mid(1));
 }

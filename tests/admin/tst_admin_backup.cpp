@@ -1,0 +1,285 @@
+// sendora-admin list, backup and restore run as real processes on real homes: the listing, a backup that a
+// restore turns back into exactly the backed-up data, refusals of bad backup files that leave the account
+// set working, and the refusal of a restore while the program holds the home.
+
+#include "common/datapacket.h"
+#include "gateway/fb/attachment.h"
+#include "gateway/instancelock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString err;
+    QString out;
+};
+
+Run admin(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(SENDORA_ADMIN_EXE), args);
+    if (!p.waitForStarted())
+        return {};
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        p.kill();
+    Run r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+}
+
+// Every user table with every row, rows sorted, as text.
+QString dumpAllTables(const QString &database)
+{
+    fb::Attachment att;
+    att.open(database, u"sysdba"_s, u"plumbcord"_s);
+    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
+                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                        "order by 1"_s);
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.value(t, 0).toString();
+        const DataPacket rows = att.query(u"select * from "_s + table);
+        QStringList lines;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
+            lines << cells.join(u'|');
+        }
+        lines.sort();
+        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
+    }
+    return out.join(u'\n');
+}
+
+void execute(const QString &database, const QStringList &sqls)
+{
+    fb::Attachment att;
+    att.open(database, u"sysdba"_s, u"plumbcord"_s);
+    for (const QString &sql : sqls)
+        att.execute(sql);
+}
+
+} // namespace
+
+class TstAdminBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void listShowsEveryAccountSet();
+    void backupThenRestoreGivesBackTheData();
+    void existingBackupFileIsKept();
+    void badBackupsAreRefused_data();
+    void badBackupsAreRefused();
+    void restoreRefusedWhileTheProgramRuns();
+    void refusedCommands_data();
+    void refusedCommands();
+
+private:
+    QString data(const QString &dir) const { return m_home + u"/data/"_s + dir + u"/data.mdb"_s; }
+
+    QTemporaryDir m_lock;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_home;
+};
+
+void TstAdminBackup::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(QStringLiteral(SENDORA_ADMIN_EXE)), SENDORA_ADMIN_EXE);
+    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
+    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
+}
+
+// A home with two account sets, the first with a partner, goods and a note.
+void TstAdminBackup::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_home = m_dir->path() + u"/home"_s;
+    Run r = admin({u"init"_s, m_home});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = admin({u"create"_s, m_home, u"--name=甲公司"_s, u"--dir=jia"_s, u"--remark=第一套"_s, u"--password=888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = admin({u"create"_s, m_home, u"--name=乙公司"_s, u"--dir=yi"_s, u"--password=888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    execute(data(u"jia"_s),
+            {u"insert into wldwzl(id, dwmc) values ('20170501000000001', '客户甲')"_s,
+             u"insert into spzl(id, spmc, xhgg, dw, dj) values ('20170501000000003', '螺丝', 'M6', '个', 1.5)"_s,
+             u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, ysh) values ('20170509000000001', "
+             "'No-2017050001', '客户甲', '默认员工', '2017-5-9', 3, 1, 0)"_s,
+             u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('20170509000000001', 1, '螺丝', 'M6', "
+             "'个', 1.5, 2, 3)"_s});
+}
+
+void TstAdminBackup::listShowsEveryAccountSet()
+{
+    const Run r = admin({u"list"_s, m_home});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QStringList first = lines.at(0).split(u'\t');
+    QCOMPARE(first.mid(0, 3), (QStringList{u"甲公司"_s, u"jia"_s, u"第一套"_s}));
+    QVERIFY2(QDateTime::fromString(first.value(3), u"yyyy-MM-dd HH:mm:ss"_s).isValid(), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1).split(u'\t').mid(0, 3), (QStringList{u"乙公司"_s, u"yi"_s, u""_s}));
+}
+
+void TstAdminBackup::backupThenRestoreGivesBackTheData()
+{
+    const QString before = dumpAllTables(data(u"jia"_s));
+    const QString other = dumpAllTables(data(u"yi"_s));
+    QVERIFY(before.contains(u"螺丝"_s));
+    // The folder is found whatever its letter case; the extension is added.
+    Run r = admin({u"backup"_s, m_home, u"--dir"_s, u"JIA"_s, u"--to"_s, m_dir->filePath(u"nightly"_s)});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"账套数据备份成功！"_s), qPrintable(r.err));
+    const QString file = m_dir->filePath(u"nightly.VoBak"_s);
+    QVERIFY(QFileInfo(file).size() > 0);
+
+    execute(data(u"jia"_s), {u"delete from shdcb"_s, u"delete from shdzb"_s,
+                             u"update spzl set dj = 9 where spmc = '螺丝'"_s,
+                             u"insert into wldwzl(id, dwmc) values ('x', '新客户')"_s});
+    QVERIFY(dumpAllTables(data(u"jia"_s)) != before);
+
+    r = admin({u"restore"_s, m_home, u"--dir"_s, u"jia"_s, u"--from"_s, file, u"--password"_s, u"888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"账套数据恢复成功！"_s), qPrintable(r.err));
+    QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+    QCOMPARE(dumpAllTables(data(u"yi"_s)), other);
+    // The restore let go of the home again.
+    TInstanceLock lock(m_home + u"/set"_s);
+    QVERIFY(lock.tryLock());
+}
+
+void TstAdminBackup::existingBackupFileIsKept()
+{
+    const QString file = m_dir->filePath(u"a.VoBak"_s);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("older");
+    f.close();
+    const Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(u"文件已存在，确认覆盖目标文件吗？"_s), qPrintable(r.err));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("older"));
+}
+
+void TstAdminBackup::badBackupsAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cut short") << "truncated";
+    QTest::newRow("a database file") << "foreign";
+}
+
+void TstAdminBackup::badBackupsAreRefused()
+{
+    QFETCH(QString, kind);
+    const QString good = m_dir->filePath(u"good.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, good});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '备份后的客户')"_s});
+    const QString before = dumpAllTables(data(u"jia"_s));
+
+    const QString bad = m_dir->filePath(u"bad.VoBak"_s);
+    if (kind == u"truncated") {
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray all = in.readAll();
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(all.left(all.size() * 2 / 3));
+    } else {
+        QVERIFY(QFile::copy(m_home + u"/data/jia/dymb.mdb"_s, bad));
+    }
+    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, bad, u"--password=888"_s});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!r.err.contains(u"恢复成功"_s));
+    QVERIFY2(!r.err.trimmed().isEmpty(), "the service's message is shown");
+    QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+    // The failure went to the log with its number.
+    QFile log(m_home + u"/set/Log.txt"_s);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(u"201110280852"_s));
+}
+
+void TstAdminBackup::restoreRefusedWhileTheProgramRuns()
+{
+    const QString file = m_dir->filePath(u"b.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '后来的客户')"_s});
+    const QString before = dumpAllTables(data(u"jia"_s));
+    {
+        // This process stands in for the running program.
+        TInstanceLock program(m_home + u"/set"_s);
+        QVERIFY(program.tryLock());
+        r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, file, u"--password=888"_s});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(u"程序正在使用此程序文件夹"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(r.err));
+        QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+        // A backup is harmless and goes on.
+        r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, m_dir->filePath(u"c.VoBak"_s)});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, file, u"--password=888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(!dumpAllTables(data(u"jia"_s)).contains(u"后来的客户"_s));
+}
+
+void TstAdminBackup::refusedCommands_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown folder") << QStringList{u"backup"_s, u"HOME"_s, u"--dir=bing"_s, u"--to=x"_s} << 1
+                                    << "没有文件夹为 bing 的账套。";
+    QTest::newRow("backup without target") << QStringList{u"backup"_s, u"HOME"_s, u"--dir=jia"_s} << 2 << "用法：";
+    QTest::newRow("restore of a missing file")
+        << QStringList{u"restore"_s, u"HOME"_s, u"--dir=jia"_s, u"--from=nothere.VoBak"_s, u"--password=888"_s} << 1
+        << "备份文件不存在！";
+    QTest::newRow("restore with a wrong password")
+        << QStringList{u"restore"_s, u"HOME"_s, u"--dir=jia"_s, u"--from=FILE"_s, u"--password=887"_s} << 1
+        << "输入密码错误！";
+    QTest::newRow("not a home") << QStringList{u"list"_s, u"NOHOME"_s} << 1 << "不是程序文件夹";
+    QTest::newRow("list with an option") << QStringList{u"list"_s, u"HOME"_s, u"--dir=jia"_s} << 2 << "未知选项";
+}
+
+void TstAdminBackup::refusedCommands()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString file = m_dir->filePath(u"d.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString before = dumpAllTables(data(u"jia"_s));
+    for (QString &a : args) {
+        a.replace(u"NOHOME"_s, m_dir->filePath(u"nohome"_s));
+        a.replace(u"HOME"_s, m_home);
+        a.replace(u"FILE"_s, file);
+    }
+    r = admin(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(u"x.VoBak"_s)));
+}
+
+QTEST_GUILESS_MAIN(TstAdminBackup)
+#include "tst_admin_backup.moc"
