@@ -116,7 +116,6 @@ QWidget *TMyStringGrid2Delegate::createEditor(QWidget *parent, const QStyleOptio
         c->addItems(items);
         if (m_grid->DropDownRows > 0)
             c->setMaxVisibleItems(m_grid->DropDownRows);
-        c->setFocusProxy(c->lineEdit());
         c->lineEdit()->installEventFilter(const_cast<TMyStringGrid2Delegate *>(this));
         editor = c;
         break;
@@ -134,6 +133,7 @@ QWidget *TMyStringGrid2Delegate::createEditor(QWidget *parent, const QStyleOptio
                         : m_grid->ColAligns(col) == TMyStringGrid2::taCenter    ? Qt::AlignHCenter
                                                                                 : Qt::AlignLeft);
     m_editor = editor;
+    m_fresh = editor;
     return editor;
 }
 
@@ -145,6 +145,13 @@ void TMyStringGrid2Delegate::setEditorData(QWidget *editor, const QModelIndex &i
     const QString text = index.data(Qt::EditRole).toString();
     if (line->text() != text)
         line->setText(text);
+    // A new editor starts with its text selected, so that the key that opened it replaces the text. The view
+    // does this itself only for an editor that is a line or leads to one through focus proxies; a pick list's
+    // line hands the focus to its combo box instead.
+    if (editor == m_fresh) {
+        m_fresh = nullptr;
+        line->selectAll();
+    }
 }
 
 void TMyStringGrid2Delegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

@@ -34,4 +34,5 @@ protected:
 private:
     TMyStringGrid2 *m_grid;
     mutable QPointer<QWidget> m_editor;
+    mutable QPointer<QWidget> m_fresh; // created, not yet filled with the cell's text
 };

@@ -77,6 +77,8 @@ private slots:
     void f2KeepsTextEscCancels();
     void ellipsisButtonRaisesEvent();
     void pickListRaisesEvent();
+    void typingReplacesInEveryEditorStyle_data();
+    void typingReplacesInEveryEditorStyle();
     void selectCellAndKeyHooks();
     void readOnlyGrid();
     void coordinateLookups();
@@ -428,6 +430,31 @@ void TestTMyStringGrid2::pickListRaisesEvent()
     combo->setCurrentIndex(2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(g.Cells(3, 2), u"米"_s);
+    QCOMPARE(g.Col(), 4);
+}
+
+void TestTMyStringGrid2::typingReplacesInEveryEditorStyle_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("plain") << int(TMyStringGrid2::esSimple);
+    QTest::newRow("ellipsis button") << int(TMyStringGrid2::esEllipsis);
+    QTest::newRow("pick list") << int(TMyStringGrid2::esPickList);
+}
+
+void TestTMyStringGrid2::typingReplacesInEveryEditorStyle()
+{
+    QFETCH(int, style);
+    TMyStringGrid2 g;
+    setUpLines(g, 3);
+    g.OnGetEditStyle = [style](int, int, TMyStringGrid2::TEditStyle &s) { s = TMyStringGrid2::TEditStyle(style); };
+    g.OnGetPickListitems = [](int, int, QStringList &items) { items = {u"个"_s, u"箱"_s, u"米"_s}; };
+    show(g);
+    g.SetCells(3, 2, u"米"_s);
+    g.SetCurrentCell(3, 2);
+    typeText(u"箱"_s);
+    QVERIFY(g.EditorMode());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g.Cells(3, 2), u"箱"_s);
     QCOMPARE(g.Col(), 4);
 }
 
