@@ -241,10 +241,11 @@ bool TMyStringGrid2Delegate::eventFilter(QObject *object, QEvent *event)
             break;
         }
     }
-    if (object == editor || !editor)
+    if (object == editor)
         return QStyledItemDelegate::eventFilter(object, event);
-    // The line inside a compound editor holds the focus: leaving it is leaving the editor.
-    if (event->type() == QEvent::FocusOut)
+    // The line inside a compound editor holds the focus: leaving it is leaving the editor. The line keeps this
+    // filter after the view has dropped its editor, and then its focus changes concern nobody.
+    if (editor && event->type() == QEvent::FocusOut && m_grid->state() == QAbstractItemView::EditingState)
         return QStyledItemDelegate::eventFilter(editor, event);
     return false;
 }

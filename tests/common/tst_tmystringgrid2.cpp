@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -64,6 +65,8 @@ class TestTMyStringGrid2 : public QObject
     Q_OBJECT
 
 private slots:
+    // A commit or close signalled for an editor the view no longer has means the editor's bookkeeping is off.
+    void init() { QTest::failOnWarning(QRegularExpression(u"does not belong to this view"_s)); }
     void cellsByCaption();
     void fixedValues_data();
     void fixedValues();
