@@ -104,8 +104,14 @@ void TestDenLu::emptyPasswordOfDefaultOperator()
     QCOMPARE(dlg.cbb1->count(), 1);
     QCOMPARE(dlg.cbb1->itemText(0), u"默认员工"_s);
 
-    dlg.cbb1->setCurrentIndex(0);
-    QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
+    // The name typed into the box, then Enter.
+    dlg.cbb1->setFocus();
+    dlg.cbb1->lineEdit()->clear();
+    const QString name = u"默认员工"_s;
+    for (const QChar c : name)
+        QTest::sendKeyEvent(QTest::Click, dlg.cbb1->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(dlg.cbb1->currentText(), name);
+    QTest::keyClick(dlg.cbb1->lineEdit(), Qt::Key_Return);
     QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.allText()));
     QVERIFY(dlg.CanLogin);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
