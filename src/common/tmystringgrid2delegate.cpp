@@ -237,6 +237,26 @@ bool TMyStringGrid2Delegate::eventFilter(QObject *object, QEvent *event)
                 m_grid->SetCurrentCell(col, row);
             return true;
         }
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // At the edge of its text the caret has nowhere to go: the key moves on to the neighbouring cell,
+            // as in a string grid, so that a typist can walk along a line without leaving the keys.
+            QLineEdit *line = lineOf(editor);
+            if (!line || popupOpen || (mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+                break;
+            const bool left = key == Qt::Key_Left;
+            const bool allSelected = line->hasSelectedText() && line->selectedText().size() == line->text().size();
+            const bool atEdge = allSelected || (!line->hasSelectedText() &&
+                                                line->cursorPosition() == (left ? 0 : line->text().size()));
+            const int col = m_grid->Col() + (left ? -1 : 1);
+            const int row = m_grid->Row();
+            if (!atEdge || col < 1 || col >= m_grid->ColCount())
+                break;
+            finishEditing(true);
+            m_grid->setFocus();
+            m_grid->SetCurrentCell(col, row);
+            return true;
+        }
         default:
             break;
         }

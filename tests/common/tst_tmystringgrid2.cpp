@@ -78,6 +78,8 @@ private slots:
     void typingReplacesAndEnterMoves();
     void tabAndArrowNavigation();
     void f2KeepsTextEscCancels();
+    void leftRightLeaveTheEditorAtTheTextsEdge_data();
+    void leftRightLeaveTheEditorAtTheTextsEdge();
     void ellipsisButtonRaisesEvent();
     void pickListRaisesEvent();
     void typingReplacesInEveryEditorStyle_data();
@@ -351,6 +353,69 @@ void TestTMyStringGrid2::f2KeepsTextEscCancels()
     typeText(u"钉"_s);
     QTest::keyClick(editorLine(g), Qt::Key_Return);
     QCOMPARE(g.Cells(1, 1), u"螺丝钉"_s);
+}
+
+void TestTMyStringGrid2::leftRightLeaveTheEditorAtTheTextsEdge_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");  // empty: the editor opened with F2 on the cell's text "12.5"
+    QTest::addColumn<int>("caretMoves"); // Home / End presses before the arrow, negative for Home
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("expectedCol"); // where the current cell ends up
+    QTest::addColumn<bool>("editing");    // the editor still open afterwards
+    QTest::addColumn<QString>("expectedText"); // of the cell once the editor is gone (an open one is cancelled)
+
+    const int simple = TMyStringGrid2::esSimple;
+    QTest::newRow("typed, right") << 4 << u"13"_s << 0 << int(Qt::Key_Right) << simple << 5 << false << u"13"_s;
+    QTest::newRow("typed, left stays in the text") << 4 << u"13"_s << 0 << int(Qt::Key_Left) << simple << 4 << true
+                                                   << u"12.5"_s; // Esc then drops the typing
+    QTest::newRow("F2, right at the end") << 4 << QString() << 0 << int(Qt::Key_Right) << simple << 5 << false
+                                          << u"12.5"_s;
+    QTest::newRow("caret at the start, left") << 4 << QString() << -1 << int(Qt::Key_Left) << simple << 3 << false
+                                              << u"12.5"_s;
+    QTest::newRow("caret at the start, right stays") << 4 << QString() << -1 << int(Qt::Key_Right) << simple << 4
+                                                     << true << u"12.5"_s;
+    QTest::newRow("first column, left stays") << 1 << QString() << -1 << int(Qt::Key_Left) << simple << 1 << true
+                                              << u"12.5"_s;
+    QTest::newRow("last column, right stays") << 7 << QString() << 0 << int(Qt::Key_Right) << simple << 7 << true
+                                              << u"12.5"_s;
+    QTest::newRow("ellipsis editor, right") << 4 << u"13"_s << 0 << int(Qt::Key_Right)
+                                            << int(TMyStringGrid2::esEllipsis) << 5 << false << u"13"_s;
+    QTest::newRow("pick list, left") << 4 << QString() << -1 << int(Qt::Key_Left) << int(TMyStringGrid2::esPickList)
+                                     << 3 << false << u"12.5"_s;
+}
+
+void TestTMyStringGrid2::leftRightLeaveTheEditorAtTheTextsEdge()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(int, caretMoves);
+    QFETCH(int, arrow);
+    QFETCH(int, style);
+    QFETCH(int, expectedCol);
+    QFETCH(bool, editing);
+    QFETCH(QString, expectedText);
+    TMyStringGrid2 g;
+    setUpLines(g, 3);
+    g.OnGetEditStyle = [style](int, int, TMyStringGrid2::TEditStyle &s) { s = TMyStringGrid2::TEditStyle(style); };
+    show(g);
+    g.SetCells(col, 2, u"12.5"_s);
+    g.SetCurrentCell(col, 2);
+    if (typed.isEmpty())
+        QTest::keyClick(&g, Qt::Key_F2);
+    else
+        typeText(typed);
+    QVERIFY(g.EditorMode());
+    for (int i = 0; i < qAbs(caretMoves); ++i)
+        QTest::keyClick(QApplication::focusWidget(), caretMoves < 0 ? Qt::Key_Home : Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(arrow));
+    QCOMPARE(g.Col(), expectedCol);
+    QCOMPARE(g.Row(), 2);
+    QCOMPARE(g.EditorMode(), editing);
+    if (editing)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(g.Cells(col, 2), expectedText);
 }
 
 void TestTMyStringGrid2::ellipsisButtonRaisesEvent()
