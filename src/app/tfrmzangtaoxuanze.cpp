@@ -116,14 +116,22 @@ void TFrmZangTaoXuanZe::saveLayout()
         ShowTiShi(u"保存列表设置失败："_s + error);
 }
 
+fb::Attachment *TFrmZangTaoXuanZe::catalogue() const
+{
+    if (!Dm1)
+        return nullptr;
+    // The catalogue connection opens with the first use and stays open for the session.
+    if (!Dm1->SqlConZangTaoLieBiao().isOpen() && !Dm1->ConToZangTaoLieBiao())
+        return nullptr;
+    return &Dm1->SqlConZangTaoLieBiao();
+}
+
 bool TFrmZangTaoXuanZe::FillDbGrd1()
 {
     DataPacket list;
-    fb::Attachment *catalogue = Dm1 ? &Dm1->SqlConZangTaoLieBiao() : nullptr;
-    // The catalogue connection opens with the first list and stays open for the session.
-    if (catalogue && !catalogue->isOpen() && !Dm1->ConToZangTaoLieBiao())
+    if (!Dm1 || (!Dm1->SqlConZangTaoLieBiao().isOpen() && !Dm1->ConToZangTaoLieBiao()))
         return false;
-    if (!catalogue || !dmGetZtList(*catalogue, AppInfo, list)) {
+    if (!dmGetZtList(Dm1->SqlConZangTaoLieBiao(), AppInfo, list)) {
         ShowTiShi(u"取得账套列表失败!"_s);
         return false;
     }
@@ -162,9 +170,10 @@ void TFrmZangTaoXuanZe::btn1Click()
 
 void TFrmZangTaoXuanZe::btn2Click()
 {
-    if (!Dm1)
+    fb::Attachment *con = catalogue();
+    if (!con)
         return;
-    const bool created = dmXinJianZangTao(Dm1->SqlConZangTaoLieBiao(), AppInfo, installSettings(),
+    const bool created = dmXinJianZangTao(*con, AppInfo, installSettings(),
                                           [this](TZtXinXi &info) {
                                               TFrmZangTaoXinXi dialog(window());
                                               dialog.exec();
@@ -180,9 +189,10 @@ void TFrmZangTaoXuanZe::btn2Click()
 void TFrmZangTaoXuanZe::btn3Click()
 {
     const int row = DbGrd1->currentRow();
-    if (!Dm1 || row < 0)
+    fb::Attachment *con = row >= 0 ? catalogue() : nullptr;
+    if (!con)
         return;
-    if (dmSanCuZangTao(Dm1->SqlConZangTaoLieBiao(), AppInfo, installSettings(), currentValue(u"ztm"))) {
+    if (dmSanCuZangTao(*con, AppInfo, installSettings(), currentValue(u"ztm"))) {
         DbGrd1->removeRow(row);
         btn3->setEnabled(DbGrd1->rowCount() > 0);
     }
@@ -190,6 +200,6 @@ void TFrmZangTaoXuanZe::btn3Click()
 
 void TFrmZangTaoXuanZe::btn4Click()
 {
-    if (Dm1)
-        dmXiuGaiGuanLiMiMa(Dm1->SqlConZangTaoLieBiao(), AppInfo, installSettings());
+    if (fb::Attachment *con = catalogue())
+        dmXiuGaiGuanLiMiMa(*con, AppInfo, installSettings());
 }

@@ -7,6 +7,9 @@
 class QPushButton;
 class DataGrid;
 class TCols_vo;
+namespace fb {
+class Attachment;
+}
 
 // 账套选择: the account-set chooser shown at every start. Lists the catalogue, creates, deletes and enters
 // account sets and changes the management password. The start-up reads HadSelect after the modal run.
@@ -42,5 +45,7 @@ private:
     void saveLayout();
     QString layoutFile() const;
     QString currentValue(QStringView field) const;
+    // The catalogue connection, opened when needed; null (message shown) when it cannot be opened.
+    fb::Attachment *catalogue() const;
     bool m_layoutLoaded = false;
 };
