@@ -76,6 +76,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void nullAndEmptyText();
+    void computedDecimalsStayExact_data();
+    void computedDecimalsStayExact();
     void textLongerThanItsColumn_data();
     void textLongerThanItsColumn();
     void columnNamesAndTypes();
@@ -244,6 +246,47 @@ void TestFb::nullAndEmptyText()
     QCOMPARE(p.value(1, 0).toString(), QString());
     QCOMPARE(p.value(1, 2), QVariant(false));
     QCOMPARE(p.value(1, 3), QVariant(false));
+}
+
+void TestFb::computedDecimalsStayExact_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected"); // FixedDecimal text
+    QTest::addColumn<int>("scale");        // of the packet field
+
+    QTest::newRow("sum numeric(18,4)") << u"SUM(A)"_s << u"1234567890.1245"_s << 4;
+    QTest::newRow("sum numeric(18,2)") << u"SUM(B)"_s << u"99999999999999.99"_s << 2;
+    QTest::newRow("sum numeric(15,2)") << u"SUM(C)"_s << u"1234567890123.46"_s << 2;
+    QTest::newRow("avg numeric(18,4)") << u"AVG(A)"_s << u"617283945.0622"_s << 4;
+    QTest::newRow("difference") << u"MAX(A) - MIN(B)"_s << u"1234567890.1144"_s << 4;
+    // A product has the sum of the scales; it comes back rounded to four places, ties to even.
+    QTest::newRow("product scale 8") << u"SUM(A * D)"_s << u"123456.789"_s << 8;
+    QTest::newRow("product tie to even") << u"MIN(A) * 0.5"_s << u"0"_s << 5;
+}
+
+void TestFb::computedDecimalsStayExact()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    QFETCH(int, scale);
+    static bool created = false;
+    if (!created) {
+        m_att.execute(u"CREATE TABLE CD (A NUMERIC(18,4), B NUMERIC(18,2), C NUMERIC(15,2), D NUMERIC(9,4))"_s);
+        m_att.execute(u"INSERT INTO CD VALUES (1234567890.1244, 99999999999999.98, 1234567890123.45, 0.0001)"_s);
+        m_att.execute(u"INSERT INTO CD VALUES (0.0001, 0.01, 0.01, 0)"_s);
+        created = true;
+    }
+    const DataPacket p = m_att.query(u"SELECT %1 FROM CD"_s.arg(expression));
+    QCOMPARE(p.fields().at(0).type, FieldType::Fixed);
+    QCOMPARE(p.fields().at(0).scale, scale);
+    // Through the XML form as the windows receive it.
+    DataPacket back;
+    QVERIFY(DataPacket::fromXml(p.toXml(), back));
+    for (const DataPacket *packet : {&p, static_cast<const DataPacket *>(&back)}) {
+        const QVariant v = packet->value(0, 0);
+        QCOMPARE(v.metaType().id(), qMetaTypeId<FixedDecimal>());
+        QCOMPARE(v.value<FixedDecimal>(), fx(expected.toLatin1().constData()));
+    }
 }
 
 void TestFb::textLongerThanItsColumn_data()
