@@ -74,7 +74,6 @@ TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
 {
     setObjectName(u"FrmZuCuangKou"_s);
     setMinimumSize(1024, 500);
-    CurUser = TUser();
 
     RPgc1 = new QTabWidget(this);
     RPgc1->setObjectName(u"RPgc1"_s);
@@ -123,6 +122,7 @@ TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
 TFrmZuCuangKou::~TFrmZuCuangKou()
 {
     tmr1.stop();
+    // The operator's session ends with the main window.
     CurUser = TUser();
 }
 
