@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "common/lbzdsets.h"
+
 TAppInfo_vo AppInfo;
 TZtInfo CurZtInfo;
 TUser CurUser;
@@ -57,4 +59,13 @@ const QString QxNames[45] = {
 QString QxName(int index)
 {
     return index >= 1 && index <= 44 ? QxNames[index] : QString();
+}
+
+void CurXtszInfoChanged()
+{
+    TLbzdDecimals d;
+    d.DanJiaXiaoSu = CurXtszInfo.DanJiaXiaoSu;
+    d.SuLiangXiaoSu = CurXtszInfo.SuLiangXiaoSu;
+    d.JinEXiaoSu = CurXtszInfo.JinEXiaoSu;
+    SetCurLbzdDecimals(d);
 }

@@ -18,3 +18,6 @@ extern bool AskBeforeClose;
 
 // The permission's name, or an empty text for a number outside 1..44.
 QString QxName(int index);
+
+// Hands the decimals of CurXtszInfo to the default column sets; call whenever CurXtszInfo changes.
+void CurXtszInfoChanged();

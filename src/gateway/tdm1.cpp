@@ -631,6 +631,7 @@ bool TDm1::deliverOne()
         DataPacket xtsz;
         if (!packets.isEmpty() && DataPacket::fromXml(packets.first(), xtsz)) {
             CurXtszInfo.readDecimalsAndTexts(xtsz, 0);
+            CurXtszInfoChanged();
         }
     }
     // A receiver may close windows (and so unregister receivers) while it handles the notification.

@@ -1,3 +1,5 @@
+#include "common/lbzdsets.h"
+#include "common/tcols_vo.h"
 #include "testfixtures.h"
 
 #include "common/datapacket.h"
@@ -499,6 +501,14 @@ void TstDm1::settingsNotification()
     QCOMPARE(CurXtszInfo.DanJiaXiaoSu, 3);
     QCOMPARE(CurXtszInfo.SuLiangXiaoSu, 1);
     QCOMPARE(CurXtszInfo.JinEXiaoSu, 0);
+    // The default column sets take the new decimals the next time they run.
+    QCOMPARE(CurLbzdDecimals().DanJiaXiaoSu, 3);
+    QCOMPARE(CurLbzdDecimals().JinEXiaoSu, 0);
+    {
+        TCols_vo cols;
+        SpzlLbzdSetPro(cols);
+        QCOMPARE(cols.ColInfos.at(cols.IndexOfDbZdm(u"dj"_s)).XSWS, 3);
+    }
     QCOMPARE(CurXtszInfo.GonSiMin, u"甲公司"_s);
     QCOMPARE(CurXtszInfo.YouBian, u"100000"_s);
     QCOMPARE(CurXtszInfo.YouJian, u"e"_s);
