@@ -12,6 +12,7 @@
 #include "gateway/tdm1.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
@@ -90,6 +91,11 @@ void TFrmZangTaoXuanZe::FormShow()
 {
     *Lbzd = TCols_vo();
     ZtlbLbzdSetPro(*Lbzd);
+    // Until the user has sized the columns, the creation time gets room for its date and time.
+    const int jlrq = Lbzd->IndexOfDbZdm(u"JLRQ"_s);
+    if (jlrq >= 0 && !QFileInfo::exists(layoutFile()))
+        Lbzd->ColInfos[jlrq].Lk =
+            qMax(Lbzd->ColInfos[jlrq].Lk, fontMetrics().horizontalAdvance(u"2000-00-00 00:00:00"_s) + 16);
     Lbzd->SetFromFile(layoutFile());
     Lbzd->SetSortByXh();
     Lbzd->FillDbgrdCol(DbGrd1);
@@ -173,15 +179,14 @@ void TFrmZangTaoXuanZe::btn2Click()
     fb::Attachment *con = catalogue();
     if (!con)
         return;
-    const bool created = dmXinJianZangTao(*con, AppInfo, installSettings(),
-                                          [this](TZtXinXi &info) {
-                                              TFrmZangTaoXinXi dialog(window());
-                                              dialog.exec();
-                                              if (!dialog.HadSave)
-                                                  return false;
-                                              info = dialog.info();
-                                              return true;
-                                          });
+    const bool created = dmXinJianZangTao(*con, AppInfo, installSettings(), [this](TZtXinXi &info) {
+        TFrmZangTaoXinXi dialog(window());
+        dialog.exec();
+        if (!dialog.HadSave)
+            return false;
+        info = dialog.info();
+        return true;
+    });
     if (created)
         FillDbGrd1();
 }

@@ -329,18 +329,17 @@ QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName)
     return QDir::cleanPath(QDir(app.DataPath).absoluteFilePath(dirName + QStringLiteral("/data.mdb")));
 }
 
-bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
-                   const QString &file, const fb::ServiceProgress &progress, QString *error)
+bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
+                   const fb::ServiceProgress &progress, QString *error)
 {
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
-    return fb::backupDatabase(ZangTaoShuJuKu(app, dirName), QFileInfo(file).absoluteFilePath(), login, progress,
-                              error);
+    return fb::backupDatabase(ZangTaoShuJuKu(app, dirName), QFileInfo(file).absoluteFilePath(), login, progress, error);
 }
 
-bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
-                  const QString &file, const fb::ServiceProgress &progress, QString *error)
+bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
+                  const fb::ServiceProgress &progress, QString *error)
 {
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
-    return fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login,
-                               progress, error, 16384);
+    return fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login, progress,
+                               error, 16384);
 }

@@ -104,9 +104,9 @@ QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName);
 
 // Backup of the account set in folder `dirName` into `file`, verbose output to `progress`. On failure
 // `error` holds the service's message. Shows nothing and writes no log; callers do both.
-bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
-                   const QString &file, const fb::ServiceProgress &progress, QString *error);
+bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
+                   const fb::ServiceProgress &progress, QString *error);
 // Restore of `file` over the account set in folder `dirName` (page size 16384). A failed restore leaves
 // the database as it was.
-bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName,
-                  const QString &file, const fb::ServiceProgress &progress, QString *error);
+bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
+                  const fb::ServiceProgress &progress, QString *error);

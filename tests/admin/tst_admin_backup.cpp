@@ -150,9 +150,9 @@ void TstAdminBackup::backupThenRestoreGivesBackTheData()
     const QString file = m_dir->filePath(u"nightly.VoBak"_s);
     QVERIFY(QFileInfo(file).size() > 0);
 
-    execute(data(u"jia"_s), {u"delete from shdcb"_s, u"delete from shdzb"_s,
-                             u"update spzl set dj = 9 where spmc = '螺丝'"_s,
-                             u"insert into wldwzl(id, dwmc) values ('x', '新客户')"_s});
+    execute(data(u"jia"_s),
+            {u"delete from shdcb"_s, u"delete from shdzb"_s, u"update spzl set dj = 9 where spmc = '螺丝'"_s,
+             u"insert into wldwzl(id, dwmc) values ('x', '新客户')"_s});
     QVERIFY(dumpAllTables(data(u"jia"_s)) != before);
 
     r = admin({u"restore"_s, m_home, u"--dir"_s, u"jia"_s, u"--from"_s, file, u"--password"_s, u"888"_s});

@@ -277,6 +277,8 @@ void TstZangTao::createThroughTheDialog()
         type(dlg->Edtztm, name);
         type(dlg->EdtZtwjj, folder);
         type(dlg->EdtBeiZu, u"备注"_s);
+        if (folder == u" XinGS2 ")
+            dlg->grab().save(u"/tmp/zangtao_details.png"_s);
         QTest::mouseClick(dlg->btnOk, Qt::LeftButton);
         folderShown = dlg->EdtZtwjj->text();
         // A refused detail keeps the dialog open for correction.

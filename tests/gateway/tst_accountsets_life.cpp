@@ -236,12 +236,13 @@ void TstAccountSetsLife::passwordChange_data()
     QTest::newRow("blanks around the new one are dropped")
         << QStringList{u"888"_s, u" 新密码 "_s, u"新密码"_s} << true << "密码修改成功！"
         << "新密码";
-    QTest::newRow("confirmation differs") << QStringList{u"888"_s, u"1234"_s, u"1235"_s} << false
-                                          << "您两次输入的密码不一致!"
-                                          << "888";
+    QTest::newRow("confirmation differs")
+        << QStringList{u"888"_s, u"1234"_s, u"1235"_s} << false << "您两次输入的密码不一致!"
+        << "888";
     QTest::newRow("wrong current") << QStringList{u"999"_s} << false << "输入密码错误！"
                                    << "888";
-    QTest::newRow("confirmation cancelled") << QStringList{u"888"_s, u"1234"_s} << false << "" << "888";
+    QTest::newRow("confirmation cancelled") << QStringList{u"888"_s, u"1234"_s} << false << ""
+                                            << "888";
 }
 
 void TstAccountSetsLife::passwordChange()
@@ -354,27 +355,30 @@ void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
     const QString file = out.filePath(u"zt1 2017-03-05 备份.VoBak"_s);
     QStringList lines;
     QString error;
-    QVERIFY2(ZangTaoBeiFen(app, settings, u"zt1"_s, file,
-                           [&lines](const QString &line) {
-                               lines << line;
-                               return true;
-                           },
-                           &error),
+    QVERIFY2(ZangTaoBeiFen(
+                 app, settings, u"zt1"_s, file,
+                 [&lines](const QString &line) {
+                     lines << line;
+                     return true;
+                 },
+                 &error),
              qPrintable(error));
     QVERIFY(QFileInfo(file).size() > 0);
     QVERIFY(!lines.isEmpty()); // verbose output reaches the caller
 
-    set.execute({u"delete from shdcb"_s, u"delete from shdzb"_s, u"update wldwzl set dwmc = '改了' where dwmc = '客户乙'"_s,
+    set.execute({u"delete from shdcb"_s, u"delete from shdzb"_s,
+                 u"update wldwzl set dwmc = '改了' where dwmc = '客户乙'"_s,
                  u"insert into ygfl(lbbh, lbmc) values ('x1', '新类')"_s});
     QVERIFY(dumpAllTables(set.dataFile()) != before);
 
     lines.clear();
-    QVERIFY2(ZangTaoHuiFu(app, settings, u"zt1"_s, file,
-                          [&lines](const QString &line) {
-                              lines << line;
-                              return true;
-                          },
-                          &error),
+    QVERIFY2(ZangTaoHuiFu(
+                 app, settings, u"zt1"_s, file,
+                 [&lines](const QString &line) {
+                     lines << line;
+                     return true;
+                 },
+                 &error),
              qPrintable(error));
     QVERIFY(!lines.isEmpty());
     QCOMPARE(dumpAllTables(set.dataFile()), before);

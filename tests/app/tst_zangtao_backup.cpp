@@ -1,0 +1,346 @@
+// The account-set commands of the main menu on a logged-in session: backup and restore through the
+// engine's services with their dialogs (the file dialogs answered through the hook), questions and
+// messages, the progress box, refusals of bad backup files that leave the session working, and clearing
+// all data.
+
+#include "app/accountsetcommands.h"
+#include "common/datapacket.h"
+#include "common/utils.h"
+#include "gateway/fb/attachment.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+#include "testfixtures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every user table with every row, rows sorted, as text.
+QString dumpAllTables(const QString &database)
+{
+    fb::Attachment att;
+    att.open(database, u"sysdba"_s, u"plumbcord"_s);
+    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
+                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                        "order by 1"_s);
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.value(t, 0).toString();
+        const DataPacket rows = att.query(u"select * from "_s + table);
+        QStringList lines;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
+            lines << cells.join(u'|');
+        }
+        lines.sort();
+        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
+    }
+    return out.join(u'\n');
+}
+
+QStringList texts(const MessageCapture &c)
+{
+    QStringList out;
+    for (const auto &m : c.messages)
+        out << m.text;
+    return out;
+}
+
+} // namespace
+
+class TstZangTaoBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void backupThenRestoreGivesBackTheData();
+    void cancelledSaveDialogShowsNothing();
+    void existingFileAsksBeforeReplacing();
+    void missingPermissionRefuses_data();
+    void missingPermissionRefuses();
+    void badBackupIsRefusedAndWorkGoesOn_data();
+    void badBackupIsRefusedAndWorkGoesOn();
+    void restoreAbandoned_data();
+    void restoreAbandoned();
+    void clearAllData_data();
+    void clearAllData();
+
+private:
+    // Arms the file dialog hook with `answer` and records what the dialog was asked.
+    void answerFileDialog(const QString &answer);
+    QString backupNow(const QString &file);
+    bool sessionWorks();
+
+    QTemporaryDir m_lock;
+    std::unique_ptr<TestAccountSet> m_set;
+    std::unique_ptr<TDm1> m_dm;
+    QList<TFileDialogRequest> m_requests;
+    QTemporaryDir m_out;
+};
+
+void TstZangTaoBackup::initTestCase()
+{
+    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
+    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
+    SetBackupDateHook([] { return QDate(2017, 3, 5); });
+}
+
+void TstZangTaoBackup::init()
+{
+    m_set = std::make_unique<TestAccountSet>();
+    QVERIFY2(m_set->isValid(), qPrintable(m_set->error()));
+    m_set->addMasterData();
+    m_set->addNote(u"20170509000000001"_s, u"No-2017050001"_s, 3);
+    m_dm = std::make_unique<TDm1>();
+    QVERIFY(loginDefaultOperator(*m_dm, *m_set));
+    QVERIFY(m_dm->dmConToZtDb());
+    m_requests.clear();
+}
+
+void TstZangTaoBackup::cleanup()
+{
+    SetFileDialogHook({});
+    m_dm.reset();
+    m_set.reset();
+}
+
+void TstZangTaoBackup::answerFileDialog(const QString &answer)
+{
+    SetFileDialogHook([this, answer](QWidget *, const TFileDialogRequest &request) {
+        m_requests << request;
+        return answer;
+    });
+}
+
+QString TstZangTaoBackup::backupNow(const QString &file)
+{
+    answerFileDialog(file);
+    MessageCapture shown;
+    Ztbf(nullptr);
+    return texts(shown).join(u'\n');
+}
+
+bool TstZangTaoBackup::sessionWorks()
+{
+    QList<DataPacket> data;
+    return m_dm->dmGetSj1({u"select count(*) from wldwzl"_s}, 2, data) && data.size() == 1;
+}
+
+void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
+{
+    const QString before = dumpAllTables(m_set->dataFile());
+    QVERIFY(before.contains(u"螺丝"_s));
+
+    // The program keeps painting while the engine works: a timer keeps firing, the progress box is up.
+    int ticks = 0;
+    bool progressSeen = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+            progressSeen = true;
+    });
+    timer.start();
+    // The chosen name without extension gets it.
+    const QString chosen = m_out.filePath(u"zt1 2017-03-05 备份"_s);
+    QCOMPARE(backupNow(chosen), u"账套数据备份成功！"_s);
+    timer.stop();
+    QVERIFY(ticks > 0);
+    QVERIFY(progressSeen);
+    QCOMPARE(m_requests.size(), 1);
+    QVERIFY(m_requests[0].Save);
+    QCOMPARE(m_requests[0].Title, u"请输入备份文件名及备份位置"_s);
+    QCOMPARE(m_requests[0].ProposedName, u"zt1 2017-03-05 备份.VoBak"_s);
+    QVERIFY(m_requests[0].Filter.contains(u"*.VoBak"_s));
+    const QString file = chosen + u".VoBak"_s;
+    QVERIFY(QFileInfo(file).size() > 0);
+
+    m_set->execute({u"delete from shdcb"_s, u"delete from shdzb"_s, u"update spzl set dj = 7"_s});
+    QVERIFY(dumpAllTables(m_set->dataFile()) != before);
+
+    answerFileDialog(file);
+    MessageCapture yes(true);
+    progressSeen = false;
+    timer.start();
+    QVERIFY(ZtHf(nullptr));
+    timer.stop();
+    QVERIFY(progressSeen);
+    QCOMPARE(texts(yes), (QStringList{u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s,
+                                      u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name,
+                                      u"账套数据恢复成功！软件将自动关闭，请重新启动本软件！"_s}));
+    QCOMPARE(m_requests.last().Title, u"请选择备份文件"_s);
+    QVERIFY(!m_requests.last().Save);
+    QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+}
+
+void TstZangTaoBackup::cancelledSaveDialogShowsNothing()
+{
+    const QStringList files = QDir(m_out.path()).entryList(QDir::Files);
+    QCOMPARE(backupNow(QString()), QString());
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), files);
+    QVERIFY(sessionWorks());
+}
+
+void TstZangTaoBackup::existingFileAsksBeforeReplacing()
+{
+    const QString file = m_out.filePath(u"old.VoBak"_s);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("older");
+    f.close();
+    answerFileDialog(file);
+    {
+        MessageCapture no(false);
+        Ztbf(nullptr);
+        QCOMPARE(texts(no), QStringList{u"文件已存在，确认覆盖目标文件吗？"_s});
+        QCOMPARE(QFileInfo(file).size(), 5);
+    }
+    MessageCapture yes(true);
+    Ztbf(nullptr);
+    QCOMPARE(texts(yes), (QStringList{u"文件已存在，确认覆盖目标文件吗？"_s, u"账套数据备份成功！"_s}));
+    QVERIFY(QFileInfo(file).size() > 5);
+}
+
+void TstZangTaoBackup::missingPermissionRefuses_data()
+{
+    QTest::addColumn<int>("qx");
+    QTest::newRow("backup") << 6;
+    QTest::newRow("restore") << 7;
+}
+
+void TstZangTaoBackup::missingPermissionRefuses()
+{
+    QFETCH(int, qx);
+    QString rights(300, u'1');
+    rights[qx - 1] = u'0';
+    m_set->execute(u"update ygzl set qx = '"_s + rights + u"' where ygxm = '默认员工'"_s);
+    answerFileDialog(m_out.filePath(u"x.VoBak"_s));
+    MessageCapture shown(true);
+    if (qx == 6)
+        Ztbf(nullptr);
+    else
+        QVERIFY(!ZtHf(nullptr));
+    QCOMPARE(texts(shown), QStringList{u"当前用户没有“"_s + QxName(qx) + u"”权限！"_s});
+    QVERIFY(m_requests.isEmpty());
+    QVERIFY(sessionWorks());
+}
+
+void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("cut short") << "truncated";
+    QTest::newRow("a database file") << "foreign";
+}
+
+void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn()
+{
+    QFETCH(QString, kind);
+    const QString good = m_out.filePath(u"good.VoBak"_s);
+    QFile::remove(good);
+    QCOMPARE(backupNow(good), u"账套数据备份成功！"_s);
+    m_set->addNote(u"20170509000000002"_s, u"No-2017050002"_s, 1);
+    const QString before = dumpAllTables(m_set->dataFile());
+
+    const QString bad = m_out.filePath(u"bad.VoBak"_s);
+    QFile::remove(bad);
+    if (kind == u"truncated") {
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray all = in.readAll();
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(all.left(all.size() / 2));
+    } else {
+        QVERIFY(QFile::copy(m_set->path() + u"dymb.mdb"_s, bad));
+    }
+    answerFileDialog(bad);
+    MessageCapture yes(true);
+    QVERIFY(!ZtHf(nullptr));
+    const QStringList shown = texts(yes);
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(!shown.last().contains(u"成功"_s));
+    QVERIFY(!shown.last().isEmpty());
+    QFile log(m_set->logFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    QVERIFY(logText.contains(u"201110280852"_s));
+    QVERIFY(logText.contains(shown.last().left(20)));
+    QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+    QVERIFY(sessionWorks());
+}
+
+void TstZangTaoBackup::restoreAbandoned_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("first question") << "no1"
+                                    << QStringList{
+                                           u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s};
+    QTest::newRow("dialog cancelled") << "cancel"
+                                      << QStringList{
+                                             u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s};
+    QTest::newRow("missing file") << "missing"
+                                  << QStringList{
+                                         u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s,
+                                         u"备份文件不存在！"_s};
+}
+
+void TstZangTaoBackup::restoreAbandoned()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, messages);
+    const QString before = dumpAllTables(m_set->dataFile());
+    answerFileDialog(how == u"cancel" ? QString() : m_out.filePath(u"nothere.VoBak"_s));
+    MessageCapture shown(how != u"no1");
+    QVERIFY(!ZtHf(nullptr));
+    QCOMPARE(texts(shown), messages);
+    QCOMPARE(m_requests.size(), how == u"no1" ? 0 : 1);
+    QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+    QVERIFY(sessionWorks());
+}
+
+void TstZangTaoBackup::clearAllData_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("answered no") << false;
+}
+
+void TstZangTaoBackup::clearAllData()
+{
+    QFETCH(bool, answer);
+    const QString before = dumpAllTables(m_set->dataFile());
+    MessageCapture shown(answer);
+    QCOMPARE(QingChuSuoYouSuJu(nullptr), answer);
+    if (!answer) {
+        QCOMPARE(texts(shown), QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s});
+        QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+        return;
+    }
+    QCOMPARE(texts(shown), (QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s,
+                                        u"数据清除成功，软件将自动关闭！"_s}));
+    QCOMPARE(m_set->scalar(u"select count(*) from shdzb"_s).toInt(), 0);
+    QCOMPARE(m_set->scalar(u"select count(*) from shdcb"_s).toInt(), 0);
+    QCOMPARE(m_set->scalar(u"select count(*) from wldwzl"_s).toInt(), 0);
+    QCOMPARE(m_set->scalar(u"select count(*) from spzl"_s).toInt(), 0);
+    QCOMPARE(m_set->scalar(u"select ygxm || '|' || kdl from ygzl"_s).toString(), u"默认员工|1"_s);
+    QCOMPARE(m_set->scalar(u"select stm || '|' || qz || '|' || bhw from bhgz"_s).toString(), u"SHDZBST|No-|4204"_s);
+}
+
+QTEST_MAIN(TstZangTaoBackup)
+#include "tst_zangtao_backup.moc"
