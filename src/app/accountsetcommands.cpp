@@ -177,7 +177,7 @@ bool ZtHf(QWidget *parent)
 {
     if (!hasPermission(7))
         return false;
-    Dm1->SqlCon1().close();
+    // The engine replaces the database only when nothing of this program is attached to it any more.
     Dm1->CloseDm();
 
     // Every way out but a completed restore opens the account set again, so that work goes on.
