@@ -3,6 +3,7 @@
 #include "gateway/tdm1.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     // The home is resolved here and made (when missing) by the start-up, once the window is on screen.
     TFrmZuCuangKou main(resolveAppHome(QApplication::arguments()));
     TDm1 dm;
+    // Without a window manager (a bare X server) maximising does nothing; the screen's size stands in.
+    if (const QScreen *screen = QApplication::primaryScreen())
+        main.resize(screen->availableSize());
     main.showMaximized();
     return app.exec();
 }

@@ -95,18 +95,18 @@ QList<TMenuEntry> buildEntries()
     m << tabWindow({dz, u"送货明细对账"_s}, u"mnSonHuoMinXiTonJi"_s, 37); // TFrmSonHuoMinXiTonJi
     m << tabWindow({dz, u"送货单据对账"_s}, u"mnSonHuoDanJuTonJi"_s, 37); // TFrmSonHuoDanJuTonJi
 
-    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, 38); // TFrmXiaoSouZenTiTonJiAnRi
-    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, 38); // TFrmXiaoSouZenTiTonJiAnYue
+    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, 38);   // TFrmXiaoSouZenTiTonJiAnRi
+    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, 38);  // TFrmXiaoSouZenTiTonJiAnYue
     m << tabWindow({zt, u"年报表"_s}, u"mnZenTiAnNian"_s, 38); // TFrmXiaoSouZenTiTonJiAnNian
     m << separator({zt});
-    m << tabWindow({zt, u"客户报表"_s}, u"mnZenTiAnKeHu"_s, 38); // TFrmXiaoSouZenTiTonJiAnKeHu
+    m << tabWindow({zt, u"客户报表"_s}, u"mnZenTiAnKeHu"_s, 38);        // TFrmXiaoSouZenTiTonJiAnKeHu
     m << tabWindow({zt, u"经手人报表"_s}, u"mnZenTiAnJinSouRen"_s, 38); // TFrmXiaoSouZenTiTonJiAnJinSouRen
 
-    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, 38); // TFrmXiaoSouMinXiTonJiAnRi
-    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, 38); // TFrmXiaoSouMinXiTonJiAnYue
+    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, 38);   // TFrmXiaoSouMinXiTonJiAnRi
+    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, 38);  // TFrmXiaoSouMinXiTonJiAnYue
     m << tabWindow({mx, u"年报表"_s}, u"mnMinXiAnNian"_s, 38); // TFrmXiaoSouMinXiTonJiAnNian
     m << separator({mx});
-    m << tabWindow({mx, u"客户报表"_s}, u"mnMinXiAnKeHu"_s, 38); // TFrmXiaoSouMinxiTonJiAnKeHu
+    m << tabWindow({mx, u"客户报表"_s}, u"mnMinXiAnKeHu"_s, 38);        // TFrmXiaoSouMinxiTonJiAnKeHu
     m << tabWindow({mx, u"经手人报表"_s}, u"mnMinXiAnJinSouRen"_s, 38); // TFrmXiaoSouMinxiTonJiAnJinSouRen
     m << separator({mx});
     m << tabWindow({mx, u"商品报表"_s}, u"mnMinXiAnSangPin"_s, 38); // TFrmXiaoSouMinxiTonJiAnSangPin

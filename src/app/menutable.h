@@ -31,10 +31,10 @@ struct TMenuEntry
     };
 
     Kind kind = Separator;
-    QStringList path;  // menu, sub-menus, caption (a separator: menu and sub-menus only)
-    QString name;      // object name of the menu action, stable for tests and for showing or hiding items
-    int qx = 0;        // permission number tested before opening; 0 tests none
-    TWindowFactory window;                     // TabWindow
+    QStringList path;      // menu, sub-menus, caption (a separator: menu and sub-menus only)
+    QString name;          // object name of the menu action, stable for tests and for showing or hiding items
+    int qx = 0;            // permission number tested before opening; 0 tests none
+    TWindowFactory window; // TabWindow
     std::function<void(TFrmZuCuangKou &)> run; // Modal and Command
 
     // Neither a window nor an action: the function comes with later work.

@@ -77,7 +77,8 @@ void TStartUp::createGraphicMenu()
     auto *page = new QWidget;
     page->setObjectName(u"TuXinCanDanPlaceholder"_s);
     auto *layout = new QVBoxLayout(page);
-    auto *text = new QLabel(u"图形菜单\n\n图形菜单的功能按钮将在以后的版本中提供。\n请使用上方的菜单打开各项功能。"_s, page);
+    auto *text =
+        new QLabel(u"图形菜单\n\n图形菜单的功能按钮将在以后的版本中提供。\n请使用上方的菜单打开各项功能。"_s, page);
     text->setAlignment(Qt::AlignCenter);
     QFont f = text->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);

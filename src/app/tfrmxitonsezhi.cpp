@@ -93,6 +93,7 @@ TFrmXiTonSeZhi::TFrmXiTonSeZhi(QWidget *parent) : QDialog(parent)
     auto *tsDigits = new QWidget;
     auto *digitsLayout = new QVBoxLayout(tsDigits);
     auto *digitsForm = new QFormLayout;
+    digitsForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     seDjxsw = decimalsBox(tsDigits, u"seDjxsw"_s);
     seSlxsw = decimalsBox(tsDigits, u"seSlxsw"_s);
     seJexsw = decimalsBox(tsDigits, u"seJexsw"_s);
@@ -194,11 +195,11 @@ QStringList TFrmXiTonSeZhi::saveSql(const TXtszInfo &x)
                      u"ZDJXWLDW) values ("_s;
     insert += QString::number(x.DanJiaXiaoSu) + u',' + QString::number(x.SuLiangXiaoSu) + u',' +
               QString::number(x.JinEXiaoSu);
-    for (const QString *t : {&x.GonSiMin, &x.GonSiDiZhi, &x.LianXiRen, &x.DianHua, &x.CuanZen, &x.YouBian,
-                             &x.WangZan, &x.YouJian})
+    for (const QString *t :
+         {&x.GonSiMin, &x.GonSiDiZhi, &x.LianXiRen, &x.DianHua, &x.CuanZen, &x.YouBian, &x.WangZan, &x.YouJian})
         insert += u',' + QuotedStr(*t);
-    insert += u',' + flag(x.ZiDonJiXinSangPin) + u',' + flag(x.ZiDonJiXinYuanGon) + u',' +
-              flag(x.ZiDonJiXinDanWei) + u')';
+    insert +=
+        u',' + flag(x.ZiDonJiXinSangPin) + u',' + flag(x.ZiDonJiXinYuanGon) + u',' + flag(x.ZiDonJiXinDanWei) + u')';
     return {u"delete from xtsz"_s, insert};
 }
 

@@ -85,7 +85,8 @@ TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
     RPgc1->setStyleSheet(u"QTabBar::tab:selected { font-weight: bold; }"_s);
     auto *tabList = new QToolButton(RPgc1);
     tabList->setObjectName(u"btnTabList"_s);
-    tabList->setText(u"▼"_s);
+    tabList->setArrowType(Qt::DownArrow);
+    tabList->setStyleSheet(u"QToolButton::menu-indicator { image: none; }"_s);
     tabList->setToolTip(u"已打开的窗口"_s);
     tabList->setAutoRaise(true);
     tabList->setPopupMode(QToolButton::InstantPopup);
@@ -413,7 +414,8 @@ bool TFrmZuCuangKou::lockHome(qint64 *holderPid)
 void TFrmZuCuangKou::forcedClose()
 {
     AskBeforeClose = false;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void TFrmZuCuangKou::runStartUp()

@@ -108,7 +108,8 @@ private slots:
         w.show();
         w.setStartUpOnShow(false);
         QVERIFY(!w.GetXtSz());
-        QVERIFY(capture.allText().contains(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s));
+        QVERIFY(capture.allText().contains(
+            u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s));
         QVERIFY(w.isEnabled());
         QVERIFY(!w.pnl1->isVisible());
     }
@@ -125,16 +126,29 @@ private slots:
         QCOMPARE(dlg.pgc1->currentIndex(), 0);
         QCOMPARE(dlg.btnSave->text(), u"保存"_s);
         QCOMPARE(dlg.btnCancel->text(), u"取消"_s);
-        QCOMPARE(dlg.lblNote->text().split(u'\n'),
-                 (QStringList{u"1、建议只在账套初建时修改小数位数，如在账套内已有单据记录"_s,
-                              u"的情况下修改小数位数，将会影响已存在单据的计算精度。"_s, QString(),
-                              u"2、本处所设置小数位影响的只是软件内的计算精度，并不影响打"_s,
-                              u"印输出时的小数位数，打印输出时的小数位请在打印模板编辑中"_s, u"根据实际需要另行设置。"_s}));
+        QCOMPARE(
+            dlg.lblNote->text().split(u'\n'),
+            (QStringList{u"1、建议只在账套初建时修改小数位数，如在账套内已有单据记录"_s,
+                         u"的情况下修改小数位数，将会影响已存在单据的计算精度。"_s, QString(),
+                         u"2、本处所设置小数位影响的只是软件内的计算精度，并不影响打"_s,
+                         u"印输出时的小数位数，打印输出时的小数位请在打印模板编辑中"_s, u"根据实际需要另行设置。"_s}));
         QCOMPARE(dlg.lblNote->palette().color(QPalette::WindowText), QColor(Qt::red));
         // The defaults of an empty table as the dialog shows them.
         QCOMPARE(dlg.edtGsm->text(), u"Quillon软件"_s);
         QCOMPARE(dlg.seDjxsw->value(), 2);
         QVERIFY(dlg.chkSp->isChecked() && dlg.chkYg->isChecked() && dlg.chkWldw->isChecked());
+
+        // With SENDORA_SCREENSHOT_DIR set, every tab is saved there to be looked at.
+        const QString dir = qEnvironmentVariable("SENDORA_SCREENSHOT_DIR");
+        for (int i = 0; !dir.isEmpty() && i < dlg.pgc1->count(); ++i) {
+            dlg.pgc1->setCurrentIndex(i);
+            dlg.grab().save(dir + u"/xitonsezhi%1.png"_s.arg(i));
+        }
+        if (!dir.isEmpty()) {
+            TFrmPuTonSeZhi other;
+            other.show();
+            other.grab().save(dir + u"/putonsezhi.png"_s);
+        }
     }
 
     // Typing more than a box holds keeps its limit; the spins stay within 0..4.
@@ -180,7 +194,8 @@ private slots:
     // notification 1138, every open window; the data module's copy comes from the saved row.
     void saveRoundTrip()
     {
-        m_set->execute(u"insert into xtsz(djxsw, slxsw, jexsw, gsm, ZDJXSP, ZDJXYG, ZDJXWLDW) values (2, 2, 2, '旧', 1, 1, 1)"_s);
+        m_set->execute(
+            u"insert into xtsz(djxsw, slxsw, jexsw, gsm, ZDJXSP, ZDJXYG, ZDJXWLDW) values (2, 2, 2, '旧', 1, 1, 1)"_s);
         struct Receiver : ICommandReceiver
         {
             QList<TCommandInfo> got;
@@ -202,7 +217,8 @@ private slots:
         QCOMPARE(CurXtszInfo.JinEXiaoSu, 0);
         QCOMPARE(CurXtszInfo.ZiDonJiXinYuanGon, false);
 
-        const DataPacket rows = m_set->query(u"select djxsw, slxsw, jexsw, gsm, yb, ZDJXSP, ZDJXYG, ZDJXWLDW from xtsz"_s);
+        const DataPacket rows =
+            m_set->query(u"select djxsw, slxsw, jexsw, gsm, yb, ZDJXSP, ZDJXYG, ZDJXWLDW from xtsz"_s);
         QCOMPARE(rows.rowCount(), 1);
         QCOMPARE(rows.value(0, 0).toInt(), 4);
         QCOMPARE(rows.value(0, 2).toInt(), 0);
@@ -227,9 +243,11 @@ private slots:
     // A refused save keeps the old row, CurXtszInfo and the open dialog.
     void saveRefused()
     {
-        m_set->execute(u"insert into xtsz(djxsw, slxsw, jexsw, gsm, ZDJXSP, ZDJXYG, ZDJXWLDW) values (2, 2, 2, '旧', 1, 1, 1)"_s);
+        m_set->execute(
+            u"insert into xtsz(djxsw, slxsw, jexsw, gsm, ZDJXSP, ZDJXYG, ZDJXWLDW) values (2, 2, 2, '旧', 1, 1, 1)"_s);
         // The operator loses permission 3 in the database; the gateway re-reads it before the batch.
-        m_set->execute(u"update ygzl set qx = '"_s + QString(44, u'1').replace(2, 1, u'0') + u"' where ygxm = '默认员工'"_s);
+        m_set->execute(u"update ygzl set qx = '"_s + QString(44, u'1').replace(2, 1, u'0') +
+                       u"' where ygxm = '默认员工'"_s);
         MessageCapture capture;
         const TXtszInfo before = CurXtszInfo;
         TFrmXiTonSeZhi dlg;

@@ -107,21 +107,28 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("系统维护") << u"系统维护"_s
-                              << QStringList{u"相关设置"_s,     u"操作员管理"_s,   u"修改当前用户密码"_s,
-                                             u"单据编号规则设置"_s, u"-"_s,          u"账套数据备份"_s,
-                                             u"账套数据恢复"_s, u"-"_s,          u"清除所有数据"_s,
-                                             u"-"_s,          u"软件在线升级"_s, u"退出系统"_s};
+                                  << QStringList{u"相关设置"_s,
+                                                 u"操作员管理"_s,
+                                                 u"修改当前用户密码"_s,
+                                                 u"单据编号规则设置"_s,
+                                                 u"-"_s,
+                                                 u"账套数据备份"_s,
+                                                 u"账套数据恢复"_s,
+                                                 u"-"_s,
+                                                 u"清除所有数据"_s,
+                                                 u"-"_s,
+                                                 u"软件在线升级"_s,
+                                                 u"退出系统"_s};
         QTest::newRow("相关设置") << u"相关设置"_s << QStringList{u"系统设置"_s, u"杂项设置"_s};
         QTest::newRow("业务管理") << u"业务管理"_s
-                              << QStringList{u"送货单据管理"_s, u"-"_s, u"商品资料管理"_s, u"客户资料管理"_s,
-                                             u"员工资料管理"_s};
+                                  << QStringList{u"送货单据管理"_s, u"-"_s, u"商品资料管理"_s, u"客户资料管理"_s,
+                                                 u"员工资料管理"_s};
         QTest::newRow("送货对账") << u"送货对账"_s << QStringList{u"送货明细对账"_s, u"送货单据对账"_s};
-        QTest::newRow("整体统计") << u"整体统计"_s
-                              << QStringList{u"日报表"_s, u"月报表"_s, u"年报表"_s, u"-"_s, u"客户报表"_s,
-                                             u"经手人报表"_s};
+        QTest::newRow("整体统计") << u"整体统计"_s << QStringList{u"日报表"_s, u"月报表"_s,   u"年报表"_s,
+                                                                  u"-"_s,      u"客户报表"_s, u"经手人报表"_s};
         QTest::newRow("明细统计") << u"明细统计"_s
-                              << QStringList{u"日报表"_s,   u"月报表"_s,     u"年报表"_s, u"-"_s,
-                                             u"客户报表"_s, u"经手人报表"_s, u"-"_s,    u"商品报表"_s};
+                                  << QStringList{u"日报表"_s,   u"月报表"_s,     u"年报表"_s, u"-"_s,
+                                                 u"客户报表"_s, u"经手人报表"_s, u"-"_s,      u"商品报表"_s};
         QTest::newRow("联系我们") << u"联系我们"_s << QStringList{u"联系我们"_s};
     }
     void menuLayout()
@@ -187,14 +194,18 @@ private slots:
         });
         ModalHandler modals([&](QWidget *m) {
             auto *frm = m->findChild<TFrmBase *>();
-            seen << u"modal:"_s + QString::fromLatin1((frm ? static_cast<QWidget *>(frm) : m)->metaObject()->className());
+            seen << u"modal:"_s +
+                        QString::fromLatin1((frm ? static_cast<QWidget *>(frm) : m)->metaObject()->className());
             if (auto *d = qobject_cast<QDialog *>(m))
                 d->reject();
         });
         QAction *action = w.findChild<QAction *>(name);
         QVERIFY(action);
+        const int tabsBefore = w.RPgc1->count();
         action->trigger();
         QCoreApplication::processEvents();
+        if (w.RPgc1->count() > tabsBefore)
+            seen.prepend(u"tab:"_s + QString::fromLatin1(w.RPgc1->currentWidget()->metaObject()->className()));
         SetInputHandler({});
         SetFileDialogHook({});
         for (const MessageCapture::Message &m : capture.messages)

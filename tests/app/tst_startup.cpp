@@ -88,8 +88,17 @@ private:
     QTimer m_timer;
 };
 
+// With SENDORA_SCREENSHOT_DIR set, the windows of the road are saved there to be looked at.
+void screenshot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SENDORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w->window()->grab().save(dir + u'/' + name + u".png"_s);
+}
+
 void enterFirstAccountSet(TFrmZangTaoXuanZe *chooser)
 {
+    screenshot(chooser, u"chooser"_s);
     chooser->DbGrd1->setCurrentRow(0);
     QTest::mouseClick(chooser->btn1, Qt::LeftButton);
 }
@@ -98,6 +107,7 @@ void loginAs(TFrmDenLu *login, const QString &name, const QString &password)
 {
     login->cbb1->setEditText(name);
     login->edt2->setText(password);
+    screenshot(login, u"login"_s);
     QTest::mouseClick(login->btnOk, Qt::LeftButton);
 }
 
@@ -264,6 +274,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
         QVERIFY2(working, qPrintable(capture.allText()));
 
+        w.resize(1100, 600);
+        QCoreApplication::processEvents();
+        screenshot(&w, u"mainwindow"_s);
         QCOMPARE(w.windowTitle(), u"Sendora_单机版 V16.10.01"_s);
         QCOMPARE(w.statPanel[0]->text(), u"当前账套： 公司甲"_s);
         QCOMPARE(w.statPanel[1]->text(), u"登录操作员： 默认员工"_s);
@@ -329,7 +342,8 @@ private slots:
             QCOMPARE(p.value(0, 1).toString(), u"所有\\五金\\"_s);
             // The constraint is in force.
             con.execute(u"insert into spzl(id, spmc, xhgg, dw, dj, lbbh) values ('S2', '螺母', 'M6', '个', 1, 'F1')"_s);
-            QVERIFY_THROWS_EXCEPTION(fb::Error, con.execute(u"update spzl set txm = '6901234567890' where id = 'S2'"_s));
+            QVERIFY_THROWS_EXCEPTION(fb::Error,
+                                     con.execute(u"update spzl set txm = '6901234567890' where id = 'S2'"_s));
         });
     }
 
