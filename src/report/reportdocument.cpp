@@ -9,6 +9,10 @@ QFont ReportFontSpec::font() const
     f.setUnderline(underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // Shaping Latin text in a CJK font swaps the digits after a letter ("M6", "SH2024") for
+    // alternate glyphs that no code point maps to; PDF readers then cannot copy them. Unshaped
+    // glyphs look the same and have the same advances; complex scripts are still shaped.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

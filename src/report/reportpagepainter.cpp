@@ -3,6 +3,7 @@
 #include "reportbarcode.h"
 #include "reportdocument.h"
 #include "reportlayouter.h"
+#include "reportpdffont.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -10,6 +11,13 @@
 ReportPagePainter::ReportPagePainter(const ReportDocument &document)
     : m_doc(document)
 {
+}
+
+void ReportPagePainter::setPdfFonts(bool on)
+{
+    if (on != m_pdfFonts)
+        m_fonts.clear();
+    m_pdfFonts = on;
 }
 
 QFont ReportPagePainter::font(int index, double dpi, double pxPerMm)
@@ -23,6 +31,8 @@ QFont ReportPagePainter::font(int index, double dpi, double pxPerMm)
     // Text is drawn in device pixels (a tiny font blown up by the painter's scale renders badly on
     // screens); this point size gives spec.size points at the page's scale on the device.
     f.setPointSizeF(qMax(0.1, spec.size * 25.4 * pxPerMm / dpi));
+    if (m_pdfFonts)
+        f = ReportPdfFont::forPdf(f);
     m_fonts.insert(key, f);
     return f;
 }

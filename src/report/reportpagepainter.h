@@ -20,6 +20,8 @@ public:
     // primitives outside it; highlight marks texts that contain it (preview search).
     void paint(QPainter *painter, int page, double pxPerMm, const QRectF &clip = QRectF(),
                const QString &highlight = QString());
+    // Draws text in fonts whose copied text reads as drawn (ReportPdfFont); for PDF output.
+    void setPdfFonts(bool on);
 
 private:
     void paintText(QPainter *painter, const ReportPrimitive &p, double dpi);
@@ -29,4 +31,5 @@ private:
 
     const ReportDocument &m_doc;
     QHash<qint64, QFont> m_fonts;
+    bool m_pdfFonts = false;
 };

@@ -36,6 +36,7 @@ bool ReportPdfExporter::write(const ReportDocument &document, const QString &fil
         return false;
     }
     ReportPagePainter pages(document);
+    pages.setPdfFonts(true);
     for (int i = 0; i < document.pages.size(); ++i) {
         if (i > 0) {
             if (document.pages.at(i).size != document.pages.at(i - 1).size)

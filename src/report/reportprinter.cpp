@@ -34,7 +34,10 @@ bool ReportPrinter::print(const ReportDocument &document, const ReportPrintOptio
     }
     const QSizeF first = document.pages.first().size;
     printer.setFullPage(true);
-    printer.setPageSize(QPageSize(first, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    // The orientation turns the paper, so the paper is named upright: a wide page that matches no
+    // standard size would otherwise be turned a second time and cut off at its height.
+    const QSizeF upright(qMin(first.width(), first.height()), qMax(first.width(), first.height()));
+    printer.setPageSize(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
     printer.setPageOrientation(first.width() > first.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setCopyCount(qMax(1, options.copies));
@@ -62,6 +65,7 @@ bool ReportPrinter::print(const ReportDocument &document, const ReportPrintOptio
     // Devices that cannot collate copies themselves get the pages repeated.
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     ReportPagePainter pages(document);
+    pages.setPdfFonts(!options.outputFile.isEmpty());
     bool firstPage = true;
     const double pxPerMm = printer.resolution() / 25.4;
     for (int c = 0; c < copies; ++c) {

@@ -19,6 +19,10 @@ class TestReportExport : public QObject
 private slots:
     void initTestCase();
     void pdfHasSelectableChineseText();
+    void pdfTextCopiesAsDrawn_data();
+    void pdfTextCopiesAsDrawn();
+    void pdfTextHasNoRadicals_data();
+    void pdfTextHasNoRadicals();
     void pngPagesShowTheText();
     void xlsxLayoutKeepsNumbers();
     void xlsxDataModeHasOneRowPerRecord();
@@ -29,6 +33,8 @@ private slots:
 
 private:
     QByteArray zipEntry(const QString &zip, const QString &entry);
+    QString pdfText(const QString &writer);
+    QHash<QString, QString> m_pdfTexts;
     ReportEngine m_note;
     ReportEngine m_twoPages;
     QTemporaryDir m_dir;
@@ -63,15 +69,8 @@ void TestReportExport::pdfHasSelectableChineseText()
     QVERIFY2(m_twoPages.exportTo(ReportEngine::ExportFormat::Pdf, pdf, &error), qPrintable(error));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    // Noto CJK draws an ideograph and its Kangxi radical with one glyph, and Qt's PDF writer may
-    // map the glyph back to the radical (U+2FA6 for 金); compatibility normalisation undoes that.
     const QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    const QString text = raw.normalized(QString::NormalizationForm_KC);
-    QVERIFY2(text.contains(QStringLiteral("星河五金送货单")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("不锈钢螺丝")));
-    // 页 comes back as U+2EDA, a radical outside what normalisation maps; the digits must be right
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("第1.\\s*共2."))));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("第2.\\s*共2."))));
+    QVERIFY2(raw.contains(QStringLiteral("星河五金送货单")), qPrintable(raw));
     QCOMPARE(raw.count(QChar(0x0C)), 2); // one form feed per page
     const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
     QVERIFY2(fonts.contains(QStringLiteral("Noto")), qPrintable(fonts));
@@ -84,6 +83,81 @@ void TestReportExport::pdfHasSelectableChineseText()
                                          m_dir.filePath(QStringLiteral("pdfpage"))});
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("pdfpage-1.png"))));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("pdfpage-2.png"))));
+    }
+}
+
+// The text pdftotext copies out of the two-page note, written by the PDF export ("export") or by
+// printing into a file ("print"); empty when the tools are missing.
+QString TestReportExport::pdfText(const QString &writer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    const auto known = m_pdfTexts.constFind(writer);
+    if (known != m_pdfTexts.constEnd())
+        return known.value();
+    const QString pdf = m_dir.filePath(writer + QStringLiteral("-text.pdf"));
+    QString error;
+    bool written = false;
+    if (writer == QLatin1String("export")) {
+        written = m_twoPages.exportTo(ReportEngine::ExportFormat::Pdf, pdf, &error);
+    } else {
+        ReportPrintOptions options;
+        options.outputFile = pdf;
+        written = ReportPrinter::print(m_twoPages.document(), options, &error);
+    }
+    if (!written)
+        qWarning("%s", qPrintable(error));
+    const QString text = written ? run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}) : QString();
+    m_pdfTexts.insert(writer, text);
+    return text;
+}
+
+// Noto CJK gives an ideograph and its radical one glyph, and shaping swaps the digits after a Latin
+// letter for glyphs without a code point: copied text must still be exactly what was drawn.
+void TestReportExport::pdfTextCopiesAsDrawn_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("expected");
+    const QStringList texts = {QStringLiteral("星河五金送货单"), // bold
+                               QStringLiteral("SH20240105001"),  QStringLiteral("不锈钢螺丝 M6"),
+                               QStringLiteral("角码 40×40"),     QStringLiteral("金额"),
+                               QStringLiteral("单价"),           QStringLiteral("1,149.50"),
+                               QStringLiteral("第1页 共2页"),    QStringLiteral("第2页 共2页"),
+                               QStringLiteral("2024年1月5日"),   QStringLiteral("经手人：李四")};
+    for (const QString &writer : {QStringLiteral("export"), QStringLiteral("print")}) {
+        for (const QString &text : texts)
+            QTest::addRow("%s %s", qPrintable(writer), qPrintable(text)) << writer << text;
+    }
+}
+
+void TestReportExport::pdfTextCopiesAsDrawn()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, expected);
+    const QString text = pdfText(writer);
+    if (text.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(text.contains(expected), qPrintable(text));
+}
+
+void TestReportExport::pdfTextHasNoRadicals_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("export") << QStringLiteral("export");
+    QTest::newRow("print") << QStringLiteral("print");
+}
+
+void TestReportExport::pdfTextHasNoRadicals()
+{
+    QFETCH(QString, writer);
+    const QString text = pdfText(writer);
+    if (text.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY(!text.isEmpty());
+    for (const QChar c : text) {
+        // CJK Radicals Supplement and Kangxi Radicals: the note has none, its ideographs must not become them
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                 qPrintable(QStringLiteral("radical U+%1 in: %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(text)));
     }
 }
 
