@@ -187,6 +187,7 @@ TXtszInfo TFrmXiTonSeZhi::values() const
 void TFrmXiTonSeZhi::SetXtsz()
 {
     CurXtszInfo = values();
+    CurXtszInfoChanged();
 }
 
 QStringList TFrmXiTonSeZhi::saveSql(const TXtszInfo &x)

@@ -245,6 +245,7 @@ bool TFrmZuCuangKou::GetXtSz()
     info.QiYonShiShiTiShi = IniReadBool(u"QiYonShiShiTiShi"_s, u"sys"_s, CurZtInfo.IniFile, false);
     info.ShiShiTiShiHs = IniReadInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, CurZtInfo.IniFile, 10);
     CurXtszInfo = info;
+    CurXtszInfoChanged();
     return true;
 }
 

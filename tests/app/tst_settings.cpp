@@ -1,6 +1,7 @@
 // The settings of an account set: reading them at start-up, the system-settings dialog with its limits and
 // its save through notification 1138, and the type-ahead settings in the account set's Set.Ini.
 
+#include "common/lbzdsets.h"
 #include "app/tfrmputonsezhi.h"
 #include "app/tfrmxitonsezhi.h"
 #include "app/tfrmzucuangkou.h"
@@ -84,6 +85,9 @@ private slots:
         w.setStartUpOnShow(false);
         QVERIFY(w.GetXtSz());
         const TXtszInfo &x = CurXtszInfo;
+        QCOMPARE(CurLbzdDecimals().DanJiaXiaoSu, x.DanJiaXiaoSu);
+        QCOMPARE(CurLbzdDecimals().SuLiangXiaoSu, x.SuLiangXiaoSu);
+        QCOMPARE(CurLbzdDecimals().JinEXiaoSu, x.JinEXiaoSu);
         const QString got = u"%1/%2/%3 %4 %5%6%7 %8/%9"_s.arg(x.DanJiaXiaoSu)
                                 .arg(x.SuLiangXiaoSu)
                                 .arg(x.JinEXiaoSu)
@@ -216,6 +220,9 @@ private slots:
         QCOMPARE(CurXtszInfo.GonSiMin, u"老王's 五金"_s);
         QCOMPARE(CurXtszInfo.JinEXiaoSu, 0);
         QCOMPARE(CurXtszInfo.ZiDonJiXinYuanGon, false);
+        // The default column sets take the saved decimals.
+        QCOMPARE(CurLbzdDecimals().DanJiaXiaoSu, 4);
+        QCOMPARE(CurLbzdDecimals().JinEXiaoSu, 0);
 
         const DataPacket rows =
             m_set->query(u"select djxsw, slxsw, jexsw, gsm, yb, ZDJXSP, ZDJXYG, ZDJXWLDW from xtsz"_s);
