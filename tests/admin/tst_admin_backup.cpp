@@ -2,6 +2,7 @@
 // restore turns back into exactly the backed-up data, refusals of bad backup files that leave the account
 // set working, and the refusal of a restore while the program holds the home.
 
+#include "testfixtures.h"
 #include "common/datapacket.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/instancelock.h"
@@ -38,31 +39,6 @@ Run admin(const QStringList &args)
     r.err = QString::fromUtf8(p.readAllStandardError());
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     return r;
-}
-
-// Every user table with every row, rows sorted, as text.
-QString dumpAllTables(const QString &database)
-{
-    fb::Attachment att;
-    att.open(database, u"sysdba"_s, u"plumbcord"_s);
-    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
-                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                        "order by 1"_s);
-    QStringList out;
-    for (int t = 0; t < tables.rowCount(); ++t) {
-        const QString table = tables.value(t, 0).toString();
-        const DataPacket rows = att.query(u"select * from "_s + table);
-        QStringList lines;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < rows.fieldCount(); ++c)
-                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
-            lines << cells.join(u'|');
-        }
-        lines.sort();
-        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
-    }
-    return out.join(u'\n');
 }
 
 void execute(const QString &database, const QStringList &sqls)
@@ -140,8 +116,8 @@ void TstAdminBackup::listShowsEveryAccountSet()
 
 void TstAdminBackup::backupThenRestoreGivesBackTheData()
 {
-    const QString before = dumpAllTables(data(u"jia"_s));
-    const QString other = dumpAllTables(data(u"yi"_s));
+    const QString before = DumpAllTables(data(u"jia"_s));
+    const QString other = DumpAllTables(data(u"yi"_s));
     QVERIFY(before.contains(u"螺丝"_s));
     // The folder is found whatever its letter case; the extension is added.
     Run r = admin({u"backup"_s, m_home, u"--dir"_s, u"JIA"_s, u"--to"_s, m_dir->filePath(u"nightly"_s)});
@@ -153,13 +129,13 @@ void TstAdminBackup::backupThenRestoreGivesBackTheData()
     execute(data(u"jia"_s),
             {u"delete from shdcb"_s, u"delete from shdzb"_s, u"update spzl set dj = 9 where spmc = '螺丝'"_s,
              u"insert into wldwzl(id, dwmc) values ('x', '新客户')"_s});
-    QVERIFY(dumpAllTables(data(u"jia"_s)) != before);
+    QVERIFY(DumpAllTables(data(u"jia"_s)) != before);
 
     r = admin({u"restore"_s, m_home, u"--dir"_s, u"jia"_s, u"--from"_s, file, u"--password"_s, u"888"_s});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(u"账套数据恢复成功！"_s), qPrintable(r.err));
-    QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
-    QCOMPARE(dumpAllTables(data(u"yi"_s)), other);
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
+    QCOMPARE(DumpAllTables(data(u"yi"_s)), other);
     // The restore let go of the home again.
     TInstanceLock lock(m_home + u"/set"_s);
     QVERIFY(lock.tryLock());
@@ -193,7 +169,7 @@ void TstAdminBackup::badBackupsAreRefused()
     Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, good});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '备份后的客户')"_s});
-    const QString before = dumpAllTables(data(u"jia"_s));
+    const QString before = DumpAllTables(data(u"jia"_s));
 
     const QString bad = m_dir->filePath(u"bad.VoBak"_s);
     if (kind == u"truncated") {
@@ -210,7 +186,7 @@ void TstAdminBackup::badBackupsAreRefused()
     QCOMPARE(r.exitCode, 1);
     QVERIFY(!r.err.contains(u"恢复成功"_s));
     QVERIFY2(!r.err.trimmed().isEmpty(), "the service's message is shown");
-    QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
     // The failure went to the log with its number.
     QFile log(m_home + u"/set/Log.txt"_s);
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -223,7 +199,7 @@ void TstAdminBackup::restoreRefusedWhileTheProgramRuns()
     Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '后来的客户')"_s});
-    const QString before = dumpAllTables(data(u"jia"_s));
+    const QString before = DumpAllTables(data(u"jia"_s));
     {
         // This process stands in for the running program.
         TInstanceLock program(m_home + u"/set"_s);
@@ -232,14 +208,14 @@ void TstAdminBackup::restoreRefusedWhileTheProgramRuns()
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(u"程序正在使用此程序文件夹"_s), qPrintable(r.err));
         QVERIFY2(r.err.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(r.err));
-        QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+        QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
         // A backup is harmless and goes on.
         r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, m_dir->filePath(u"c.VoBak"_s)});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
     r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, file, u"--password=888"_s});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY(!dumpAllTables(data(u"jia"_s)).contains(u"后来的客户"_s));
+    QVERIFY(!DumpAllTables(data(u"jia"_s)).contains(u"后来的客户"_s));
 }
 
 void TstAdminBackup::refusedCommands_data()
@@ -268,7 +244,7 @@ void TstAdminBackup::refusedCommands()
     const QString file = m_dir->filePath(u"d.VoBak"_s);
     Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QString before = dumpAllTables(data(u"jia"_s));
+    const QString before = DumpAllTables(data(u"jia"_s));
     for (QString &a : args) {
         a.replace(u"NOHOME"_s, m_dir->filePath(u"nohome"_s));
         a.replace(u"HOME"_s, m_home);
@@ -277,7 +253,7 @@ void TstAdminBackup::refusedCommands()
     r = admin(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QCOMPARE(dumpAllTables(data(u"jia"_s)), before);
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(u"x.VoBak"_s)));
 }
 

@@ -22,31 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every user table with every row, rows sorted, as text.
-QString dumpAllTables(const QString &database)
-{
-    fb::Attachment att;
-    att.open(database, u"sysdba"_s, u"plumbcord"_s);
-    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
-                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                        "order by 1"_s);
-    QStringList out;
-    for (int t = 0; t < tables.rowCount(); ++t) {
-        const QString table = tables.value(t, 0).toString();
-        const DataPacket rows = att.query(u"select * from "_s + table);
-        QStringList lines;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < rows.fieldCount(); ++c)
-                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
-            lines << cells.join(u'|');
-        }
-        lines.sort();
-        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
-    }
-    return out.join(u'\n');
-}
-
 QStringList texts(const MessageCapture &c)
 {
     QStringList out;
@@ -141,7 +116,7 @@ bool TstZangTaoBackup::sessionWorks()
 
 void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
 {
-    const QString before = dumpAllTables(m_set->dataFile());
+    const QString before = DumpAllTables(m_set->dataFile());
     QVERIFY(before.contains(u"螺丝"_s));
 
     // The program keeps painting while the engine works: a timer keeps firing, the progress box is up.
@@ -170,7 +145,7 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
     QVERIFY(QFileInfo(file).size() > 0);
 
     m_set->execute({u"delete from shdcb"_s, u"delete from shdzb"_s, u"update spzl set dj = 7"_s});
-    QVERIFY(dumpAllTables(m_set->dataFile()) != before);
+    QVERIFY(DumpAllTables(m_set->dataFile()) != before);
 
     answerFileDialog(file);
     MessageCapture yes(true);
@@ -184,7 +159,7 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
                                       u"账套数据恢复成功！软件将自动关闭，请重新启动本软件！"_s}));
     QCOMPARE(m_requests.last().Title, u"请选择备份文件"_s);
     QVERIFY(!m_requests.last().Save);
-    QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+    QCOMPARE(DumpAllTables(m_set->dataFile()), before);
 }
 
 void TstZangTaoBackup::cancelledSaveDialogShowsNothing()
@@ -254,7 +229,7 @@ void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn()
     QFile::remove(good);
     QCOMPARE(backupNow(good), u"账套数据备份成功！"_s);
     m_set->addNote(u"20170509000000002"_s, u"No-2017050002"_s, 1);
-    const QString before = dumpAllTables(m_set->dataFile());
+    const QString before = DumpAllTables(m_set->dataFile());
 
     const QString bad = m_out.filePath(u"bad.VoBak"_s);
     QFile::remove(bad);
@@ -280,7 +255,7 @@ void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn()
     const QString logText = QString::fromUtf8(log.readAll());
     QVERIFY(logText.contains(u"201110280852"_s));
     QVERIFY(logText.contains(shown.last().left(20)));
-    QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+    QCOMPARE(DumpAllTables(m_set->dataFile()), before);
     QVERIFY(sessionWorks());
 }
 
@@ -304,13 +279,13 @@ void TstZangTaoBackup::restoreAbandoned()
 {
     QFETCH(QString, how);
     QFETCH(QStringList, messages);
-    const QString before = dumpAllTables(m_set->dataFile());
+    const QString before = DumpAllTables(m_set->dataFile());
     answerFileDialog(how == u"cancel" ? QString() : m_out.filePath(u"nothere.VoBak"_s));
     MessageCapture shown(how != u"no1");
     QVERIFY(!ZtHf(nullptr));
     QCOMPARE(texts(shown), messages);
     QCOMPARE(m_requests.size(), how == u"no1" ? 0 : 1);
-    QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+    QCOMPARE(DumpAllTables(m_set->dataFile()), before);
     QVERIFY(sessionWorks());
 }
 
@@ -324,12 +299,12 @@ void TstZangTaoBackup::clearAllData_data()
 void TstZangTaoBackup::clearAllData()
 {
     QFETCH(bool, answer);
-    const QString before = dumpAllTables(m_set->dataFile());
+    const QString before = DumpAllTables(m_set->dataFile());
     MessageCapture shown(answer);
     QCOMPARE(QingChuSuoYouSuJu(nullptr), answer);
     if (!answer) {
         QCOMPARE(texts(shown), QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s});
-        QCOMPARE(dumpAllTables(m_set->dataFile()), before);
+        QCOMPARE(DumpAllTables(m_set->dataFile()), before);
         return;
     }
     QCOMPARE(texts(shown), (QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s,

@@ -78,31 +78,6 @@ struct Answers
     ~Answers() { SetInputHandler({}); }
 };
 
-// Every user table with every row, rows sorted, as text: two databases with the same dump hold the same data.
-QString dumpAllTables(const QString &database)
-{
-    fb::Attachment att;
-    att.open(database, u"sysdba"_s, u"plumbcord"_s);
-    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
-                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
-                                        "order by 1"_s);
-    QStringList out;
-    for (int t = 0; t < tables.rowCount(); ++t) {
-        const QString table = tables.value(t, 0).toString();
-        const DataPacket rows = att.query(u"select * from "_s + table);
-        QStringList lines;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < rows.fieldCount(); ++c)
-                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
-            lines << cells.join(u'|');
-        }
-        lines.sort();
-        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
-    }
-    return out.join(u'\n');
-}
-
 } // namespace
 
 class TstAccountSetsLife : public QObject
@@ -348,7 +323,7 @@ void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
     set.addNote(u"20170509000000002"_s, u"No-2017050002"_s, 1, 1);
     const TAppInfo_vo app = makeAppInfo(set.home());
     const InstallSettings settings;
-    const QString before = dumpAllTables(set.dataFile());
+    const QString before = DumpAllTables(set.dataFile());
     QVERIFY(before.contains(u"客户甲"_s));
 
     QTemporaryDir out;
@@ -369,7 +344,7 @@ void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
     set.execute({u"delete from shdcb"_s, u"delete from shdzb"_s,
                  u"update wldwzl set dwmc = '改了' where dwmc = '客户乙'"_s,
                  u"insert into ygfl(lbbh, lbmc) values ('x1', '新类')"_s});
-    QVERIFY(dumpAllTables(set.dataFile()) != before);
+    QVERIFY(DumpAllTables(set.dataFile()) != before);
 
     lines.clear();
     QVERIFY2(ZangTaoHuiFu(
@@ -381,7 +356,7 @@ void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
                  &error),
              qPrintable(error));
     QVERIFY(!lines.isEmpty());
-    QCOMPARE(dumpAllTables(set.dataFile()), before);
+    QCOMPARE(DumpAllTables(set.dataFile()), before);
     // Restored with the page size asked for.
     fb::Attachment att;
     att.open(set.dataFile(), u"sysdba"_s, u"plumbcord"_s);
@@ -410,7 +385,7 @@ void TstAccountSetsLife::badBackupsAreRefused()
     QString error;
     QVERIFY2(ZangTaoBeiFen(app, settings, u"zt1"_s, good, {}, &error), qPrintable(error));
     set.addNote(u"20170509000000001"_s, u"No-2017050001"_s, 2);
-    const QString before = dumpAllTables(set.dataFile());
+    const QString before = DumpAllTables(set.dataFile());
 
     const QString bad = out.filePath(u"bad.VoBak"_s);
     if (kind == u"truncated") {
@@ -431,7 +406,7 @@ void TstAccountSetsLife::badBackupsAreRefused()
     QVERIFY(!ZangTaoHuiFu(app, settings, u"zt1"_s, bad, {}, &error));
     QVERIFY(!error.isEmpty());
     // The account set is untouched and opens as before.
-    QCOMPARE(dumpAllTables(set.dataFile()), before);
+    QCOMPARE(DumpAllTables(set.dataFile()), before);
     const QStringList left = QDir(set.path()).entryList(QDir::Files);
     QCOMPARE(left, (QStringList{u"data.mdb"_s, u"dymb.mdb"_s}));
 }

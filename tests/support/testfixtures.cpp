@@ -196,3 +196,27 @@ QString passwordHash(const QString &password)
 {
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
 }
+
+QString DumpAllTables(const QString &database)
+{
+    fb::Attachment att;
+    att.open(database, u"sysdba"_s, u"plumbcord"_s);
+    const DataPacket tables = att.query(u"select trim(rdb$relation_name) from rdb$relations "
+                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                        "order by 1"_s);
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.value(t, 0).toString();
+        const DataPacket rows = att.query(u"select * from "_s + table);
+        QStringList lines;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                cells << (rows.value(r, c).isNull() ? u"<null>"_s : rows.value(r, c).toString());
+            lines << cells.join(u'|');
+        }
+        lines.sort();
+        out << u"["_s + table + u"] "_s + QString::number(rows.rowCount()) << lines;
+    }
+    return out.join(u'\n');
+}

@@ -75,3 +75,6 @@ bool loginDefaultOperator(TDm1 &dm, const TestAccountSet &set);
 
 // The lower-case hex MD5 of a password as the program stores it (ASCII passwords).
 QString passwordHash(const QString &password);
+
+// Every user table with every row, rows sorted, as text: two databases with the same dump hold the same data.
+QString DumpAllTables(const QString &database);
