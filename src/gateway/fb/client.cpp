@@ -2,9 +2,12 @@
 
 #include "gateway/fb/fbapi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 #include <QStandardPaths>
+#include <atomic>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace fb {
@@ -12,6 +15,8 @@ namespace fb {
 namespace {
 QMutex folderMutex;
 QString chosenFolder;
+std::atomic<bool> started{false};
+std::atomic<bool> stopped{false};
 
 QString defaultFolder()
 {
@@ -65,6 +70,17 @@ Client::Client()
     m_master = Firebird::fb_get_master_interface();
     m_util = m_master->getUtilInterface();
     m_provider = m_master->getDispatcher();
+    started = true;
+    if (QCoreApplication::instance())
+        qAddPostRoutine(&shutdown);
+    std::atexit(&shutdown);
+}
+
+void shutdown()
+{
+    if (!started || stopped.exchange(true))
+        return;
+    fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
 Client &Client::instance()

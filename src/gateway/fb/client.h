@@ -19,6 +19,11 @@ namespace fb {
 void setLockFolder(const QString &folder);
 QString lockFolder();
 
+// Stops the embedded engine: its worker threads end and every attachment still open is closed. Runs by itself
+// when the application object goes away (or at exit without one), because engine threads still running while
+// the process tears down its libraries crash it. Idempotent; nothing happens when the engine never started.
+void shutdown();
+
 // The client library, loaded once per process. Thread-safe to obtain; the Firebird interfaces it hands out
 // are the library's own singletons and are never released.
 class Client

@@ -3,6 +3,8 @@
 #include "gateway/fb/attachment.h"
 #include "gateway/fb/fbapi.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,47 @@ enum class Outcome
     Cancelled
 };
 
+// Threads of this process: the engine runs a service, and the database it opens, on threads of its own.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The engine's service thread, and the threads of the database the service opened, go on closing files for
+// a moment after the last output line. A process that ends meanwhile crashes in one of them, and the
+// database file may still be held; so wait (bounded) until the threads the service started have ended.
+void waitUntilStopped(Status &st, Firebird::IService *svc, int threadsBefore)
+{
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char buffer[32];
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        svc->query(&st, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+        const bool reported = buffer[0] == isc_info_svc_running;
+        const int running = reported ? int(unsigned(buffer[1]) | (unsigned(buffer[2]) << 8) |
+                                           (unsigned(buffer[3]) << 16) | (unsigned(buffer[4]) << 24))
+                                     : 0;
+        if (running == 0)
+            break;
+        QThread::msleep(10);
+    }
+    svc->detach(&st);
+    // Back to the threads there were before, or no change for a while (the engine keeps some threads of its
+    // own once it has started).
+    int last = threadCount();
+    QElapsedTimer steady;
+    steady.start();
+    while (last > threadsBefore && steady.elapsed() < 300 && clock.elapsed() < 5000) {
+        QThread::msleep(10);
+        const int now = threadCount();
+        if (now != last) {
+            last = now;
+            steady.restart();
+        }
+    }
+}
+
 // Attaches to the service manager, starts the action `fill` describes and reads the verbose output line by
 // line until the service ends. A failing service raises its status vector through query().
 Outcome runService(const ServiceLogin &login, const std::function<void(Status &, Spb &)> &fill,
@@ -44,6 +87,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
 {
     Status st;
     Firebird::IService *svc = nullptr;
+    const int threadsBefore = threadCount();
     try {
         Spb attach(st, Firebird::IXpbBuilder::SPB_ATTACH);
         attach->insertString(&st, isc_spb_user_name, login.user.toUtf8().constData());
@@ -93,7 +137,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                 }
             }
         }
-        svc->detach(&st);
+        waitUntilStopped(st, svc, threadsBefore);
         svc = nullptr;
     } catch (const Firebird::FbException &e) {
         const Error err = Error::fromStatus(e.getStatus());
