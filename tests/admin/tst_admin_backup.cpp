@@ -60,6 +60,7 @@ private slots:
     void init();
     void listShowsEveryAccountSet();
     void backupThenRestoreGivesBackTheData();
+    void repeatedBackupsAndRestoresEndCleanly();
     void existingBackupFileIsKept();
     void badBackupsAreRefused_data();
     void badBackupsAreRefused();
@@ -139,6 +140,20 @@ void TstAdminBackup::backupThenRestoreGivesBackTheData()
     // The restore let go of the home again.
     TInstanceLock lock(m_home + u"/set"_s);
     QVERIFY(lock.tryLock());
+}
+
+// The engine finishes a service on threads of its own; a process that ended while they still ran crashed
+// after reporting success (exit by signal), about one time in three on a busy single core.
+void TstAdminBackup::repeatedBackupsAndRestoresEndCleanly()
+{
+    const QString file = m_dir->filePath(u"again.VoBak"_s);
+    for (int i = 0; i < 8; ++i) {
+        QFile::remove(file);
+        Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
+        QVERIFY2(r.exitCode == 0, qPrintable(u"backup %1: exit %2 %3"_s.arg(i).arg(r.exitCode).arg(r.err)));
+        r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, file, u"--password=888"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(u"restore %1: exit %2 %3"_s.arg(i).arg(r.exitCode).arg(r.err)));
+    }
 }
 
 void TstAdminBackup::existingBackupFileIsKept()
