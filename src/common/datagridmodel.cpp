@@ -14,7 +14,7 @@ QString lowerName(QStringView name)
     return name.toString().toLower();
 }
 
-// Delphi-style date/time pictures → QDateTime notation. "m" after an hour means minutes, as it does there.
+// Display-format pictures ("yyyy-mm-dd hh:nn:ss") → QDateTime notation. "m" after an hour means minutes, as it does in them.
 QString toQtDateFormat(const QString &f, QString *excel)
 {
     QString out;
