@@ -8,9 +8,15 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace {
 
 const QString rootName = QStringLiteral("report");
+
+// Lengths (mm) and font sizes beyond this are damage, not design; the writer's two-decimal form
+// also only holds numbers of this size.
+constexpr double largestNumber = 100000.0;
 
 QString number(double v)
 {
@@ -115,9 +121,11 @@ public:
             return fallback;
         bool good = false;
         const double v = t.toDouble(&good);
-        if (!good) {
+        if (!good || !std::isfinite(v) || std::fabs(v) > largestNumber) {
             *ok = false;
-            m_bad = QString::fromLatin1(name);
+            m_bad = QStringLiteral("属性 %1 %2").arg(QString::fromLatin1(name),
+                                                     good && std::isfinite(v) ? QStringLiteral("超出范围")
+                                                                              : QStringLiteral("不是数字"));
             return fallback;
         }
         return v;
@@ -182,7 +190,7 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
     obj->showBarcodeText = a.flag("showText", true);
     obj->extraAttributes = a.rest();
     if (!ok) {
-        *error = QStringLiteral("对象 %1 的属性 %2 不是数字").arg(obj->name, a.bad());
+        *error = QStringLiteral("对象 %1 的%2").arg(obj->name, a.bad());
         return false;
     }
     if (obj->fontSize <= 0)
@@ -227,7 +235,7 @@ bool readBand(QXmlStreamReader &xml, ReportBand *band, QString *error)
     band->groupExpression = a.text("group");
     band->extraAttributes = a.rest();
     if (!ok) {
-        *error = QStringLiteral("数据带 %1 的属性 %2 不是数字").arg(band->name, a.bad());
+        *error = QStringLiteral("数据带 %1 的%2").arg(band->name, a.bad());
         return false;
     }
     while (xml.readNextStartElement()) {
@@ -391,7 +399,7 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
             p.marginBottom = a.number("bottom", 10, &ok);
             result.extraPageAttributes = a.rest();
             if (!ok || p.width <= 0 || p.height <= 0) {
-                *error = QStringLiteral("页面设置无效");
+                *error = ok ? QStringLiteral("页面设置无效") : QStringLiteral("页面设置的%1").arg(a.bad());
                 return false;
             }
             xml.skipCurrentElement();

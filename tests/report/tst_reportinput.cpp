@@ -1,11 +1,17 @@
 #include "reporttestsupport.h"
 
 #include "report/reportengine.h"
+#include "report/reportdataloader.h"
 #include "report/reportformat.h"
+#include "report/reportpagepainter.h"
 #include "report/reportscript.h"
 #include "report/reporttemplateio.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 // Templates, expressions and data that are wrong in some way: each gives a clear message or a
@@ -16,6 +22,8 @@ class TestReportInput : public QObject
 private slots:
     void badTemplateFiles_data();
     void badTemplateFiles();
+    void damagedTemplatesNeverCrash_data();
+    void damagedTemplatesNeverCrash();
     void unknownElementsSurviveASave();
     void defaultsOfANewTemplate();
     void faultyExpressions_data();
@@ -45,6 +53,10 @@ void TestReportInput::badTemplateFiles_data()
                                        << QStringLiteral("未知的数据带类型");
     QTest::newRow("number that is not") << QByteArray("<report><band kind=\"pageHeader\" name=\"H\" height=\"abc\"/></report>")
                                         << QStringLiteral("不是数字");
+    QTest::newRow("number that is not finite") << QByteArray("<report><page width=\"nan\"/></report>")
+                                               << QStringLiteral("属性 width 不是数字");
+    QTest::newRow("number out of range") << QByteArray("<report><band kind=\"pageHeader\" name=\"H\"><text name=\"T\" w=\"1e308\"/></band></report>")
+                                         << QStringLiteral("对象 T 的属性 w 超出范围");
 }
 
 void TestReportInput::badTemplateFiles()
@@ -55,6 +67,88 @@ void TestReportInput::badTemplateFiles()
     QString error;
     QVERIFY(!ReportTemplateIo::fromXml(bytes, &t, &error));
     QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+void TestReportInput::damagedTemplatesNeverCrash_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"deliverynote", "groups", "pages", "stretch"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Copies of the test templates cut short or damaged at random (bytes changed, spans dropped or
+// repeated, numbers replaced by extreme ones). Each copy either fails to load with a message or
+// loads, lays out over the template's data and paints its first page.
+void TestReportInput::damagedTemplatesNeverCrash()
+{
+    QFETCH(QString, name);
+    QFile file(ReportTest::dataPath(name + QStringLiteral(".srt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    QList<ReportDataSet> sets;
+    QString error;
+    QVERIFY2(ReportDataLoader::loadJson(ReportTest::dataPath(name + QStringLiteral(".json")), &sets, &error),
+             qPrintable(error));
+
+    static const QByteArray extremes[] = {"0", "-1", "-1e9", "1e9", "1e308", "nan", "inf", "0.0001", "99999"};
+    static const QRegularExpression numberAttribute(QStringLiteral(R"re(="(-?[0-9.]+)")re"));
+    QList<QByteArray> copies;
+    for (int cut = 1; cut < good.size(); cut += qMax(1, int(good.size() / 60)))
+        copies.append(good.left(cut));
+    QRandomGenerator random(20240105);
+    QList<QPair<int, int>> numberSpans; // Latin-1 reading: character offsets are byte offsets
+    for (auto it = numberAttribute.globalMatch(QString::fromLatin1(good)); it.hasNext();) {
+        const auto m = it.next();
+        numberSpans.append({int(m.capturedStart(1)), int(m.capturedLength(1))});
+    }
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes = good;
+        const int edits = 1 + int(random.bounded(4));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(random.bounded(qsizetype(bytes.size())));
+            switch (random.bounded(4)) {
+            case 0: bytes[at] = char(random.bounded(256)); break;
+            case 1: bytes.remove(at, int(random.bounded(40))); break;
+            case 2: bytes.insert(at, bytes.mid(int(random.bounded(qsizetype(bytes.size()))), int(random.bounded(80)))); break;
+            default: {
+                // numbers: an extreme one in place of a real one (spans of the original copy)
+                if (numberSpans.isEmpty() || bytes.size() != good.size())
+                    break;
+                const auto span = numberSpans.at(int(random.bounded(qsizetype(numberSpans.size()))));
+                bytes.replace(span.first, span.second, extremes[random.bounded(int(std::size(extremes)))]);
+                break;
+            }
+            }
+        }
+        copies.append(bytes);
+    }
+
+    QImage canvas(200, 280, QImage::Format_RGB32);
+    int loaded = 0;
+    for (const QByteArray &bytes : std::as_const(copies)) {
+        ReportTemplate t;
+        QString message;
+        if (!ReportTemplateIo::fromXml(bytes, &t, &message)) {
+            QVERIFY2(!message.isEmpty(), bytes.constData());
+            continue;
+        }
+        ++loaded;
+        ReportEngine engine;
+        for (const auto &ds : std::as_const(sets))
+            engine.setDataSet(ds);
+        ReportTest::registerFunctions(engine);
+        engine.setTemplate(t);
+        engine.prepare();
+        QVERIFY2(engine.document().pageCount() >= 1, bytes.constData());
+        ReportPagePainter painter(engine.document());
+        QPainter p(&canvas);
+        painter.paint(&p, 0, 1.0);
+        p.end();
+        // what loaded writes back and reads again
+        ReportTemplate again;
+        QVERIFY2(ReportTemplateIo::fromXml(ReportTemplateIo::toXml(t), &again, &message), qPrintable(message));
+    }
+    QVERIFY(loaded > 0);
 }
 
 void TestReportInput::unknownElementsSurviveASave()
