@@ -84,6 +84,7 @@ bool ReportEngine::prepare()
         for (int i = 0; i < m_functionInfo.size(); ++i)
             m_script->registerFunction(m_functionInfo.at(i).name, m_functionBodies.at(i));
     }
+    m_script->setTimeLimit(m_scriptTimeLimitMs);
     QList<const ReportDataSet *> sets;
     for (const auto &ds : m_dataSets)
         sets.append(&ds);

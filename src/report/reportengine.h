@@ -49,6 +49,8 @@ public:
     // Lays the template out over the data. False when something went wrong; the document is still
     // made, with the faulty objects marked, and errors() says what happened.
     bool prepare();
+    // How long one expression may run before it is stopped and marked faulty (default 2 s).
+    void setScriptTimeLimit(int milliseconds) { m_scriptTimeLimitMs = milliseconds; }
     const ReportDocument &document() const { return m_document; }
     QStringList errors() const { return m_document.errors; }
 
@@ -64,4 +66,5 @@ private:
     QList<ReportScriptBridge::Function> m_functionBodies;
     ReportDocument m_document;
     std::unique_ptr<ReportScript> m_script;
+    int m_scriptTimeLimitMs = 2000;
 };

@@ -975,6 +975,12 @@ void ReportLayouter::pass(ReportDocument &doc)
 
 ReportDocument ReportLayouter::run()
 {
+    struct Watch
+    {
+        ReportScript &script;
+        explicit Watch(ReportScript &s) : script(s) { script.beginRun(); }
+        ~Watch() { script.endRun(); }
+    } watch(m_script);
     ReportDocument doc;
     pass(doc);
     if (m_needSecondPass) {

@@ -5,6 +5,11 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 bool isIdentStart(QChar c)
@@ -89,10 +94,95 @@ QString unquote(const QString &s)
 
 } // namespace
 
+// Interrupts the engine from its own thread when one call outlives the limit. It only polls while
+// a layout runs; arming and disarming a call cost a lock each.
+class ReportScript::Watchdog
+{
+public:
+    explicit Watchdog(QJSEngine *engine) : m_engine(engine) {}
+    ~Watchdog() { stop(); }
+
+    void start(int limitMs)
+    {
+        std::lock_guard lock(m_mutex);
+        m_limit = std::chrono::milliseconds(qMax(1, limitMs));
+        if (m_thread.joinable())
+            return;
+        m_stop = false;
+        m_thread = std::thread([this] { watch(); });
+    }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void arm()
+    {
+        std::lock_guard lock(m_mutex);
+        m_since = Clock::now();
+        m_armed = true;
+    }
+    // True when the call was interrupted; the engine runs again afterwards.
+    bool disarm()
+    {
+        std::lock_guard lock(m_mutex);
+        m_armed = false;
+        const bool fired = m_fired;
+        if (fired) {
+            m_fired = false;
+            m_engine->setInterrupted(false);
+        }
+        return fired;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, qMax(std::chrono::milliseconds(5), m_limit / 4));
+            if (m_armed && !m_fired && Clock::now() - m_since >= m_limit) {
+                m_fired = true;
+                m_engine->setInterrupted(true);
+            }
+        }
+    }
+
+    QJSEngine *m_engine;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::chrono::milliseconds m_limit{2000};
+    Clock::time_point m_since;
+    bool m_armed = false;
+    bool m_fired = false;
+    bool m_stop = false;
+};
+
 ReportScript::ReportScript()
     : m_bridge(new ReportScriptBridge(&m_engine))
+    , m_watchdog(std::make_unique<Watchdog>(&m_engine))
 {
     m_engine.globalObject().setProperty(QStringLiteral("__host"), m_engine.newQObject(m_bridge));
+}
+
+ReportScript::~ReportScript() = default;
+
+void ReportScript::beginRun()
+{
+    m_watchdog->start(m_timeLimitMs);
+}
+
+void ReportScript::endRun()
+{
+    m_watchdog->stop();
 }
 
 void ReportScript::setDataSets(const QList<const ReportDataSet *> &dataSets)
@@ -486,7 +576,16 @@ QVariant ReportScript::evaluate(int id, const ReportEvalContext &context, bool *
     args.reserve(e.inputs.size());
     for (const auto &slot : std::as_const(e.inputs))
         args.append(toJs(slotValue(slot, context)));
+    m_watchdog->arm();
     const QJSValue result = e.function.call(args);
+    if (m_watchdog->disarm()) {
+        // every further row would wait as long again: the expression stays faulty for this run
+        fail(e, QStringLiteral("运行超过 %1 毫秒，已中止").arg(m_timeLimitMs));
+        e.valid = false;
+        if (ok)
+            *ok = false;
+        return {};
+    }
     if (result.isError()) {
         fail(e, result.toString());
         if (ok)

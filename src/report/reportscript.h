@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class ReportDataSet;
 
 // Compiles the text inside [...] once into a QJSEngine function and evaluates it per row. Field
@@ -56,6 +58,7 @@ public:
     };
 
     ReportScript();
+    ~ReportScript();
 
     void setDataSets(const QList<const ReportDataSet *> &dataSets);
     int dataSetIndex(const QString &name) const;
@@ -79,6 +82,13 @@ public:
 
     QJSEngine &engine() { return m_engine; }
 
+    // A script call that runs longer than this is stopped and its expression marked faulty (a
+    // template's loop must not hang the program). Watched between beginRun() and endRun().
+    void setTimeLimit(int milliseconds) { m_timeLimitMs = milliseconds; }
+    int timeLimit() const { return m_timeLimitMs; }
+    void beginRun();
+    void endRun();
+
 private:
     bool translate(const QString &source, int exprId, QString *js, QString *error);
     bool reference(const QString &content, int exprId, QString *js, QString *error);
@@ -87,8 +97,12 @@ private:
     QVariant slotValue(const Slot &slot, const ReportEvalContext &context) const;
     void fail(Expression &e, const QString &message);
 
+    class Watchdog;
+
     QJSEngine m_engine;
     ReportScriptBridge *m_bridge;
+    std::unique_ptr<Watchdog> m_watchdog;
+    int m_timeLimitMs = 2000;
     QList<const ReportDataSet *> m_dataSets;
     QStringList m_functionNames;
     QList<Expression> m_expressions;

@@ -200,6 +200,13 @@ void TestReportInput::faultyExpressions_data()
     QTest::newRow("missing data set") << QStringLiteral("[库存.\"数量\"]") << QStringLiteral("数据集“库存”不存在");
     QTest::newRow("syntax error") << QStringLiteral("[1 +* 2]") << QStringLiteral("SyntaxError");
     QTest::newRow("runtime error") << QStringLiteral("[null.length]") << QStringLiteral("TypeError");
+    // script that never ends or recurses without end: stopped, not a hang or a crash
+    QTest::newRow("endless loop") << QStringLiteral("[eval('while (true) {}')]") << QStringLiteral("已中止");
+    QTest::newRow("endless loop through Function") << QStringLiteral("[Function('for (;;) {}')()]")
+                                                   << QStringLiteral("已中止");
+    QTest::newRow("endless recursion") << QStringLiteral("[eval('(function f() { return f(); })()')]")
+                                       << QStringLiteral("RangeError");
+    QTest::newRow("thrown") << QStringLiteral("[eval('throw new Error(\"坏了\")')]") << QStringLiteral("坏了");
     QTest::newRow("unclosed bracket") << QStringLiteral("合计 [SUM([从表.\"金额\"])") << QStringLiteral("缺少");
 }
 
@@ -210,6 +217,7 @@ void TestReportInput::faultyExpressions()
     ReportEngine engine;
     QString error;
     QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    engine.setScriptTimeLimit(200);
     ReportObject bad;
     bad.name = QStringLiteral("Broken");
     bad.geometry = QRectF(0, 0, 100, 6);
