@@ -1,4 +1,5 @@
 #include "app/tfrmzucuangkou.h"
+#include "common/utils.h"
 #include "gateway/apphome.h"
 #include "gateway/tdm1.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    PinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sendora"));
 

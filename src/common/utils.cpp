@@ -447,3 +447,10 @@ bool CopyFolder(const QString &from, const QString &to)
     }
     return true;
 }
+
+void PinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+}
