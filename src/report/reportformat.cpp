@@ -36,6 +36,41 @@ static QString plainNumber(double v)
     return s;
 }
 
+QString ReportFormat::decimalText(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString ReportFormat::roundedDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const QString text = decimalText(value);
+    const int dot = int(text.indexOf(QLatin1Char('.')));
+    QString whole = dot < 0 ? text : text.left(dot);
+    QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    bool up = false;
+    if (fraction.size() > decimals) {
+        up = fraction.at(decimals) >= QLatin1Char('5');
+        fraction.truncate(decimals);
+    } else {
+        fraction += QString(decimals - fraction.size(), QLatin1Char('0'));
+    }
+    QString digits = whole + fraction;
+    if (up) {
+        int i = int(digits.size()) - 1;
+        while (i >= 0 && digits.at(i) == QLatin1Char('9'))
+            digits[i--] = QLatin1Char('0');
+        if (i >= 0)
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        else
+            digits.prepend(QLatin1Char('1'));
+    }
+    if (decimals == 0)
+        return digits;
+    return digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals);
+}
+
 QString ReportFormat::formatNumber(double value, const QString &pattern)
 {
     // Split into prefix, the numeric pattern itself and suffix.
@@ -64,7 +99,7 @@ QString ReportFormat::formatNumber(double value, const QString &pattern)
     const bool grouping = core.left(dot < 0 ? core.size() : dot).contains(QLatin1Char(','));
 
     const bool negative = value < 0;
-    QString digits = QString::number(std::fabs(value), 'f', maxDecimals);
+    QString digits = roundedDecimal(std::fabs(value), maxDecimals);
     if (maxDecimals > minDecimals) {
         int trim = 0;
         while (trim < maxDecimals - minDecimals && digits.endsWith(QLatin1Char('0'))) {

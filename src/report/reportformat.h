@@ -13,4 +13,9 @@ public:
     // The pattern as an Excel number format, empty when it has none.
     static QString excelFormat(const QString &pattern);
     static bool isNumeric(const QVariant &value);
+    // The decimal a double stands for (its shortest form that reads back to it), in fixed notation.
+    static QString decimalText(double value);
+    // value (not negative) with exactly `decimals` decimals, rounded half up on its decimal form:
+    // 1.005 is 1.01 although the double lies just below 1.005.
+    static QString roundedDecimal(double value, int decimals);
 };

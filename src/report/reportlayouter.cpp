@@ -7,6 +7,8 @@
 
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace {
 constexpr double measureDpi = 720.0;
 constexpr double pxPerMm = measureDpi / 25.4;
@@ -66,9 +68,15 @@ struct ReportLayouter::BandPlan
     QList<int> lookahead; // aggregates this band shows before their rows are printed
 };
 
+// Sums of money must print exactly: 100,000 amounts of 123456.78 add up in doubles to
+// 12345678000.0148, which a "0.00" format shows as .01. So sums are kept as an exact decimal (a
+// wide integer of units of the finest decimal seen so far) while every value is a decimal of at most
+// maxScale places, as host data is; a value that is not (1/3 from a script) falls back to a
+// compensated double sum.
 struct ReportLayouter::Accumulator
 {
     enum Scope { Never, Page, Group, Parent, Lookahead };
+    static constexpr int maxScale = 9;
     Scope scope = Never;
     int target = -1;
     int owner = -1;
@@ -76,6 +84,10 @@ struct ReportLayouter::Accumulator
     Node *groupNode = nullptr;
     int groupLevel = -1;
     double sum = 0;
+    double compensation = 0;
+    bool exact = true;
+    int scale = 0;
+    __int128 units = 0;
     qint64 count = 0;
     double min = 0;
     double max = 0;
@@ -84,9 +96,85 @@ struct ReportLayouter::Accumulator
     void reset()
     {
         sum = 0;
+        compensation = 0;
+        exact = true;
+        scale = 0;
+        units = 0;
         count = 0;
         min = max = 0;
         any = false;
+    }
+    static __int128 power(int n)
+    {
+        __int128 p = 1;
+        while (n-- > 0)
+            p *= 10;
+        return p;
+    }
+    void addExact(const QVariant &v, double d)
+    {
+        QString text;
+        switch (v.typeId()) {
+        case QMetaType::QString: text = v.toString().trimmed(); break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: text = v.toString(); break;
+        default: text = ReportFormat::decimalText(d); break;
+        }
+        bool negative = false;
+        int i = 0;
+        if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+            negative = text.at(i++) == QLatin1Char('-');
+        __int128 mantissa = 0;
+        int places = -1, digits = 0;
+        for (; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('.') && places < 0) {
+                places = 0;
+                continue;
+            }
+            if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++digits > 27) {
+                exact = false; // exponent, grouping or too many digits
+                return;
+            }
+            mantissa = mantissa * 10 + (c.unicode() - '0');
+            if (places >= 0)
+                ++places;
+        }
+        places = qMax(0, places);
+        if (digits == 0 || places > maxScale) {
+            exact = false;
+            return;
+        }
+        if (places > scale) {
+            units *= power(places - scale);
+            scale = places;
+        } else {
+            mantissa *= power(scale - places);
+        }
+        units += negative ? -mantissa : mantissa;
+        static const __int128 limit = power(36);
+        if (units > limit || units < -limit)
+            exact = false;
+    }
+    double total() const
+    {
+        if (!exact)
+            return sum + compensation;
+        const bool negative = units < 0;
+        __int128 u = negative ? -units : units;
+        QString digits;
+        do {
+            digits.prepend(QLatin1Char(char('0' + int(u % 10))));
+            u /= 10;
+        } while (u > 0);
+        if (scale > 0) {
+            if (digits.size() <= scale)
+                digits.prepend(QString(scale - digits.size() + 1, QLatin1Char('0')));
+            digits.insert(digits.size() - scale, QLatin1Char('.'));
+        }
+        return (negative ? -1.0 : 1.0) * digits.toDouble();
     }
     void add(const QVariant &v, bool counting)
     {
@@ -98,7 +186,12 @@ struct ReportLayouter::Accumulator
         const double d = v.toDouble(&ok);
         if (!ok || !v.isValid())
             return;
-        sum += d;
+        // Neumaier: the fallback stays within an ulp or two of the true sum of the doubles
+        const double t = sum + d;
+        compensation += std::fabs(sum) >= std::fabs(d) ? (sum - t) + d : (d - t) + sum;
+        sum = t;
+        if (exact)
+            addExact(v, d);
         ++count;
         min = any ? qMin(min, d) : d;
         max = any ? qMax(max, d) : d;
@@ -383,9 +476,9 @@ QVariant ReportLayouter::accumulatorValue(int a) const
 {
     const Accumulator &acc = m_acc.at(a);
     switch (m_script.aggregate(a).function) {
-    case ReportScript::Aggregate::Sum: return acc.sum;
+    case ReportScript::Aggregate::Sum: return acc.total();
     case ReportScript::Aggregate::Count: return double(acc.count);
-    case ReportScript::Aggregate::Avg: return acc.count ? acc.sum / double(acc.count) : 0.0;
+    case ReportScript::Aggregate::Avg: return acc.count ? acc.total() / double(acc.count) : 0.0;
     case ReportScript::Aggregate::Min: return acc.any ? QVariant(acc.min) : QVariant();
     case ReportScript::Aggregate::Max: return acc.any ? QVariant(acc.max) : QVariant();
     }

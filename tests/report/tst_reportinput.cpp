@@ -299,6 +299,13 @@ void TestReportInput::formats_data()
     QTest::newRow("optional decimals") << QVariant(2.5) << QStringLiteral("0.##") << QStringLiteral("2.5");
     QTest::newRow("optional decimals, whole") << QVariant(3.0) << QStringLiteral("0.##") << QStringLiteral("3");
     QTest::newRow("percent") << QVariant(0.256) << QStringLiteral("0.0%") << QStringLiteral("25.6%");
+    // rounded on the decimal the double stands for, half up, as on paper
+    QTest::newRow("half up below the double") << QVariant(1.005) << QStringLiteral("0.00") << QStringLiteral("1.01");
+    QTest::newRow("half up, grouped") << QVariant(1002.675) << QStringLiteral("#,##0.00") << QStringLiteral("1,002.68");
+    QTest::newRow("half up, negative") << QVariant(-0.125) << QStringLiteral("0.00") << QStringLiteral("-0.13");
+    QTest::newRow("just below half") << QVariant(1.0049999) << QStringLiteral("0.00") << QStringLiteral("1.00");
+    QTest::newRow("carry into the integer") << QVariant(9.995) << QStringLiteral("0.00") << QStringLiteral("10.00");
+    QTest::newRow("product of a price") << QVariant(3 * 0.335) << QStringLiteral("0.00") << QStringLiteral("1.01");
     QTest::newRow("negative zero") << QVariant(-0.001) << QStringLiteral("0.00") << QStringLiteral("0.00");
     QTest::newRow("no format") << QVariant(12.3456) << QString() << QStringLiteral("12.3456");
     QTest::newRow("date") << QVariant(QDate(2024, 1, 5)) << QStringLiteral("yyyy年M月d日") << QStringLiteral("2024年1月5日");

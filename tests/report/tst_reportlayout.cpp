@@ -15,6 +15,8 @@ private slots:
     void stretchedTextIsSplitNotLost();
     void groupSums();
     void pageTotals();
+    void moneySumsPrintExactly_data();
+    void moneySumsPrintExactly();
 };
 
 void TestReportLayout::golden_data()
@@ -150,6 +152,75 @@ void TestReportLayout::pageTotals()
         total += pageSum;
     }
     QCOMPARE(total, 14 * 15 / 2);
+}
+
+void TestReportLayout::moneySumsPrintExactly_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<int>("type"); // ReportDataSet::FieldType of the amount field
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("sum");
+    const int number = int(ReportDataSet::FieldType::Number);
+    const int text = int(ReportDataSet::FieldType::String);
+    QTest::newRow("0.1 + 0.2") << QVariantList{0.1, 0.2} << 1 << number << QStringLiteral("0.00") << QStringLiteral("0.30");
+    QTest::newRow("0.1 + 0.2, no format") << QVariantList{0.1, 0.2} << 1 << number << QString() << QStringLiteral("0.3");
+    QTest::newRow("100000 cents") << QVariantList{0.01} << 100000 << number << QStringLiteral("#,##0.00")
+                                  << QStringLiteral("1,000.00");
+    QTest::newRow("many large amounts") << QVariantList{123456.78} << 100000 << number << QStringLiteral("0.00")
+                                        << QStringLiteral("12345678000.00");
+    QTest::newRow("many large amounts, no format") << QVariantList{99999999.99} << 1000 << number << QString()
+                                                   << QStringLiteral("99999999990");
+    QTest::newRow("decimal text") << QVariantList{QStringLiteral("0.10"), QStringLiteral("0.20"), QStringLiteral("-0.05")}
+                                  << 1 << text << QStringLiteral("0.00") << QStringLiteral("0.25");
+    QTest::newRow("thousandths round half up") << QVariantList{1.002, 0.003} << 1 << number << QStringLiteral("0.00")
+                                               << QStringLiteral("1.01");
+    QTest::newRow("cancel out") << QVariantList{0.7, -0.1, -0.6} << 1 << number << QStringLiteral("0.00")
+                                << QStringLiteral("0.00");
+}
+
+// Amounts added up over a band print to the cent, however many rows there are.
+void TestReportLayout::moneySumsPrintExactly()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(int, repeat);
+    QFETCH(int, type);
+    QFETCH(QString, format);
+    QFETCH(QString, sum);
+    ReportDataSet lines(QStringLiteral("从表"));
+    lines.addField(QStringLiteral("je"), QStringLiteral("金额"), static_cast<ReportDataSet::FieldType>(type));
+    for (int r = 0; r < repeat; ++r) {
+        for (const QVariant &v : std::as_const(values))
+            lines.addRow({v});
+    }
+    ReportTemplate t;
+    ReportBand rows;
+    rows.kind = ReportBand::Kind::MasterData;
+    rows.name = QStringLiteral("Rows");
+    rows.dataSet = lines.name();
+    rows.height = 0; // the rows themselves print nothing: only the sums matter here
+    t.bands.append(rows);
+    ReportBand summary;
+    summary.kind = ReportBand::Kind::ReportSummary;
+    summary.name = QStringLiteral("Summary");
+    summary.height = 6;
+    ReportObject total;
+    total.name = QStringLiteral("Total");
+    total.geometry = QRectF(0, 0, 100, 6);
+    total.text = QStringLiteral("[SUM([从表.\"金额\"])]");
+    total.format = format;
+    summary.objects.append(total);
+    t.bands.append(summary);
+    ReportEngine engine;
+    engine.setDataSet(lines);
+    engine.setTemplate(t);
+    QVERIFY2(engine.prepare(), qPrintable(engine.errors().join(QLatin1Char('\n'))));
+    QStringList printed;
+    for (const auto &p : engine.document().pages.last().items) {
+        if (p.objectName == QLatin1String("Total"))
+            printed.append(p.text);
+    }
+    QCOMPARE(printed, QStringList{sum});
 }
 
 QTEST_MAIN(TestReportLayout)
