@@ -24,7 +24,7 @@ class ReportDesigner : public QWidget
 public:
     enum Option {
         NoNewReport = 0x1,     // no "new report" command
-        NoPageAddDelete = 0x2, // page settings stay as the template has them
+        NoPageAddDelete = 0x2, // a template has one page, so there is none to add or delete
         NoPreview = 0x4,       // no preview of its own
     };
     Q_DECLARE_FLAGS(Options, Option)
