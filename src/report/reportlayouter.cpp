@@ -162,6 +162,9 @@ struct ReportLayouter::Accumulator
     {
         if (!exact)
             return sum + compensation;
+        // both exact doubles: the division rounds once, to the double nearest the decimal
+        if (units < (__int128(1) << 53) && units > -(__int128(1) << 53))
+            return double(qint64(units)) / double(qint64(power(scale)));
         const bool negative = units < 0;
         __int128 u = negative ? -units : units;
         QString digits;
