@@ -27,7 +27,9 @@ void SetAppInfo(const QString &home);
 // Creates what is missing of the home: set/ with Set.Ini (installation settings), data/main.mdb with the
 // default management password, defzt/data.mdb and defzt/dymb.mdb. Parts that exist are left alone. A
 // database is built under a temporary name and renamed when complete, so a failure leaves no half-made file.
-// False with a message in `error` when HOME is a file, is not writable, or a database cannot be built.
+// A missing catalogue is made afresh only while data/ holds no account-set folder.
+// False with a message in `error` when HOME is a file, is not writable, a database cannot be built, or the
+// catalogue is missing beside account-set folders.
 bool ensureAppHome(const QString &home, QString *error);
 
 // One database file from a schema resource (":/schema/data.sql", ":/schema/dymb.sql", ":/schema/main.sql").

@@ -302,6 +302,31 @@ private slots:
         QVERIFY(!Dm1->SqlCon1().isOpen());
     }
 
+    // A catalogue lost beside its account sets is not made afresh: an empty one would name none of them and
+    // the chooser's clean-up would delete every account set's folder. The program stops and says why.
+    void missingCatalogueKeepsAccountSets()
+    {
+        const QString home = freshHome();
+        QVERIFY(QFile::remove(home + u"data/main.mdb"_s));
+        ModalWatchdog watchdog;
+        ModalScript script;
+        MessageCapture capture(true);
+        TDm1 dm;
+        TFrmZuCuangKou w(home);
+        w.setStartUpOnShow(false);
+        w.show();
+        bool chooserSeen = false;
+        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet, &chooserSeen);
+        TStartUp startUp(w);
+        QCOMPARE(int(startUp.run()), int(TStartUp::Result::HomeFailed));
+        QVERIFY(!chooserSeen);
+        QVERIFY2(capture.allText().contains(u"main.mdb"_s) && capture.allText().contains(u"gsj"_s),
+                 qPrintable(capture.allText()));
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(QFileInfo::exists(home + u"data/gsj/data.mdb"_s));
+        QVERIFY(!QFileInfo::exists(home + u"data/main.mdb"_s));
+    }
+
     // An account set from before barcodes is upgraded on the way in: txm, its unique constraint and the new
     // FUN_SPXQ arrive together, and the upgraded procedure returns the barcode.
     void upgradeOnTheWay()
