@@ -4,6 +4,7 @@
 #include "gateway/session.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,8 +77,14 @@ void TFrmPuTonSeZhi::SetXtsz()
 
 void TFrmPuTonSeZhi::save()
 {
-    IniWriteInt(u"QiYonShiShiTiShi"_s, u"sys"_s, chkQiYon->isChecked() ? 1 : 0, CurZtInfo.IniFile);
-    IniWriteInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, seHangSu->value(), CurZtInfo.IniFile);
+    const bool written =
+        IniWriteInt(u"QiYonShiShiTiShi"_s, u"sys"_s, chkQiYon->isChecked() ? 1 : 0, CurZtInfo.IniFile) &&
+        IniWriteInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, seHangSu->value(), CurZtInfo.IniFile);
+    if (!written) {
+        // Closing as if saved would let the values vanish at the next start without a word.
+        ShowTiShi(u"杂项设置保存失败!不能写入文件："_s + QDir::toNativeSeparators(CurZtInfo.IniFile));
+        return;
+    }
     HasSave = true;
     SetXtsz();
     accept();

@@ -19,7 +19,7 @@ public:
 
     // Copies the two values into CurXtszInfo.
     void SetXtsz();
-    // "保存": writes the two keys and closes.
+    // "保存": writes the two keys and closes; a failed write is shown and the dialog stays open.
     void save();
 
     QPushButton *btnSave = nullptr;

@@ -12,7 +12,9 @@
 #include "testfixtures.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -319,6 +321,27 @@ private slots:
         QTest::mouseClick(again.btnCancel, Qt::LeftButton);
         QCOMPARE(IniReadStr(u"QiYonShiShiTiShi"_s, u"sys"_s, CurZtInfo.IniFile, {}), u"1"_s);
         QCOMPARE(CurXtszInfo.QiYonShiShiTiShi, true);
+    }
+
+    // A Set.Ini that cannot be written is reported; the dialog stays open and the session keeps its values.
+    void typeAheadNotWritten()
+    {
+        // A folder in the file's place refuses writes whoever runs the test.
+        QVERIFY(!QFileInfo::exists(CurZtInfo.IniFile) || QFile::remove(CurZtInfo.IniFile));
+        QVERIFY(QDir().mkpath(CurZtInfo.IniFile));
+        MessageCapture capture;
+        TFrmPuTonSeZhi dlg;
+        dlg.show();
+        QTest::mouseClick(dlg.chkQiYon, Qt::LeftButton, {}, QPoint(6, dlg.chkQiYon->height() / 2));
+        dlg.seHangSu->setValue(30);
+        QTest::mouseClick(dlg.btnSave, Qt::LeftButton);
+        QVERIFY(!dlg.HasSave);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(capture.messages.size(), 1);
+        QVERIFY2(capture.messages.first().text.startsWith(u"杂项设置保存失败!"_s), qPrintable(capture.allText()));
+        QCOMPARE(CurXtszInfo.QiYonShiShiTiShi, false);
+        QCOMPARE(CurXtszInfo.ShiShiTiShiHs, 10);
+        QVERIFY(QDir(CurZtInfo.IniFile).removeRecursively());
     }
 };
 
