@@ -269,6 +269,8 @@ void TestDialogs::realQuestionBox()
             return;
         checked = box->windowTitle() == u"友情提示："_s && box->text() == u"确定要退出吗？"_s &&
                   box->standardButtons() == (QMessageBox::Yes | QMessageBox::No) &&
+                  box->button(QMessageBox::Yes)->text() == u"是"_s &&
+                  box->button(QMessageBox::No)->text() == u"否"_s &&
                   box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
     });
@@ -280,15 +282,15 @@ void TestDialogs::realInfoAndErrorBoxes()
 {
     struct Seen
     {
-        QString title, text;
+        QString title, text, okText;
         QMessageBox::StandardButtons buttons;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool onTop = false;
     } seen;
     const auto capture = [&seen](QWidget *w) {
         if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            seen = {box->windowTitle(), box->text(), box->standardButtons(), box->icon(),
-                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+            seen = {box->windowTitle(), box->text(), box->button(QMessageBox::Ok)->text(), box->standardButtons(),
+                    box->icon(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         }
     };
@@ -296,6 +298,7 @@ void TestDialogs::realInfoAndErrorBoxes()
     ShowTiShi(u"保存成功！"_s);
     QCOMPARE(seen.title, u"友情提示："_s);
     QCOMPARE(seen.text, u"保存成功！"_s);
+    QCOMPARE(seen.okText, u"确定"_s);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QVERIFY(seen.onTop);
