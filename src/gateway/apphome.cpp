@@ -1,6 +1,7 @@
 #include "gateway/apphome.h"
 
 #include "common/inifile.h"
+#include "gateway/accountsets.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/fb/client.h"
 #include "gateway/fb/error.h"
@@ -124,7 +125,7 @@ void SetAppInfo(const QString &home)
 }
 
 bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
-                              QString *error)
+                              QString *error, const QStringList &afterwards)
 {
     const QString script = readResource(scriptResource, error);
     if (script.isEmpty())
@@ -132,6 +133,8 @@ bool createDatabaseFromScript(const QString &file, const QString &scriptResource
     return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {
         att.create(path, settings.dbUser, settings.dbPassword, 16384, settings.dbCharset);
         fb::runScript(att, script);
+        for (const QString &sql : afterwards)
+            att.execute(sql);
     });
 }
 
@@ -201,9 +204,11 @@ bool ensureAppHome(const QString &home, QString *error)
         if (!createCatalogue(catalogue, settings, settings.defaultManagementPassword, error))
             return false;
     }
+    // The template holds the initial content too (the numbering rule and 默认员工), so that an account set whose
+    // folder is recreated from it on entering can still be logged into; creation runs the same list again.
     const QString data = defzt + QStringLiteral("data.mdb");
     if (!QFileInfo::exists(data) &&
-        !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error))
+        !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error, ZangTaoChuShiHuaSql()))
         return false;
     const QString dymb = defzt + QStringLiteral("dymb.mdb");
     if (!QFileInfo::exists(dymb) &&

@@ -33,8 +33,9 @@ void SetAppInfo(const QString &home);
 bool ensureAppHome(const QString &home, QString *error);
 
 // One database file from a schema resource (":/schema/data.sql", ":/schema/dymb.sql", ":/schema/main.sql").
+// `afterwards` runs once the script has built the schema, one statement at a time.
 bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
-                              QString *error);
+                              QString *error, const QStringList &afterwards = {});
 // The catalogue: main.sql plus the one row of ztglmm holding the hash of `managementPassword`.
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error);

@@ -2,6 +2,7 @@
 // typing through QTest, a real program home with its catalogue, the management password answered through
 // the input hook and every message captured.
 
+#include "gateway/passwordhash.h"
 #include "app/tfrmzangtaoxinxi.h"
 #include "app/tfrmzangtaoxuanze.h"
 #include "common/datagrid.h"
@@ -364,6 +365,10 @@ void TstZangTao::enteringRecreatesMissingFolder()
     QVERIFY(QFileInfo::exists(CurZtInfo.Path + u"data.mdb"_s));
     QVERIFY(QFileInfo::exists(CurZtInfo.Path + u"dymb.mdb"_s));
     QCOMPARE(IniReadStr(u"LastZangTao"_s, u"LastZangTao"_s, AppInfo.IniFile, {}), u"乙公司"_s);
+    // The recreated account set can be logged into: the template carries the default operator.
+    QVERIFY(m_dm->dmConToZtDb());
+    QString msg;
+    QVERIFY2(m_dm->dmDenLuYanZen(u"默认员工"_s, MiMaHash(QString()), msg), qPrintable(msg));
 }
 
 void TstZangTao::enteringWithoutRows()

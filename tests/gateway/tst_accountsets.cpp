@@ -202,10 +202,15 @@ void TstAccountSets::createGivesAnInitialisedAccountSet()
     QCOMPARE(rule.rowCount(), 1);
     QCOMPARE(rule.value(0, 0).toString() + rule.value(0, 1).toString() + rule.value(0, 2).toString(),
              u"SHDZBSTNo-4204"_s);
-    // The template itself stays empty for the next account set.
+    // The template keeps just the initial content for the next account set (and for a folder recreated on
+    // entering): the creation worked on the copy.
+    data.execute(u"insert into ygfl(lbbh, lbmc, cc) values ('1', '只在新账套', 1)"_s);
     fb::Attachment tpl;
     tpl.open(home.app.AppPath + u"defzt/data.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
-    QCOMPARE(tpl.query(u"select count(*) from ygzl"_s).value(0, 0).toLongLong(), 0);
+    QCOMPARE(tpl.query(u"select ygxm from ygzl"_s).value(0, 0).toString(), u"默认员工"_s);
+    QCOMPARE(tpl.query(u"select count(*) from ygzl"_s).value(0, 0).toLongLong(), 1);
+    QCOMPARE(tpl.query(u"select count(*) from bhgz"_s).value(0, 0).toLongLong(), 1);
+    QCOMPARE(tpl.query(u"select count(*) from ygfl"_s).value(0, 0).toLongLong(), 0);
 
     // A second account set beside the first.
     messages.clear();
