@@ -43,6 +43,9 @@ TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(QWidget *parent) : TFrmBase(parent), Lbzd(s
     btn4 = new QPushButton(u"修改管理密码"_s, this);
     btn5 = new QPushButton(u"关闭"_s, this);
     btn1->setDefault(true);
+    // Enter always enters the selected account set, whichever button was pressed last.
+    for (QPushButton *b : {btn2, btn3, btn4, btn5})
+        b->setAutoDefault(false);
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(8);

@@ -99,6 +99,7 @@ private slots:
     void cancelledDialogCreatesNothing();
     void enteringRecreatesMissingFolder();
     void enteringWithoutRows();
+    void enterKeyEnters();
     void closingChoosesNothing();
     void deleteRemovesRowThenFolder();
     void passwordPromptNamesTheInstallationDefault();
@@ -369,6 +370,30 @@ void TstZangTao::enteringRecreatesMissingFolder()
     QVERIFY(m_dm->dmConToZtDb());
     QString msg;
     QVERIFY2(m_dm->dmDenLuYanZen(u"默认员工"_s, MiMaHash(QString()), msg), qPrintable(msg));
+}
+
+// Enter enters the selected account set even when another button has the focus (buttons pressed before).
+void TstZangTao::enterKeyEnters()
+{
+    addAccountSet(u"甲公司"_s, u"jia"_s);
+    auto frm = std::make_unique<TFrmZangTaoXuanZe>();
+    frm->ChuShiZhi();
+    bool asked = false;
+    SetInputHandler([&asked](const QString &, QString &) {
+        asked = true; // the password prompt of 修改管理密码: the wrong button took the key
+        return false;
+    });
+    whenModal<QDialog>([&frm](QDialog *dlg) {
+        frm->btn4->setFocus();
+        QTest::keyClick(frm->btn4, Qt::Key_Return);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    frm->showModalDialog();
+    SetInputHandler({});
+    QVERIFY(!asked);
+    QVERIFY(frm->HadSelect);
+    QCOMPARE(CurZtInfo.Name, u"甲公司"_s);
 }
 
 void TstZangTao::enteringWithoutRows()
