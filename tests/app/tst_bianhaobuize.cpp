@@ -147,7 +147,7 @@ void TestBianHaoBuiZe::controls()
             found = found || l->text() == caption;
         QVERIFY2(found, qPrintable(caption));
     }
-    QVERIFY(dlg.grab().save(QDir::tempPath() + u"/sendora_bianhaoguize.png"_s));
+    QVERIFY(dlg.grab().save(ScreenshotPath(u"sendora_bianhaoguize.png"_s)));
 }
 
 void TestBianHaoBuiZe::load_data()

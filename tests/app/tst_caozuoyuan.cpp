@@ -184,7 +184,7 @@ void TestCaoZuoYuan::listAsModalDialog()
             allInside = allInside && w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())) &&
                         b->width() >= b->sizeHint().width();
         }
-        QVERIFY(dlg->grab().save(QDir::tempPath() + u"/sendora_operators.png"_s));
+        QVERIFY(dlg->grab().save(ScreenshotPath(u"sendora_operators.png"_s)));
         QTest::mouseClick(w.btnTuiChu, Qt::LeftButton);
     });
     w.showModalDialog();
@@ -489,7 +489,7 @@ void TestCaoZuoYuan::permissionDialogShowsString()
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
         QVERIFY(dlg.rect().contains(QRect(b->mapTo(&dlg, QPoint(0, 0)), b->size())));
     }
-    QVERIFY(dlg.grab().save(QDir::tempPath() + u"/sendora_permissions.png"_s));
+    QVERIFY(dlg.grab().save(ScreenshotPath(u"sendora_permissions.png"_s)));
 }
 
 void TestCaoZuoYuan::permissionDialogWrites44_data()

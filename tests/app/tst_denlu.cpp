@@ -88,7 +88,7 @@ void TestDenLu::dialogLayout()
         QVERIFY(dlg.rect().contains(QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())));
         QVERIFY(w->width() >= w->minimumSizeHint().width());
     }
-    const QString shot = QDir::tempPath() + u"/sendora_login.png"_s;
+    const QString shot = ScreenshotPath(u"sendora_login.png"_s);
     QVERIFY(dlg.grab().save(shot));
 }
 

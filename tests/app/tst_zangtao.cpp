@@ -191,7 +191,7 @@ void TstZangTao::listsSelectsLastAndCleansUp()
     QVERIFY(frm.FillDbGrd1());
     QCOMPARE(frm.DbGrd1->currentRow(), 0);
 
-    frm.grab().save(u"/tmp/zangtao_chooser.png"_s);
+    frm.grab().save(ScreenshotPath(u"zangtao_chooser.png"_s));
 }
 
 void TstZangTao::layoutIsKeptInTheSetFolder()
@@ -280,7 +280,7 @@ void TstZangTao::createThroughTheDialog()
         type(dlg->EdtZtwjj, folder);
         type(dlg->EdtBeiZu, u"备注"_s);
         if (folder == u" XinGS2 ")
-            dlg->grab().save(u"/tmp/zangtao_details.png"_s);
+            dlg->grab().save(ScreenshotPath(u"zangtao_details.png"_s));
         QTest::mouseClick(dlg->btnOk, Qt::LeftButton);
         folderShown = dlg->EdtZtwjj->text();
         // A refused detail keeps the dialog open for correction.

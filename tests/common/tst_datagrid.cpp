@@ -1,3 +1,4 @@
+#include "testfixtures.h"
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -661,7 +662,7 @@ void TestDataGrid::screenshotWithChineseText()
     showGrid(g, 560, 360);
     g.setCurrentRow(2);
     g.horizontalScrollBar()->setValue(120);
-    const QString file = QDir::temp().filePath(u"sendora_datagrid.png"_s);
+    const QString file = ScreenshotPath(u"sendora_datagrid.png"_s);
     QVERIFY(g.grab().save(file));
     qInfo("screenshot: %s", qPrintable(file));
 }

@@ -220,3 +220,14 @@ QString DumpAllTables(const QString &database)
     }
     return out.join(u'\n');
 }
+
+QString ScreenshotPath(const QString &fileName)
+{
+    const QString dir = qEnvironmentVariable("SENDORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        return QDir(dir).filePath(fileName);
+    }
+    static QTemporaryDir run;
+    return run.filePath(fileName);
+}

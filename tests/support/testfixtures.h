@@ -78,3 +78,7 @@ QString passwordHash(const QString &password);
 
 // Every user table with every row, rows sorted, as text: two databases with the same dump hold the same data.
 QString DumpAllTables(const QString &database);
+
+// Where a test saves a screenshot for people to look at: SENDORA_SCREENSHOT_DIR when set, otherwise a folder
+// of this test run that is removed when it ends (so runs of different users or at the same time never meet).
+QString ScreenshotPath(const QString &fileName);
