@@ -4,6 +4,7 @@
 #include "app/tfrmbase.h"
 #include "common/datapacket.h"
 #include "common/utils.h"
+#include "gateway/apphome.h"
 #include "gateway/instancelock.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -20,57 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The text of FUN_SPXQ with the barcode column, as the upgrade installs it.
-const char16_t FunSpxqText[] = uR"(ALTER PROCEDURE FUN_SPXQ (
-    V_ID ID_HAO,
-    V_SY Varchar(10) )
-RETURNS (
-    ID ID_HAO,
-    SPMC SANG_PIN_MIN_CEN,
-    XHGG SANG_PIN_XIN_HAO,
-    txm varchar(100),
-    DW JI_LIANG_DAN_WEI,
-    DJ Numeric(18,4),
-    BZ Varchar(50),
-    LBBH ID_HAO,
-    LBPATH Varchar(3200),
-    JM Varchar(50) )
-AS
-declare variable PATH varchar
-(3200) collate UNICODE_CI;
-declare variable LAST_LBBH 
-ID_HAO collate UNICODE_CI;
-declare variable LAST_FLBH 
-ID_HAO collate UNICODE_CI;
-declare variable LAST_NAME 
-varchar(10) collate UNICODE_CI;
-begin
-  select id, spmc, xhgg, txm, dw, dj, 
-bz, lbbh, jm from spzl where id = 
-:v_id into :id, :SPMC, :xhgg, :txm, 
-:dw, :dj, :bz,  :lbbh, :jm;
-  if (lbbh = '') then
-    exit;
-  last_lbbh = lbbh;
-  path = '';
-  while (last_lbbh <> '') do
-  begin
-    select lbbh, flbh, lbmc from spfl 
-where lbbh = :last_lbbh into 
-:last_lbbh, :last_flbh, :last_name;
-    path = last_name || '\' || path;
-    last_lbbh = last_flbh;
-  end
-  lbpath = v_sy || '\' || path;
-  suspend;
-end)";
-
-} // namespace
-
 TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
-    : QMainWindow(parent), Memo1(QString::fromUtf16(FunSpxqText)), m_home(home)
+    : QMainWindow(parent), Memo1(SchemaText(u"fun_spxq.sql"_s)), m_home(home)
 {
     setObjectName(u"FrmZuCuangKou"_s);
     setMinimumSize(1024, 500);

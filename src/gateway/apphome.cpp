@@ -216,3 +216,8 @@ bool ensureAppHome(const QString &home, QString *error)
         return false;
     return true;
 }
+
+QString SchemaText(const QString &name, QString *error)
+{
+    return readResource(QStringLiteral(":/schema/") + name, error);
+}

@@ -39,3 +39,7 @@ bool createDatabaseFromScript(const QString &file, const QString &scriptResource
 // The catalogue: main.sql plus the one row of ztglmm holding the hash of `managementPassword`.
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error);
+
+// The text of one script compiled into the gateway (":/schema/<name>"), e.g. "fun_spxq.sql", the definition
+// of FUN_SPXQ that the start-up upgrade installs. Empty with a message in `error` when there is no such script.
+QString SchemaText(const QString &name, QString *error = nullptr);

@@ -49,50 +49,6 @@ QString fixed(const QVariant &v)
     return v.value<FixedDecimal>().toString(4);
 }
 
-// The definition the start-up upgrade installs for goods that gained a bar code, line by line.
-const QStringList UpgradeFunSpxq{u"ALTER PROCEDURE FUN_SPXQ ("_s,
-                                 u"    V_ID ID_HAO,"_s,
-                                 u"    V_SY Varchar(10) )"_s,
-                                 u"RETURNS ("_s,
-                                 u"    ID ID_HAO,"_s,
-                                 u"    SPMC SANG_PIN_MIN_CEN,"_s,
-                                 u"    XHGG SANG_PIN_XIN_HAO,"_s,
-                                 u"    txm varchar(100),"_s,
-                                 u"    DW JI_LIANG_DAN_WEI,"_s,
-                                 u"    DJ Numeric(18,4),"_s,
-                                 u"    BZ Varchar(50),"_s,
-                                 u"    LBBH ID_HAO,"_s,
-                                 u"    LBPATH Varchar(3200),"_s,
-                                 u"    JM Varchar(50) )"_s,
-                                 u"AS"_s,
-                                 u"declare variable PATH varchar"_s,
-                                 u"(3200) collate UNICODE_CI;"_s,
-                                 u"declare variable LAST_LBBH "_s,
-                                 u"ID_HAO collate UNICODE_CI;"_s,
-                                 u"declare variable LAST_FLBH "_s,
-                                 u"ID_HAO collate UNICODE_CI;"_s,
-                                 u"declare variable LAST_NAME "_s,
-                                 u"varchar(10) collate UNICODE_CI;"_s,
-                                 u"begin"_s,
-                                 u"  select id, spmc, xhgg, txm, dw, dj, "_s,
-                                 u"bz, lbbh, jm from spzl where id = "_s,
-                                 u":v_id into :id, :SPMC, :xhgg, :txm, "_s,
-                                 u":dw, :dj, :bz,  :lbbh, :jm;"_s,
-                                 u"  if (lbbh = '') then"_s,
-                                 u"    exit;"_s,
-                                 u"  last_lbbh = lbbh;"_s,
-                                 u"  path = '';"_s,
-                                 u"  while (last_lbbh <> '') do"_s,
-                                 u"  begin"_s,
-                                 u"    select lbbh, flbh, lbmc from spfl "_s,
-                                 u"where lbbh = :last_lbbh into "_s,
-                                 u":last_lbbh, :last_flbh, :last_name;"_s,
-                                 u"    path = last_name || '\\' || path;"_s,
-                                 u"    last_lbbh = last_flbh;"_s,
-                                 u"  end"_s,
-                                 u"  lbpath = v_sy || '\\' || path;"_s,
-                                 u"  suspend;"_s,
-                                 u"end"_s};
 
 } // namespace
 
@@ -736,7 +692,9 @@ void TstSchema::upgradeDefinitionFitsTheSchema()
     const DataPacket empty = set.query(u"select * from spzl where 3 < 2"_s);
     QVERIFY(empty.fieldIndex(u"txm") >= 0);
     // Should it run anyway, the procedure text it installs must compile against this schema.
-    set.execute(UpgradeFunSpxq.join(u'\n'));
+    const QString upgrade = SchemaText(u"fun_spxq.sql"_s);
+    QVERIFY(upgrade.startsWith(u"ALTER PROCEDURE FUN_SPXQ ("_s));
+    set.execute(upgrade);
     set.execute({u"insert into spfl(lbbh, lbmc, cc) values ('c1', '五金', 1)"_s,
                  u"insert into spzl(id, spmc, txm, lbbh) values ('g1', '螺丝', '6901', 'c1')"_s});
     const DataPacket p = set.query(u"select txm, lbpath from fun_spxq('g1', '(所有)')"_s);
