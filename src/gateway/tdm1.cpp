@@ -377,6 +377,34 @@ TDm1::DocCheck TDm1::readDocState(fb::Transaction &tr, const QString &table, con
     return DocCheck::Found;
 }
 
+bool TDm1::readExistingDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err)
+{
+    switch (readDocState(tr, table, lsh, ysh, err)) {
+    case DocCheck::Failed:
+        return false;
+    case DocCheck::Missing:
+        err = u"此单据不存在！"_s;
+        return false;
+    case DocCheck::Found:
+        break;
+    }
+    return true;
+}
+
+bool TDm1::mayStoreDocument(int qx, const QString &name, QString &err)
+{
+    QString msg;
+    if (!QuanXianYanZen(msg, qx)) {
+        err = msg;
+        return false;
+    }
+    if (!isPlainIdentifier(name)) {
+        err = badName(name);
+        return false;
+    }
+    return true;
+}
+
 void TDm1::finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure)
 {
     try {
@@ -394,13 +422,7 @@ void TDm1::finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &er
 bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
                    const QString &ruleAndView, TCommandInfo cmd, int qx)
 {
-    QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        err = msg;
-        return false;
-    }
-    if (!isPlainIdentifier(ruleAndView)) {
-        err = badName(ruleAndView);
+    if (!mayStoreDocument(qx, ruleAndView, err)) {
         return false;
     }
     const QDateTime now = clock();
@@ -445,27 +467,15 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
 bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh,
                    const QString &view, TCommandInfo cmd, int qx)
 {
-    QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        err = msg;
-        return false;
-    }
-    if (!isPlainIdentifier(view)) {
-        err = badName(view);
+    if (!mayStoreDocument(qx, view, err)) {
         return false;
     }
     QString current;
     try {
         fb::Transaction tr(m_sqlCon1);
         int ysh = 0;
-        switch (readDocState(tr, view, lsh, ysh, err)) {
-        case DocCheck::Failed:
+        if (!readExistingDocState(tr, view, lsh, ysh, err)) {
             return false;
-        case DocCheck::Missing:
-            err = u"此单据不存在！"_s;
-            return false;
-        case DocCheck::Found:
-            break;
         }
         if (ysh == 1) {
             err = u"此单据已审核，如需修改请先反审本单！"_s;
@@ -490,27 +500,15 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err
 bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
                   const QString &lsh)
 {
-    QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        err = msg;
-        return false;
-    }
-    if (!isPlainIdentifier(table)) {
-        err = badName(table);
+    if (!mayStoreDocument(qx, table, err)) {
         return false;
     }
     QString current;
     try {
         fb::Transaction tr(m_sqlCon1);
         int ysh = 0;
-        switch (readDocState(tr, table, lsh, ysh, err)) {
-        case DocCheck::Failed:
+        if (!readExistingDocState(tr, table, lsh, ysh, err)) {
             return false;
-        case DocCheck::Missing:
-            err = u"此单据不存在！"_s;
-            return false;
-        case DocCheck::Found:
-            break;
         }
         if (shFlag == 1 && ysh != 1) {
             current = u"update "_s + table + u" set shr = "_s + QuotedStr(CurUser.Name) +
@@ -534,13 +532,7 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
 
 bool TDm1::dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, const QString &lsh)
 {
-    QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        err = msg;
-        return false;
-    }
-    if (!isPlainIdentifier(table)) {
-        err = badName(table);
+    if (!mayStoreDocument(qx, table, err)) {
         return false;
     }
     QString current;

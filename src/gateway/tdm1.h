@@ -127,6 +127,11 @@ private:
         Failed
     };
     DocCheck readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err);
+    // readDocState for a change that needs the note: false with the error text when it cannot be read or is gone.
+    bool readExistingDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err);
+    // The checks every document-store call starts with: the operator's permission `qx` and a plain table or
+    // view name. False with the error text otherwise.
+    bool mayStoreDocument(int qx, const QString &name, QString &err);
     // Follow-ups and queueing after a committed document change; the error text is set when the
     // follow-up failed. `queueOnFailure`: a failed follow-up still queues the notification.
     void finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure);

@@ -111,6 +111,25 @@ void loginAs(TFrmDenLu *login, const QString &name, const QString &password)
     QTest::mouseClick(login->btnOk, Qt::LeftButton);
 }
 
+// The start-up road into the first account set as 默认员工, not yet run; the parts stay alive for the checks.
+struct StartUpIntoFirstSet
+{
+    explicit StartUpIntoFirstSet(const QString &home) : w(home)
+    {
+        w.setStartUpOnShow(false);
+        w.show();
+        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
+        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
+    }
+
+    ModalWatchdog watchdog;
+    ModalScript script;
+    MessageCapture capture{true};
+    TDm1 dm;
+    TFrmZuCuangKou w;
+    TStartUp startUp{w};
+};
+
 // The statements that turn a current account set into one from before barcodes.
 const QStringList MakeOldSchema = {
     u"drop trigger SPZL_BIU_TXM"_s,
@@ -339,22 +358,13 @@ private slots:
             con.execute(u"insert into spfl(lbbh, flbh, lbmc) values ('F1', null, '五金')"_s);
             con.execute(u"insert into spzl(id, spmc, xhgg, dw, dj, lbbh) values ('S1', '螺丝', 'M6', '个', 1, 'F1')"_s);
         });
-        ModalWatchdog watchdog;
-        ModalScript script;
-        MessageCapture capture(true);
-        TDm1 dm;
-        TFrmZuCuangKou w(home);
-        w.setStartUpOnShow(false);
-        w.show();
-        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
-        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
-        TStartUp startUp(w);
-        const auto result = startUp.run();
+        StartUpIntoFirstSet road(home);
+        const auto result = road.startUp.run();
         QFile log(AppInfo.LogFile);
         log.open(QIODevice::ReadOnly);
         QVERIFY2(result == TStartUp::Result::Working, log.readAll().constData());
-        w.close();
-        dm.CloseDm();
+        road.w.close();
+        road.dm.CloseDm();
 
         onAccountSet(home, [&](fb::Attachment &con) {
             const QString schema = schemaOf(con);
@@ -383,19 +393,10 @@ private slots:
             con.execute(u"alter table spzl add \"txm\" varchar(100)"_s);
             before = schemaOf(con);
         });
-        ModalWatchdog watchdog;
-        ModalScript script;
-        MessageCapture capture(true);
-        TDm1 dm;
-        TFrmZuCuangKou w(home);
-        w.setStartUpOnShow(false);
-        w.show();
-        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
-        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
-        TStartUp startUp(w);
-        QCOMPARE(int(startUp.run()), int(TStartUp::Result::Working));
-        w.close();
-        dm.CloseDm();
+        StartUpIntoFirstSet road(home);
+        QCOMPARE(int(road.startUp.run()), int(TStartUp::Result::Working));
+        road.w.close();
+        road.dm.CloseDm();
         onAccountSet(home, [&](fb::Attachment &con) { QCOMPARE(schemaOf(con), before); });
     }
 
@@ -421,22 +422,13 @@ private slots:
         });
         QVERIFY(!before.contains(u"\nTXM|"_s));
 
-        ModalWatchdog watchdog;
-        ModalScript script;
-        MessageCapture capture(true);
-        TDm1 dm;
-        TFrmZuCuangKou w(home);
-        w.setStartUpOnShow(false);
-        w.show();
-        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
-        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
-        TStartUp startUp(w);
-        QCOMPARE(int(startUp.run()), int(TStartUp::Result::UpgradeFailed));
-        QVERIFY(capture.allText().contains(u"意外错误201610091455"_s));
+        StartUpIntoFirstSet road(home);
+        QCOMPARE(int(road.startUp.run()), int(TStartUp::Result::UpgradeFailed));
+        QVERIFY(road.capture.allText().contains(u"意外错误201610091455"_s));
         QCOMPARE(AskBeforeClose, false);
-        QTRY_VERIFY(!w.isVisible());
-        QVERIFY(!capture.allText().contains(u"确认要关闭软件吗？"_s));
-        dm.CloseDm();
+        QTRY_VERIFY(!road.w.isVisible());
+        QVERIFY(!road.capture.allText().contains(u"确认要关闭软件吗？"_s));
+        road.dm.CloseDm();
 
         onAccountSet(home, [&](fb::Attachment &con) { QCOMPARE(schemaOf(con), before); });
     }
