@@ -22,7 +22,7 @@ const DataPacket &bigPacket()
     static const DataPacket packet = [] {
         DataPacket p;
         for (int c = 0; c < kColumns; ++c) {
-            const FieldType t = c % 5 == 0 ? FieldType::Text
+            const FieldType t = c % 5 == 0   ? FieldType::Text
                                 : c % 5 == 1 ? FieldType::Date
                                 : c % 5 == 2 ? FieldType::Integer
                                              : FieldType::Fixed;

@@ -34,11 +34,20 @@ DataPacket packetFor(const TCols_vo &cols, int rows)
     for (const TColInfo_vo &c : cols.ColInfos) {
         FieldType t = FieldType::Text;
         switch (c.Sjlx) {
-        case sjlxXs: t = FieldType::Fixed; break;
-        case sjlxRq: t = FieldType::Date; break;
-        case sjlxRqsj: t = FieldType::Timestamp; break;
-        case sjlxZs: t = FieldType::Integer; break;
-        default: break;
+        case sjlxXs:
+            t = FieldType::Fixed;
+            break;
+        case sjlxRq:
+            t = FieldType::Date;
+            break;
+        case sjlxRqsj:
+            t = FieldType::Timestamp;
+            break;
+        case sjlxZs:
+            t = FieldType::Integer;
+            break;
+        default:
+            break;
         }
         fields.append({c.DbZdm, t, 8, t == FieldType::Fixed ? 4 : 0});
     }
@@ -48,11 +57,21 @@ DataPacket packetFor(const TCols_vo &cols, int rows)
         QVariantList row;
         for (const FieldDef &f : std::as_const(fields)) {
             switch (f.type) {
-            case FieldType::Fixed: row << QVariant::fromValue(FixedDecimal::fromRaw(r * 12345)); break;
-            case FieldType::Date: row << QDate(2024, 1, 1).addDays(r); break;
-            case FieldType::Timestamp: row << QDateTime(QDate(2024, 1, 1).addDays(r), QTime(9, 30)); break;
-            case FieldType::Integer: row << qint64(r); break;
-            default: row << u"文本%1"_s.arg(r); break;
+            case FieldType::Fixed:
+                row << QVariant::fromValue(FixedDecimal::fromRaw(r * 12345));
+                break;
+            case FieldType::Date:
+                row << QDate(2024, 1, 1).addDays(r);
+                break;
+            case FieldType::Timestamp:
+                row << QDateTime(QDate(2024, 1, 1).addDays(r), QTime(9, 30));
+                break;
+            case FieldType::Integer:
+                row << qint64(r);
+                break;
+            default:
+                row << u"文本%1"_s.arg(r);
+                break;
             }
         }
         p.appendRow(row);

@@ -27,8 +27,9 @@ ReportDataSet tableData()
     const QDate start(2024, 1, 1);
     for (int i = 0; i < rowCount; ++i) {
         ds.addRow({QStringLiteral("SH%1").arg(i + 1, 8, 10, QLatin1Char('0')), start.addDays(i % 365),
-                   QStringLiteral("客户%1建材商行").arg(i % 97), QStringLiteral("不锈钢螺丝 M%1×%2").arg(i % 12 + 3).arg(i % 50 + 10),
-                   double(i % 300 + 1), (i % 300 + 1) * 1.25});
+                   QStringLiteral("客户%1建材商行").arg(i % 97),
+                   QStringLiteral("不锈钢螺丝 M%1×%2").arg(i % 12 + 3).arg(i % 50 + 10), double(i % 300 + 1),
+                   (i % 300 + 1) * 1.25});
     }
     return ds;
 }
@@ -65,7 +66,7 @@ ReportTemplate tableTemplate()
     t.bands.append(title);
 
     const QStringList captions = {QStringLiteral("单据编号"), QStringLiteral("日期"), QStringLiteral("客户名称"),
-                                  QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("金额")};
+                                  QStringLiteral("品名"),     QStringLiteral("数量"), QStringLiteral("金额")};
     const double xs[] = {0, 28, 50, 95, 145, 165};
     const double ws[] = {28, 22, 45, 50, 20, 25};
     ReportBand header;
@@ -94,8 +95,9 @@ ReportTemplate tableTemplate()
     pageSum.kind = ReportBand::Kind::ColumnFooter;
     pageSum.name = QStringLiteral("PageSum");
     pageSum.height = 5.5;
-    pageSum.objects.append(cell(QStringLiteral("PageTotal"), 95, 95, QStringLiteral("本页合计：[SUM([明细表.\"金额\"])]"),
-                                true, QStringLiteral("#,##0.00")));
+    pageSum.objects.append(cell(QStringLiteral("PageTotal"), 95, 95,
+                                QStringLiteral("本页合计：[SUM([明细表.\"金额\"])]"), true,
+                                QStringLiteral("#,##0.00")));
     t.bands.append(pageSum);
 
     ReportBand footer;
@@ -140,8 +142,8 @@ void BM_Layout(benchmark::State &state)
         benchmark::DoNotOptimize(engine().document().pageCount());
     }
     state.counters["pages"] = engine().document().pageCount();
-    state.counters["pages/s"] = benchmark::Counter(double(engine().document().pageCount()) * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(engine().document().pageCount()) * state.iterations(), benchmark::Counter::kIsRate);
     setPeakMemory(state);
 }
 

@@ -14,7 +14,8 @@ QString lowerName(QStringView name)
     return name.toString().toLower();
 }
 
-// Display-format pictures ("yyyy-mm-dd hh:nn:ss") → QDateTime notation. "m" after an hour means minutes, as it does in them.
+// Display-format pictures ("yyyy-mm-dd hh:nn:ss") → QDateTime notation. "m" after an hour means minutes, as it does in
+// them.
 QString toQtDateFormat(const QString &f, QString *excel)
 {
     QString out;
@@ -148,9 +149,8 @@ DataGridModel::Formatter DataGridModel::Formatter::parse(const QString &format)
     const QString t = format.trimmed();
     if (t.isEmpty())
         return f;
-    const bool numeric = std::all_of(t.begin(), t.end(), [](QChar c) {
-        return c == u'0' || c == u'#' || c == u'.' || c == u',';
-    });
+    const bool numeric =
+        std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; });
     if (numeric) {
         f.kind = Number;
         f.grouping = t.contains(u',');

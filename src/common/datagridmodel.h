@@ -15,12 +15,22 @@ class DataGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Roles { RawValueRole = Qt::UserRole + 1, FooterRole, CheckBoxColumnRole };
+    enum Roles
+    {
+        RawValueRole = Qt::UserRole + 1,
+        FooterRole,
+        CheckBoxColumnRole
+    };
 
     // A display format prepared for painting.
     struct Formatter
     {
-        enum Kind { None, Number, DateTime };
+        enum Kind
+        {
+            None,
+            Number,
+            DateTime
+        };
         Kind kind = None;
         int decimals = 0;
         bool grouping = false;
@@ -33,7 +43,12 @@ public:
 
     struct Footer
     {
-        enum Kind { None, Sum, Text };
+        enum Kind
+        {
+            None,
+            Sum,
+            Text
+        };
         Kind kind = None;
         QString text;
         int alignment = -1;

@@ -10,14 +10,25 @@
 // FixedDecimal (Fixed: every NUMERIC/DECIMAL column, kept exact), double (Float), QDate (Date), QTime (Time),
 // QDateTime (Timestamp), QByteArray (Blob), bool (Boolean). A SQL NULL is a null QVariant of no type.
 // Packets are implicitly shared: copying one is cheap and a write detaches.
-enum class FieldType { Text, Integer, Fixed, Float, Date, Time, Timestamp, Blob, Boolean };
+enum class FieldType
+{
+    Text,
+    Integer,
+    Fixed,
+    Float,
+    Date,
+    Time,
+    Timestamp,
+    Blob,
+    Boolean
+};
 
 struct FieldDef
 {
-    QString name;   // as the database reports it (upper case for unquoted names)
+    QString name; // as the database reports it (upper case for unquoted names)
     FieldType type = FieldType::Text;
-    int size = 0;   // characters for text, bytes otherwise
-    int scale = 0;  // decimals of the database column for Fixed
+    int size = 0;  // characters for text, bytes otherwise
+    int scale = 0; // decimals of the database column for Fixed
     bool operator==(const FieldDef &) const = default;
 };
 

@@ -16,32 +16,61 @@ class DataGrid;
 class TMyStringGrid2;
 
 // 数据类型: decides display format, search operators and check-box display.
-enum TSuJuLeiXin_vo : quint8 { sjlxZs = 0, sjlxWb = 1, sjlxXs = 2, sjlxRq = 3, sjlxRqsj = 4, sjlxLj = 5 };
+enum TSuJuLeiXin_vo : quint8
+{
+    sjlxZs = 0,
+    sjlxWb = 1,
+    sjlxXs = 2,
+    sjlxRq = 3,
+    sjlxRqsj = 4,
+    sjlxLj = 5
+};
 
 // 列显示方式: 0 and 1 are the user's choice; 2 (always shown) and 3 (always hidden) are fixed by the default set.
-enum TLieXianShiFangShi : quint8 { lxsXianShi = 0, lxsYinCang = 1, lxsBiXian = 2, lxsBiYin = 3 };
+enum TLieXianShiFangShi : quint8
+{
+    lxsXianShi = 0,
+    lxsYinCang = 1,
+    lxsBiXian = 2,
+    lxsBiYin = 3
+};
 
 // 列填写方式 in the entry grid: 0 and 1 are the user's choice; 2 and 3 are fixed by the default set.
-enum TLieTianXieFangShi : quint8 { ltxTianXie = 0, ltxBuTian = 1, ltxBiTian = 2, ltxBiBuTian = 3 };
+enum TLieTianXieFangShi : quint8
+{
+    ltxTianXie = 0,
+    ltxBuTian = 1,
+    ltxBiTian = 2,
+    ltxBiBuTian = 3
+};
 
-enum TSortType : quint8 { SingleFieldSort = 0, MuiltFieldSort = 1 };
+enum TSortType : quint8
+{
+    SingleFieldSort = 0,
+    MuiltFieldSort = 1
+};
 
 // Values of `Dqfs`.
-enum : quint8 { DqfsLeft = 0, DqfsRight = 1, DqfsCenter = 2 };
+enum : quint8
+{
+    DqfsLeft = 0,
+    DqfsRight = 1,
+    DqfsCenter = 2
+};
 
 struct TColInfo_vo
 {
-    QString DbZdm;                  // database field name; also the section name in the layout file
-    QString CxXsm;                  // caption in grid titles and dialogs
-    qint32 Xh = 0;                  // position number; the layout is ordered by it after loading
-    qint32 Lk = 80;                 // width in pixels
-    quint8 Dqfs = DqfsCenter;       // alignment
+    QString DbZdm;            // database field name; also the section name in the layout file
+    QString CxXsm;            // caption in grid titles and dialogs
+    qint32 Xh = 0;            // position number; the layout is ordered by it after loading
+    qint32 Lk = 80;           // width in pixels
+    quint8 Dqfs = DqfsCenter; // alignment
     TSuJuLeiXin_vo Sjlx = sjlxWb;
     TLieXianShiFangShi XSFS = lxsXianShi;
     TLieTianXieFangShi TXfs = ltxTianXie;
-    qint32 XSWS = -1;               // decimal places of a decimal column, -1 where it does not apply
-    bool SFZD = false;              // read-only in the entry grid
-    bool CanInport = false;         // may be filled by the Excel import
+    qint32 XSWS = -1;       // decimal places of a decimal column, -1 where it does not apply
+    bool SFZD = false;      // read-only in the entry grid
+    bool CanInport = false; // may be filled by the Excel import
 
     bool operator==(const TColInfo_vo &) const = default;
 };

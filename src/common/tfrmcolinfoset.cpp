@@ -15,7 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum GridCol { ColXuHao = 0, ColLieMing = 1, ColDuiQi = 2, ColFangShi = 3 };
+enum GridCol
+{
+    ColXuHao = 0,
+    ColLieMing = 1,
+    ColDuiQi = 2,
+    ColFangShi = 3
+};
 
 const QStringList &alignTexts()
 {

@@ -13,7 +13,11 @@ class TCols_vo;
 class TMyStringGrid2;
 
 // What the dialog edits: Tx the fill-in modes of an entry grid, Xs the display modes of a data grid.
-enum TSetType : quint8 { Tx = 0, Xs = 1 };
+enum TSetType : quint8
+{
+    Tx = 0,
+    Xs = 1
+};
 
 class TFrmColInfoSet : public QDialog
 {

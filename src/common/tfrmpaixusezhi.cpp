@@ -201,8 +201,8 @@ void TFrmPaiXuSeZhi::fitSize()
     // The notes wrap, so the height follows from the width; the panel makes the multi-column form taller.
     constexpr int width = 600;
     layout()->activate();
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                     : layout()->totalSizeHint().height();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
     setFixedSize(width, height);
 }
 

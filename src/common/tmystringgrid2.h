@@ -19,8 +19,18 @@ class TMyStringGrid2 : public QTableView
 {
     Q_OBJECT
 public:
-    enum TEditStyle { esSimple, esEllipsis, esPickList };
-    enum TAlignment { taLeftJustify, taRightJustify, taCenter }; // numbered as the layout's alignment
+    enum TEditStyle
+    {
+        esSimple,
+        esEllipsis,
+        esPickList
+    };
+    enum TAlignment
+    {
+        taLeftJustify,
+        taRightJustify,
+        taCenter
+    }; // numbered as the layout's alignment
 
     explicit TMyStringGrid2(QWidget *parent = nullptr);
     ~TMyStringGrid2() override;
@@ -53,8 +63,8 @@ public:
     void SetColAligns(int col, TAlignment alignment);
     void SetColAligns(int col, int alignment) { SetColAligns(col, static_cast<TAlignment>(alignment)); }
 
-    int ButtonWidth = 0;   // ellipsis button width; the style's width unless greater than 0
-    int DropDownRows = 8;  // visible rows of the pick list, used when greater than 0
+    int ButtonWidth = 0;    // ellipsis button width; the style's width unless greater than 0
+    int DropDownRows = 8;   // visible rows of the pick list, used when greater than 0
     QString XuHaoLieBiaoTi; // 序号列标题: title of the sequence column
     void SetXuHaoLieBiaoTi(const QString &text);
 

@@ -18,8 +18,8 @@ namespace {
 class EllipsisEditor : public QWidget
 {
 public:
-    EllipsisEditor(QWidget *parent, int buttonWidth) : QWidget(parent), line(new QLineEdit(this)),
-                                                        button(new QToolButton(this))
+    EllipsisEditor(QWidget *parent, int buttonWidth)
+        : QWidget(parent), line(new QLineEdit(this)), button(new QToolButton(this))
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -130,8 +130,8 @@ QWidget *TMyStringGrid2Delegate::createEditor(QWidget *parent, const QStyleOptio
     editor->setFont(m_grid->font());
     if (QLineEdit *l = lineOf(editor))
         l->setAlignment(m_grid->ColAligns(col) == TMyStringGrid2::taRightJustify ? Qt::AlignRight
-                        : m_grid->ColAligns(col) == TMyStringGrid2::taCenter    ? Qt::AlignHCenter
-                                                                                : Qt::AlignLeft);
+                        : m_grid->ColAligns(col) == TMyStringGrid2::taCenter     ? Qt::AlignHCenter
+                                                                                 : Qt::AlignLeft);
     m_editor = editor;
     m_fresh = editor;
     return editor;
@@ -246,8 +246,8 @@ bool TMyStringGrid2Delegate::eventFilter(QObject *object, QEvent *event)
                 break;
             const bool left = key == Qt::Key_Left;
             const bool allSelected = line->hasSelectedText() && line->selectedText().size() == line->text().size();
-            const bool atEdge = allSelected || (!line->hasSelectedText() &&
-                                                line->cursorPosition() == (left ? 0 : line->text().size()));
+            const bool atEdge =
+                allSelected || (!line->hasSelectedText() && line->cursorPosition() == (left ? 0 : line->text().size()));
             const int col = m_grid->Col() + (left ? -1 : 1);
             const int row = m_grid->Row();
             if (!atEdge || col < 1 || col >= m_grid->ColCount())

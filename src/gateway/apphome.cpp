@@ -195,10 +195,11 @@ bool ensureAppHome(const QString &home, QString *error)
         const QStringList folders = QDir(info.DataPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         if (!folders.isEmpty()) {
             if (error)
-                *error = QStringLiteral("账套列表数据库 %1 不存在，但 %2 中还有账套文件夹：%3。\r\n"
-                                        "请把 main.mdb 放回原处（例如从备份中取回）；若要重新开始，请先把这些文件夹移走。")
-                             .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(info.DataPath),
-                                  folders.join(QStringLiteral("、")));
+                *error =
+                    QStringLiteral("账套列表数据库 %1 不存在，但 %2 中还有账套文件夹：%3。\r\n"
+                                   "请把 main.mdb 放回原处（例如从备份中取回）；若要重新开始，请先把这些文件夹移走。")
+                        .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(info.DataPath),
+                             folders.join(QStringLiteral("、")));
             return false;
         }
         if (!createCatalogue(catalogue, settings, settings.defaultManagementPassword, error))

@@ -1,7 +1,7 @@
 #include "reportband.h"
 
-static const char *const bandKindNames[] = {"reportTitle", "pageHeader", "columnHeader", "groupHeader",
-                                            "masterData", "detailData", "groupFooter", "columnFooter",
+static const char *const bandKindNames[] = {"reportTitle",   "pageHeader", "columnHeader", "groupHeader",
+                                            "masterData",    "detailData", "groupFooter",  "columnFooter",
                                             "reportSummary", "pageFooter"};
 static const int bandKindCount = 10;
 
@@ -22,16 +22,26 @@ QString ReportBand::kindName(Kind kind)
 QString ReportBand::kindCaption(Kind kind)
 {
     switch (kind) {
-    case Kind::ReportTitle: return QStringLiteral("报表标题");
-    case Kind::PageHeader: return QStringLiteral("页眉");
-    case Kind::ColumnHeader: return QStringLiteral("列头");
-    case Kind::GroupHeader: return QStringLiteral("分组头");
-    case Kind::MasterData: return QStringLiteral("主数据");
-    case Kind::DetailData: return QStringLiteral("明细数据");
-    case Kind::GroupFooter: return QStringLiteral("分组尾");
-    case Kind::ColumnFooter: return QStringLiteral("列脚");
-    case Kind::ReportSummary: return QStringLiteral("报表合计");
-    case Kind::PageFooter: return QStringLiteral("页脚");
+    case Kind::ReportTitle:
+        return QStringLiteral("报表标题");
+    case Kind::PageHeader:
+        return QStringLiteral("页眉");
+    case Kind::ColumnHeader:
+        return QStringLiteral("列头");
+    case Kind::GroupHeader:
+        return QStringLiteral("分组头");
+    case Kind::MasterData:
+        return QStringLiteral("主数据");
+    case Kind::DetailData:
+        return QStringLiteral("明细数据");
+    case Kind::GroupFooter:
+        return QStringLiteral("分组尾");
+    case Kind::ColumnFooter:
+        return QStringLiteral("列脚");
+    case Kind::ReportSummary:
+        return QStringLiteral("报表合计");
+    case Kind::PageFooter:
+        return QStringLiteral("页脚");
     }
     return {};
 }
@@ -49,9 +59,8 @@ bool ReportBand::kindFromName(const QString &name, Kind *kind)
 
 bool ReportBand::operator==(const ReportBand &o) const
 {
-    return kind == o.kind && name == o.name && qFuzzyCompare(height, o.height) && stretch == o.stretch
-        && keepTogether == o.keepTogether && printOnEveryPage == o.printOnEveryPage
-        && dataSet == o.dataSet && linkFields == o.linkFields && groupExpression == o.groupExpression
-        && objects == o.objects && extraAttributes == o.extraAttributes
-        && extraChildren == o.extraChildren;
+    return kind == o.kind && name == o.name && qFuzzyCompare(height, o.height) && stretch == o.stretch &&
+           keepTogether == o.keepTogether && printOnEveryPage == o.printOnEveryPage && dataSet == o.dataSet &&
+           linkFields == o.linkFields && groupExpression == o.groupExpression && objects == o.objects &&
+           extraAttributes == o.extraAttributes && extraChildren == o.extraChildren;
 }

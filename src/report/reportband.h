@@ -9,7 +9,8 @@
 class ReportBand
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         ReportTitle,
         PageHeader,
         ColumnHeader,

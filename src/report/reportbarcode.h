@@ -6,7 +6,11 @@
 class ReportBarcode
 {
 public:
-    enum class Type { Code128, Ean13 };
+    enum class Type
+    {
+        Code128,
+        Ean13
+    };
 
     // False with an error text when the data cannot be encoded in the symbology.
     static bool encode(Type type, const QString &data, QString *modules, QString *humanText, QString *error);

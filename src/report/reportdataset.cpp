@@ -20,8 +20,7 @@ void ReportDataSet::setAlias(const QString &fieldName, const QString &alias)
 int ReportDataSet::fieldIndex(const QString &nameOrAlias) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (!m_fields.at(i).alias.isEmpty()
-            && m_fields.at(i).alias.compare(nameOrAlias, Qt::CaseInsensitive) == 0)
+        if (!m_fields.at(i).alias.isEmpty() && m_fields.at(i).alias.compare(nameOrAlias, Qt::CaseInsensitive) == 0)
             return i;
     }
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -111,9 +110,9 @@ ReportDataSet::FieldType ReportDataSet::typeFromName(const QString &name)
     }
     if (name.compare(QLatin1String("int"), Qt::CaseInsensitive) == 0)
         return FieldType::Integer;
-    if (name.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("decimal"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("float"), Qt::CaseInsensitive) == 0)
+    if (name.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("decimal"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("float"), Qt::CaseInsensitive) == 0)
         return FieldType::Number;
     return FieldType::String;
 }

@@ -9,7 +9,16 @@
 class ReportDataSet
 {
 public:
-    enum class FieldType { String, Integer, Number, Date, DateTime, Boolean, Image };
+    enum class FieldType
+    {
+        String,
+        Integer,
+        Number,
+        Date,
+        DateTime,
+        Boolean,
+        Image
+    };
     struct Field
     {
         QString name;

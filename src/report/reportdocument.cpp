@@ -82,9 +82,15 @@ QString ReportDocument::describe() const
                 out += QLatin1Char('\n');
                 break;
             }
-            case ReportPrimitive::Kind::Line: out += QStringLiteral("  line %1\n").arg(geo); break;
-            case ReportPrimitive::Kind::Rect: out += QStringLiteral("  rect %1\n").arg(geo); break;
-            case ReportPrimitive::Kind::Image: out += QStringLiteral("  image %1\n").arg(geo); break;
+            case ReportPrimitive::Kind::Line:
+                out += QStringLiteral("  line %1\n").arg(geo);
+                break;
+            case ReportPrimitive::Kind::Rect:
+                out += QStringLiteral("  rect %1\n").arg(geo);
+                break;
+            case ReportPrimitive::Kind::Image:
+                out += QStringLiteral("  image %1\n").arg(geo);
+                break;
             case ReportPrimitive::Kind::Barcode:
                 out += QStringLiteral("  barcode %1 '%2'\n").arg(geo, p.text);
                 break;

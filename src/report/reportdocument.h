@@ -15,7 +15,14 @@
 // One drawing primitive of a prepared page, in millimetres from the page's top-left corner.
 struct ReportPrimitive
 {
-    enum class Kind : unsigned char { Text, Line, Rect, Image, Barcode };
+    enum class Kind : unsigned char
+    {
+        Text,
+        Line,
+        Rect,
+        Image,
+        Barcode
+    };
     struct TextLine
     {
         int start = 0;
@@ -27,23 +34,23 @@ struct ReportPrimitive
     Kind kind = Kind::Text;
     unsigned char barcodeType = 0; // ReportObject::BarcodeType
     bool showBarcodeText = true;
-    bool error = false;            // the text is an error marker
-    bool lateTotalPages = false;   // text holds totalPagesMark, filled in when painted
-    bool numeric = false;          // value holds the number the text shows
+    bool error = false;          // the text is an error marker
+    bool lateTotalPages = false; // text holds totalPagesMark, filled in when painted
+    bool numeric = false;        // value holds the number the text shows
     QRectF rect;
     QString text;
-    QList<TextLine> lines;         // empty: one line placed by the alignment
-    int font = -1;                 // index into ReportDocument::fonts
+    QList<TextLine> lines; // empty: one line placed by the alignment
+    int font = -1;         // index into ReportDocument::fonts
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
     QColor background;
     ReportFrame frame;
     float lineWidth = 0.2f;
-    int image = -1;                // index into ReportDocument::images
+    int image = -1; // index into ReportDocument::images
     QVariant value;
     QString format;
-    short band = -1;               // index of the template band that produced it
-    int row = -1;                  // data row of that band
+    short band = -1; // index of the template band that produced it
+    int row = -1;    // data row of that band
     QString objectName;
 };
 
@@ -56,8 +63,8 @@ struct ReportFontSpec
     bool underline = false;
     bool operator==(const ReportFontSpec &o) const
     {
-        return family == o.family && qFuzzyCompare(size, o.size) && bold == o.bold && italic == o.italic
-            && underline == o.underline;
+        return family == o.family && qFuzzyCompare(size, o.size) && bold == o.bold && italic == o.italic &&
+               underline == o.underline;
     }
     QFont font() const; // the font at its point size
 };

@@ -98,17 +98,25 @@ bool ReportEngine::exportTo(ExportFormat format, const QString &fileName, QStrin
     QString message;
     bool ok = false;
     switch (format) {
-    case ExportFormat::Pdf: ok = ReportPdfExporter::write(m_document, fileName, &message, m_template.title); break;
+    case ExportFormat::Pdf:
+        ok = ReportPdfExporter::write(m_document, fileName, &message, m_template.title);
+        break;
     case ExportFormat::Png:
-    case ExportFormat::Jpeg: ok = ReportImageExporter::write(m_document, fileName, &message); break;
-    case ExportFormat::Html: ok = ReportHtmlExporter::write(m_document, fileName, &message, m_template.title); break;
+    case ExportFormat::Jpeg:
+        ok = ReportImageExporter::write(m_document, fileName, &message);
+        break;
+    case ExportFormat::Html:
+        ok = ReportHtmlExporter::write(m_document, fileName, &message, m_template.title);
+        break;
     case ExportFormat::Xlsx:
         ok = ReportXlsxExporter::write(m_document, fileName, ReportXlsxExporter::Mode::Layout, &message);
         break;
     case ExportFormat::XlsxData:
         ok = ReportXlsxExporter::write(m_document, fileName, ReportXlsxExporter::Mode::Data, &message);
         break;
-    case ExportFormat::Rtf: ok = ReportRtfExporter::write(m_document, fileName, &message); break;
+    case ExportFormat::Rtf:
+        ok = ReportRtfExporter::write(m_document, fileName, &message);
+        break;
     }
     if (!ok && error)
         *error = message;
@@ -118,13 +126,19 @@ bool ReportEngine::exportTo(ExportFormat format, const QString &fileName, QStrin
 QString ReportEngine::fileFilter(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Pdf: return QStringLiteral("PDF 文件 (*.pdf)");
-    case ExportFormat::Png: return QStringLiteral("PNG 图像 (*.png)");
-    case ExportFormat::Jpeg: return QStringLiteral("JPG 图像 (*.jpg)");
-    case ExportFormat::Html: return QStringLiteral("HTML 网页 (*.html *.htm)");
+    case ExportFormat::Pdf:
+        return QStringLiteral("PDF 文件 (*.pdf)");
+    case ExportFormat::Png:
+        return QStringLiteral("PNG 图像 (*.png)");
+    case ExportFormat::Jpeg:
+        return QStringLiteral("JPG 图像 (*.jpg)");
+    case ExportFormat::Html:
+        return QStringLiteral("HTML 网页 (*.html *.htm)");
     case ExportFormat::Xlsx:
-    case ExportFormat::XlsxData: return QStringLiteral("Excel 工作簿 (*.xlsx)");
-    case ExportFormat::Rtf: return QStringLiteral("RTF 富文本 (*.rtf)");
+    case ExportFormat::XlsxData:
+        return QStringLiteral("Excel 工作簿 (*.xlsx)");
+    case ExportFormat::Rtf:
+        return QStringLiteral("RTF 富文本 (*.rtf)");
     }
     return {};
 }
@@ -132,13 +146,19 @@ QString ReportEngine::fileFilter(ExportFormat format)
 QString ReportEngine::defaultSuffix(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Pdf: return QStringLiteral("pdf");
-    case ExportFormat::Png: return QStringLiteral("png");
-    case ExportFormat::Jpeg: return QStringLiteral("jpg");
-    case ExportFormat::Html: return QStringLiteral("html");
+    case ExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case ExportFormat::Png:
+        return QStringLiteral("png");
+    case ExportFormat::Jpeg:
+        return QStringLiteral("jpg");
+    case ExportFormat::Html:
+        return QStringLiteral("html");
     case ExportFormat::Xlsx:
-    case ExportFormat::XlsxData: return QStringLiteral("xlsx");
-    case ExportFormat::Rtf: return QStringLiteral("rtf");
+    case ExportFormat::XlsxData:
+        return QStringLiteral("xlsx");
+    case ExportFormat::Rtf:
+        return QStringLiteral("rtf");
     }
     return {};
 }

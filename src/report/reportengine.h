@@ -23,7 +23,16 @@ public:
         QString description;
         QString category;
     };
-    enum class ExportFormat { Pdf, Png, Jpeg, Html, Xlsx, XlsxData, Rtf };
+    enum class ExportFormat
+    {
+        Pdf,
+        Png,
+        Jpeg,
+        Html,
+        Xlsx,
+        XlsxData,
+        Rtf
+    };
 
     ReportEngine();
     ~ReportEngine();

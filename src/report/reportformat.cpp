@@ -135,7 +135,7 @@ QString ReportFormat::toText(const QVariant &value, const QString &format)
         const QDateTime dt = value.toDateTime();
         if (format.isEmpty())
             return QLocale::c().toString(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                                       : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                                                                      : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         return QLocale::c().toString(dt, format);
     }
     case QMetaType::QTime:
@@ -172,6 +172,6 @@ QString ReportFormat::excelFormat(const QString &pattern)
         return t.isEmpty() ? QString() : QStringLiteral("\"") + t + QStringLiteral("\"");
     };
     const QString suffix = pattern.mid(end);
-    return quote(pattern.left(start)) + pattern.mid(start, end - start)
-        + (suffix.contains(QLatin1Char('%')) ? QStringLiteral("%") : QString()) + quote(suffix);
+    return quote(pattern.left(start)) + pattern.mid(start, end - start) +
+           (suffix.contains(QLatin1Char('%')) ? QStringLiteral("%") : QString()) + quote(suffix);
 }

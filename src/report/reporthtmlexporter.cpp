@@ -53,10 +53,14 @@ QString border(const ReportFrame &f)
         return {};
     const QString line = QStringLiteral("%1 solid %2").arg(mm(f.width), f.color.name());
     QString s;
-    if (f.has(ReportFrameSide::Left)) s += QStringLiteral("border-left:") + line + QLatin1Char(';');
-    if (f.has(ReportFrameSide::Top)) s += QStringLiteral("border-top:") + line + QLatin1Char(';');
-    if (f.has(ReportFrameSide::Right)) s += QStringLiteral("border-right:") + line + QLatin1Char(';');
-    if (f.has(ReportFrameSide::Bottom)) s += QStringLiteral("border-bottom:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Left))
+        s += QStringLiteral("border-left:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Top))
+        s += QStringLiteral("border-top:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Right))
+        s += QStringLiteral("border-right:") + line + QLatin1Char(';');
+    if (f.has(ReportFrameSide::Bottom))
+        s += QStringLiteral("border-bottom:") + line + QLatin1Char(';');
     return s;
 }
 
@@ -73,13 +77,14 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
     xml.writeEmptyElement(QStringLiteral("meta"));
     xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
     xml.writeTextElement(QStringLiteral("title"), title);
-    xml.writeTextElement(QStringLiteral("style"),
-                         QStringLiteral("body{background:#888;margin:0;padding:8px}"
-                                        ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
-                                        ".p>*{position:absolute;box-sizing:border-box;margin:0}"
-                                        ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2}"
-                                        "@media print{body{background:none;padding:0}.p{margin:0;page-break-after:always}}")
-                             .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX)));
+    xml.writeTextElement(
+        QStringLiteral("style"),
+        QStringLiteral("body{background:#888;margin:0;padding:8px}"
+                       ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
+                       ".p>*{position:absolute;box-sizing:border-box;margin:0}"
+                       ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2}"
+                       "@media print{body{background:none;padding:0}.p{margin:0;page-break-after:always}}")
+            .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX)));
     xml.writeEndElement(); // head
     xml.writeStartElement(QStringLiteral("body"));
     for (const auto &page : document.pages) {
@@ -96,22 +101,27 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                 QString style = box + border(p.frame);
                 style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
                              .arg(f.family, QString::number(f.size, 'f', 1), p.color.name());
-                if (f.bold) style += QStringLiteral("font-weight:bold;");
-                if (f.italic) style += QStringLiteral("font-style:italic;");
-                if (f.underline) style += QStringLiteral("text-decoration:underline;");
-                if (p.background.isValid()) style += QStringLiteral("background:%1;").arg(p.background.name());
+                if (f.bold)
+                    style += QStringLiteral("font-weight:bold;");
+                if (f.italic)
+                    style += QStringLiteral("font-style:italic;");
+                if (f.underline)
+                    style += QStringLiteral("text-decoration:underline;");
+                if (p.background.isValid())
+                    style += QStringLiteral("background:%1;").arg(p.background.name());
                 const bool multi = p.lines.size() > 1;
                 style += QStringLiteral("justify-content:%1;align-items:%2;")
                              .arg(p.alignment & Qt::AlignRight     ? QStringLiteral("flex-end")
                                   : p.alignment & Qt::AlignHCenter ? QStringLiteral("center")
                                                                    : QStringLiteral("flex-start"),
                                   multi || (p.alignment & Qt::AlignTop) ? QStringLiteral("flex-start")
-                                  : p.alignment & Qt::AlignBottom      ? QStringLiteral("flex-end")
-                                                                       : QStringLiteral("center"));
+                                  : p.alignment & Qt::AlignBottom       ? QStringLiteral("flex-end")
+                                                                        : QStringLiteral("center"));
                 if (multi)
-                    style += QStringLiteral("text-align:%1;").arg(p.alignment & Qt::AlignRight ? QStringLiteral("right")
-                                                                  : p.alignment & Qt::AlignHCenter ? QStringLiteral("center")
-                                                                                                   : QStringLiteral("left"));
+                    style += QStringLiteral("text-align:%1;")
+                                 .arg(p.alignment & Qt::AlignRight     ? QStringLiteral("right")
+                                      : p.alignment & Qt::AlignHCenter ? QStringLiteral("center")
+                                                                       : QStringLiteral("left"));
                 xml.writeStartElement(QStringLiteral("div"));
                 xml.writeAttribute(QStringLiteral("class"), QStringLiteral("t"));
                 xml.writeAttribute(QStringLiteral("style"), style);
@@ -132,9 +142,10 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
             case ReportPrimitive::Kind::Rect:
                 xml.writeEmptyElement(QStringLiteral("div"));
                 xml.writeAttribute(QStringLiteral("style"),
-                                   box + QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), p.color.name())
-                                       + (p.background.isValid() ? QStringLiteral("background:%1;").arg(p.background.name())
-                                                                 : QString()));
+                                   box + QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), p.color.name()) +
+                                       (p.background.isValid()
+                                            ? QStringLiteral("background:%1;").arg(p.background.name())
+                                            : QString()));
                 break;
             case ReportPrimitive::Kind::Line:
                 if (p.rect.height() < 0.01 || p.rect.width() < 0.01) {
@@ -152,8 +163,8 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
             case ReportPrimitive::Kind::Barcode:
             case ReportPrimitive::Kind::Image: {
                 const QImage image = p.kind == ReportPrimitive::Kind::Image && p.image >= 0
-                    ? document.images.at(p.image)
-                    : renderPrimitive(document, p, 300);
+                                         ? document.images.at(p.image)
+                                         : renderPrimitive(document, p, 300);
                 xml.writeEmptyElement(QStringLiteral("img"));
                 xml.writeAttribute(QStringLiteral("style"), box + QStringLiteral("object-fit:contain;"));
                 xml.writeAttribute(QStringLiteral("alt"), p.text);

@@ -18,8 +18,8 @@ QImage ReportImageExporter::render(const ReportDocument &document, int page, dou
     return image;
 }
 
-bool ReportImageExporter::write(const ReportDocument &document, const QString &fileName, QString *error,
-                                double dpi, QStringList *written)
+bool ReportImageExporter::write(const ReportDocument &document, const QString &fileName, QString *error, double dpi,
+                                QStringList *written)
 {
     if (document.pages.isEmpty()) {
         *error = QStringLiteral("报表没有页面");
@@ -32,9 +32,8 @@ bool ReportImageExporter::write(const ReportDocument &document, const QString &f
     const QByteArray format = (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ? "JPG" : "PNG";
     const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
     for (int i = 0; i < document.pages.size(); ++i) {
-        const QString name = document.pages.size() == 1
-            ? fileName
-            : QStringLiteral("%1_%2.%3").arg(base).arg(i + 1).arg(suffix);
+        const QString name =
+            document.pages.size() == 1 ? fileName : QStringLiteral("%1_%2.%3").arg(base).arg(i + 1).arg(suffix);
         if (!render(document, i, dpi).save(name, format.constData(), format == "JPG" ? 90 : -1)) {
             *error = QStringLiteral("无法写入图片 %1").arg(name);
             return false;

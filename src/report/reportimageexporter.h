@@ -11,6 +11,6 @@ class ReportImageExporter
 {
 public:
     static QImage render(const ReportDocument &document, int page, double dpi);
-    static bool write(const ReportDocument &document, const QString &fileName, QString *error,
-                      double dpi = 150, QStringList *written = nullptr);
+    static bool write(const ReportDocument &document, const QString &fileName, QString *error, double dpi = 150,
+                      QStringList *written = nullptr);
 };

@@ -75,7 +75,14 @@ struct ReportLayouter::BandPlan
 // compensated double sum.
 struct ReportLayouter::Accumulator
 {
-    enum Scope { Never, Page, Group, Parent, Lookahead };
+    enum Scope
+    {
+        Never,
+        Page,
+        Group,
+        Parent,
+        Lookahead
+    };
     static constexpr int maxScale = 9;
     Scope scope = Never;
     int target = -1;
@@ -115,12 +122,18 @@ struct ReportLayouter::Accumulator
     {
         QString text;
         switch (v.typeId()) {
-        case QMetaType::QString: text = v.toString().trimmed(); break;
+        case QMetaType::QString:
+            text = v.toString().trimmed();
+            break;
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
-        case QMetaType::ULongLong: text = v.toString(); break;
-        default: text = ReportFormat::decimalText(d); break;
+        case QMetaType::ULongLong:
+            text = v.toString();
+            break;
+        default:
+            text = ReportFormat::decimalText(d);
+            break;
         }
         bool negative = false;
         int i = 0;
@@ -211,9 +224,7 @@ struct ReportLayouter::BandResult
 
 ReportLayouter::ReportLayouter(const ReportTemplate &report, ReportScript &script,
                                const QList<const ReportDataSet *> &dataSets)
-    : m_template(report)
-    , m_script(script)
-    , m_measureDevice(1, 1, QImage::Format_ARGB32)
+    : m_template(report), m_script(script), m_measureDevice(1, 1, QImage::Format_ARGB32)
 {
     m_measureDevice.setDotsPerMeterX(qRound(measureDpi / 0.0254));
     m_measureDevice.setDotsPerMeterY(qRound(measureDpi / 0.0254));
@@ -240,21 +251,34 @@ void ReportLayouter::buildTree()
         if (*slot < 0)
             *slot = i;
         else
-            m_errors.append(QStringLiteral("数据带 %1：同类数据带只能有一个，已忽略")
-                                .arg(m_template.bands.at(i).name));
+            m_errors.append(QStringLiteral("数据带 %1：同类数据带只能有一个，已忽略").arg(m_template.bands.at(i).name));
     };
     for (int i = 0; i < m_template.bands.size(); ++i) {
         const ReportBand &band = m_template.bands.at(i);
         BandPlan &plan = m_bands[i];
         plan.band = &band;
         switch (band.kind) {
-        case ReportBand::Kind::ReportTitle: single(&m_title, i); break;
-        case ReportBand::Kind::PageHeader: single(&m_pageHeader, i); break;
-        case ReportBand::Kind::PageFooter: single(&m_pageFooter, i); break;
-        case ReportBand::Kind::ColumnHeader: single(&m_columnHeader, i); break;
-        case ReportBand::Kind::ColumnFooter: single(&m_columnFooter, i); break;
-        case ReportBand::Kind::ReportSummary: single(&m_summary, i); break;
-        case ReportBand::Kind::GroupHeader: pending.append(i); break;
+        case ReportBand::Kind::ReportTitle:
+            single(&m_title, i);
+            break;
+        case ReportBand::Kind::PageHeader:
+            single(&m_pageHeader, i);
+            break;
+        case ReportBand::Kind::PageFooter:
+            single(&m_pageFooter, i);
+            break;
+        case ReportBand::Kind::ColumnHeader:
+            single(&m_columnHeader, i);
+            break;
+        case ReportBand::Kind::ColumnFooter:
+            single(&m_columnFooter, i);
+            break;
+        case ReportBand::Kind::ReportSummary:
+            single(&m_summary, i);
+            break;
+        case ReportBand::Kind::GroupHeader:
+            pending.append(i);
+            break;
         case ReportBand::Kind::MasterData:
         case ReportBand::Kind::DetailData: {
             m_nodes.push_back(std::make_unique<Node>());
@@ -358,8 +382,9 @@ void ReportLayouter::compileAll()
                     op.error = error;
                     m_errors.append(QStringLiteral("对象 %1 的文本“%2”：%3").arg(object.name, text, error));
                 }
-                const bool measured = object.kind != ReportObject::Kind::Barcode
-                    && (object.wordWrap || object.stretch || object.autoShrink || text.contains(QLatin1Char('\n')));
+                const bool measured =
+                    object.kind != ReportObject::Kind::Barcode &&
+                    (object.wordWrap || object.stretch || object.autoShrink || text.contains(QLatin1Char('\n')));
                 op.measure = measured;
                 for (const auto &segment : std::as_const(segments)) {
                     Part part;
@@ -440,7 +465,9 @@ void ReportLayouter::planAggregates()
         acc.target = target;
         Node *targetNode = m_bands.at(target).node;
         switch (owner.band->kind) {
-        case ReportBand::Kind::ReportTitle: acc.scope = Accumulator::Lookahead; break;
+        case ReportBand::Kind::ReportTitle:
+            acc.scope = Accumulator::Lookahead;
+            break;
         case ReportBand::Kind::GroupHeader:
             acc.groupNode = owner.groupNode;
             acc.groupLevel = owner.groupLevel;
@@ -454,8 +481,12 @@ void ReportLayouter::planAggregates()
         case ReportBand::Kind::PageHeader:
         case ReportBand::Kind::PageFooter:
         case ReportBand::Kind::ColumnHeader:
-        case ReportBand::Kind::ColumnFooter: acc.scope = Accumulator::Page; break;
-        case ReportBand::Kind::ReportSummary: acc.scope = Accumulator::Never; break;
+        case ReportBand::Kind::ColumnFooter:
+            acc.scope = Accumulator::Page;
+            break;
+        case ReportBand::Kind::ReportSummary:
+            acc.scope = Accumulator::Never;
+            break;
         case ReportBand::Kind::MasterData:
         case ReportBand::Kind::DetailData:
             if (target == acc.owner) {
@@ -479,11 +510,16 @@ QVariant ReportLayouter::accumulatorValue(int a) const
 {
     const Accumulator &acc = m_acc.at(a);
     switch (m_script.aggregate(a).function) {
-    case ReportScript::Aggregate::Sum: return acc.total();
-    case ReportScript::Aggregate::Count: return double(acc.count);
-    case ReportScript::Aggregate::Avg: return acc.count ? acc.total() / double(acc.count) : 0.0;
-    case ReportScript::Aggregate::Min: return acc.any ? QVariant(acc.min) : QVariant();
-    case ReportScript::Aggregate::Max: return acc.any ? QVariant(acc.max) : QVariant();
+    case ReportScript::Aggregate::Sum:
+        return acc.total();
+    case ReportScript::Aggregate::Count:
+        return double(acc.count);
+    case ReportScript::Aggregate::Avg:
+        return acc.count ? acc.total() / double(acc.count) : 0.0;
+    case ReportScript::Aggregate::Min:
+        return acc.any ? QVariant(acc.min) : QVariant();
+    case ReportScript::Aggregate::Max:
+        return acc.any ? QVariant(acc.max) : QVariant();
     }
     return {};
 }

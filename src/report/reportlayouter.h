@@ -21,8 +21,7 @@ class ReportBand;
 class ReportLayouter
 {
 public:
-    ReportLayouter(const ReportTemplate &report, ReportScript &script,
-                   const QList<const ReportDataSet *> &dataSets);
+    ReportLayouter(const ReportTemplate &report, ReportScript &script, const QList<const ReportDataSet *> &dataSets);
     ~ReportLayouter();
 
     ReportDocument run();
@@ -95,6 +94,5 @@ private:
     int m_secondPassTotal = 0;
     bool m_dataStarted = false;
     QList<Node *> m_activeNodes;
-    int m_title = -1, m_pageHeader = -1, m_pageFooter = -1, m_columnHeader = -1, m_columnFooter = -1,
-        m_summary = -1;
+    int m_title = -1, m_pageHeader = -1, m_pageFooter = -1, m_columnHeader = -1, m_columnFooter = -1, m_summary = -1;
 };

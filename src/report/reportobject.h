@@ -9,7 +9,15 @@
 #include <QString>
 
 // Which sides of an object get a frame line.
-enum class ReportFrameSide : unsigned char { None = 0, Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
+enum class ReportFrameSide : unsigned char
+{
+    None = 0,
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+    All = 15
+};
 
 struct ReportFrame
 {
@@ -29,8 +37,20 @@ struct ReportFrame
 class ReportObject
 {
 public:
-    enum class Kind { Text, Line, Rect, Image, Barcode, PageNumber };
-    enum class BarcodeType { Code128, Ean13 };
+    enum class Kind
+    {
+        Text,
+        Line,
+        Rect,
+        Image,
+        Barcode,
+        PageNumber
+    };
+    enum class BarcodeType
+    {
+        Code128,
+        Ean13
+    };
 
     Kind kind = Kind::Text;
     QString name;

@@ -8,10 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-ReportPagePainter::ReportPagePainter(const ReportDocument &document)
-    : m_doc(document)
-{
-}
+ReportPagePainter::ReportPagePainter(const ReportDocument &document) : m_doc(document) {}
 
 void ReportPagePainter::setPdfFonts(bool on)
 {
@@ -54,8 +51,8 @@ void ReportPagePainter::paint(QPainter *painter, int pageIndex, double pxPerMm, 
             continue;
         if (p.background.isValid())
             painter->fillRect(p.rect, p.background);
-        if (!highlight.isEmpty() && p.kind == ReportPrimitive::Kind::Text
-            && m_doc.displayText(p).contains(highlight, Qt::CaseInsensitive))
+        if (!highlight.isEmpty() && p.kind == ReportPrimitive::Kind::Text &&
+            m_doc.displayText(p).contains(highlight, Qt::CaseInsensitive))
             painter->fillRect(p.rect, QColor(255, 230, 0, 160));
         switch (p.kind) {
         case ReportPrimitive::Kind::Text:

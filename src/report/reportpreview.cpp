@@ -12,8 +12,7 @@ namespace {
 constexpr int gap = 12;
 }
 
-ReportPreview::ReportPreview(QWidget *parent)
-    : QAbstractScrollArea(parent)
+ReportPreview::ReportPreview(QWidget *parent) : QAbstractScrollArea(parent)
 {
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
@@ -220,15 +219,21 @@ void ReportPreview::wheelEvent(QWheelEvent *event)
 void ReportPreview::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_PageDown: setCurrentPage(m_current + 1); break;
-    case Qt::Key_PageUp: setCurrentPage(m_current - 1); break;
+    case Qt::Key_PageDown:
+        setCurrentPage(m_current + 1);
+        break;
+    case Qt::Key_PageUp:
+        setCurrentPage(m_current - 1);
+        break;
     case Qt::Key_Home:
         if (event->modifiers() & Qt::ControlModifier) {
             setCurrentPage(0);
             break;
         }
         [[fallthrough]];
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

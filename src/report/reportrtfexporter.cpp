@@ -69,35 +69,43 @@ QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
     for (int pageIndex = 0; pageIndex < document.pages.size(); ++pageIndex) {
         const auto &page = document.pages.at(pageIndex);
         if (pageIndex == 0) {
-            docFormat += "\\paperw" + QByteArray::number(twips(page.size.width())) + "\\paperh"
-                + QByteArray::number(twips(page.size.height())) + "\\margl0\\margr0\\margt0\\margb0";
+            docFormat += "\\paperw" + QByteArray::number(twips(page.size.width())) + "\\paperh" +
+                         QByteArray::number(twips(page.size.height())) + "\\margl0\\margr0\\margt0\\margb0";
             if (page.size.width() > page.size.height())
                 docFormat += "\\landscape";
             docFormat += '\n';
         }
         for (const auto &p : page.items) {
-            const QByteArray pos = "\\pvpg\\phpg\\posx" + QByteArray::number(twips(p.rect.x())) + "\\posy"
-                + QByteArray::number(twips(p.rect.y())) + "\\absw" + QByteArray::number(qMax(1, twips(p.rect.width())))
-                + "\\absh-" + QByteArray::number(qMax(1, twips(p.rect.height())));
+            const QByteArray pos = "\\pvpg\\phpg\\posx" + QByteArray::number(twips(p.rect.x())) + "\\posy" +
+                                   QByteArray::number(twips(p.rect.y())) + "\\absw" +
+                                   QByteArray::number(qMax(1, twips(p.rect.width()))) + "\\absh-" +
+                                   QByteArray::number(qMax(1, twips(p.rect.height())));
             switch (p.kind) {
             case ReportPrimitive::Kind::Text: {
                 const ReportFontSpec f = p.font >= 0 ? document.fonts.at(p.font) : ReportFontSpec();
                 body += "{\\pard\\plain" + pos;
                 if (p.frame.sides) {
-                    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(qBound(1, twips(p.frame.width), 75))
-                        + "\\brdrcf" + QByteArray::number(colorIndex(p.frame.color));
-                    if (p.frame.has(ReportFrameSide::Left)) body += "\\brdrl" + line;
-                    if (p.frame.has(ReportFrameSide::Top)) body += "\\brdrt" + line;
-                    if (p.frame.has(ReportFrameSide::Right)) body += "\\brdrr" + line;
-                    if (p.frame.has(ReportFrameSide::Bottom)) body += "\\brdrb" + line;
+                    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(qBound(1, twips(p.frame.width), 75)) +
+                                            "\\brdrcf" + QByteArray::number(colorIndex(p.frame.color));
+                    if (p.frame.has(ReportFrameSide::Left))
+                        body += "\\brdrl" + line;
+                    if (p.frame.has(ReportFrameSide::Top))
+                        body += "\\brdrt" + line;
+                    if (p.frame.has(ReportFrameSide::Right))
+                        body += "\\brdrr" + line;
+                    if (p.frame.has(ReportFrameSide::Bottom))
+                        body += "\\brdrb" + line;
                 }
                 if (p.background.isValid())
                     body += "\\cbpat" + QByteArray::number(colorIndex(p.background));
                 body += p.alignment & Qt::AlignRight ? "\\qr" : p.alignment & Qt::AlignHCenter ? "\\qc" : "\\ql";
                 body += "\\f" + QByteArray::number(qMax(0, p.font)) + "\\fs" + QByteArray::number(qRound(f.size * 2));
-                if (f.bold) body += "\\b";
-                if (f.italic) body += "\\i";
-                if (f.underline) body += "\\ul";
+                if (f.bold)
+                    body += "\\b";
+                if (f.italic)
+                    body += "\\i";
+                if (f.underline)
+                    body += "\\ul";
                 body += "\\cf" + QByteArray::number(colorIndex(p.color)) + ' ';
                 if (p.lines.isEmpty()) {
                     body += escape(document.displayText(p));
@@ -115,15 +123,17 @@ QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
             case ReportPrimitive::Kind::Rect: {
                 const QColor c = p.color;
                 body += "{\\*\\do\\dobxpage\\dobypage";
-                body += p.kind == ReportPrimitive::Kind::Line ? "\\dpline\\dpptx0\\dppty0\\dpptx"
-                        + QByteArray::number(twips(p.rect.width())) + "\\dppty" + QByteArray::number(twips(p.rect.height()))
-                                                              : QByteArray("\\dprect");
-                body += "\\dpx" + QByteArray::number(twips(p.rect.x())) + "\\dpy" + QByteArray::number(twips(p.rect.y()))
-                    + "\\dpxsize" + QByteArray::number(twips(p.rect.width())) + "\\dpysize"
-                    + QByteArray::number(twips(p.rect.height())) + "\\dplinew"
-                    + QByteArray::number(qMax(1, twips(p.lineWidth))) + "\\dplinecor" + QByteArray::number(c.red())
-                    + "\\dplinecog" + QByteArray::number(c.green()) + "\\dplinecob" + QByteArray::number(c.blue())
-                    + "\\dpfillpat0}\n";
+                body += p.kind == ReportPrimitive::Kind::Line
+                            ? "\\dpline\\dpptx0\\dppty0\\dpptx" + QByteArray::number(twips(p.rect.width())) +
+                                  "\\dppty" + QByteArray::number(twips(p.rect.height()))
+                            : QByteArray("\\dprect");
+                body += "\\dpx" + QByteArray::number(twips(p.rect.x())) + "\\dpy" +
+                        QByteArray::number(twips(p.rect.y())) + "\\dpxsize" +
+                        QByteArray::number(twips(p.rect.width())) + "\\dpysize" +
+                        QByteArray::number(twips(p.rect.height())) + "\\dplinew" +
+                        QByteArray::number(qMax(1, twips(p.lineWidth))) + "\\dplinecor" + QByteArray::number(c.red()) +
+                        "\\dplinecog" + QByteArray::number(c.green()) + "\\dplinecob" + QByteArray::number(c.blue()) +
+                        "\\dpfillpat0}\n";
                 break;
             }
             case ReportPrimitive::Kind::Image:
@@ -150,10 +160,10 @@ QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
                     QPainter painter(&image);
                     ReportPagePainter(one).paint(&painter, 0, 300 / 25.4);
                 }
-                body += "{\\pard\\plain" + pos + "{\\pict\\pngblip\\picw" + QByteArray::number(image.width())
-                    + "\\pich" + QByteArray::number(image.height()) + "\\picwgoal"
-                    + QByteArray::number(twips(p.rect.width())) + "\\pichgoal" + QByteArray::number(twips(p.rect.height()))
-                    + '\n' + pngHex(image) + "}\\par}\n";
+                body += "{\\pard\\plain" + pos + "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) +
+                        "\\pich" + QByteArray::number(image.height()) + "\\picwgoal" +
+                        QByteArray::number(twips(p.rect.width())) + "\\pichgoal" +
+                        QByteArray::number(twips(p.rect.height())) + '\n' + pngHex(image) + "}\\par}\n";
                 break;
             }
             }
@@ -163,8 +173,8 @@ QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
     }
     out += "{\\colortbl;";
     for (const QColor &c : std::as_const(colors))
-        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
-            + QByteArray::number(c.blue()) + ';';
+        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+               QByteArray::number(c.blue()) + ';';
     out += "}\n";
     out += docFormat;
     out += body;

@@ -167,8 +167,7 @@ private:
 };
 
 ReportScript::ReportScript()
-    : m_bridge(new ReportScriptBridge(&m_engine))
-    , m_watchdog(std::make_unique<Watchdog>(&m_engine))
+    : m_bridge(new ReportScriptBridge(&m_engine)), m_watchdog(std::make_unique<Watchdog>(&m_engine))
 {
     m_engine.globalObject().setProperty(QStringLiteral("__host"), m_engine.newQObject(m_bridge));
 }
@@ -205,9 +204,10 @@ void ReportScript::registerFunction(const QString &name, const ReportScriptBridg
         if (m_functionNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             // Re-registering replaces the old function under the same wrapper name.
             const int index = m_bridge->add(function);
-            m_engine.evaluate(QStringLiteral("function __h%1(){return __host.call(%2,Array.prototype.slice.call(arguments));}")
-                                  .arg(i)
-                                  .arg(index));
+            m_engine.evaluate(
+                QStringLiteral("function __h%1(){return __host.call(%2,Array.prototype.slice.call(arguments));}")
+                    .arg(i)
+                    .arg(index));
             return;
         }
     }
@@ -269,8 +269,7 @@ int ReportScript::addSlot(int exprId, const Slot &slot)
     auto &e = m_expressions[exprId];
     for (int i = 0; i < e.inputs.size(); ++i) {
         const Slot &s = e.inputs.at(i);
-        if (s.type == slot.type && s.dataSet == slot.dataSet && s.field == slot.field
-            && s.aggregate == slot.aggregate)
+        if (s.type == slot.type && s.dataSet == slot.dataSet && s.field == slot.field && s.aggregate == slot.aggregate)
             return i;
     }
     e.inputs.append(slot);
@@ -285,7 +284,11 @@ int ReportScript::addSlot(int exprId, const Slot &slot)
 
 static bool systemSlot(const QString &name, ReportScript::Slot::Type *type)
 {
-    struct Name { const char *n; ReportScript::Slot::Type t; };
+    struct Name
+    {
+        const char *n;
+        ReportScript::Slot::Type t;
+    };
     static const Name names[] = {{"Page", ReportScript::Slot::Page},
                                  {"TotalPages", ReportScript::Slot::TotalPages},
                                  {"Row", ReportScript::Slot::Row},
@@ -340,9 +343,8 @@ bool ReportScript::reference(const QString &content, int exprId, QString *js, QS
 
 bool ReportScript::translate(const QString &s, int exprId, QString *js, QString *error)
 {
-    static const QStringList aggregateNames = {QStringLiteral("SUM"), QStringLiteral("COUNT"),
-                                               QStringLiteral("AVG"), QStringLiteral("MIN"),
-                                               QStringLiteral("MAX")};
+    static const QStringList aggregateNames = {QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("AVG"),
+                                               QStringLiteral("MIN"), QStringLiteral("MAX")};
     QString out;
     int i = 0;
     QString previousWord;
@@ -434,8 +436,8 @@ bool ReportScript::translate(const QString &s, int exprId, QString *js, QString 
                 }
                 if (host >= 0) {
                     out += QStringLiteral("__h%1").arg(host);
-                } else if (m_engine.globalObject().hasProperty(word) || previousWord == QLatin1String("new")
-                           || previousWord == QLatin1String("function")) {
+                } else if (m_engine.globalObject().hasProperty(word) || previousWord == QLatin1String("new") ||
+                           previousWord == QLatin1String("function")) {
                     out += word;
                 } else {
                     *error = QStringLiteral("未知函数 %1").arg(word);
@@ -531,12 +533,18 @@ QVariant ReportScript::slotValue(const Slot &slot, const ReportEvalContext &c) c
         const ReportDataSet *ds = c.dataSets.value(slot.dataSet);
         return ds ? ds->value(c.cursor.value(slot.dataSet), slot.field) : QVariant();
     }
-    case Slot::Page: return c.page;
-    case Slot::TotalPages: return c.totalPages;
-    case Slot::Row: return c.row;
-    case Slot::Date: return c.date;
-    case Slot::Time: return c.time;
-    case Slot::Aggregate: return c.aggregateValues.value(slot.aggregate);
+    case Slot::Page:
+        return c.page;
+    case Slot::TotalPages:
+        return c.totalPages;
+    case Slot::Row:
+        return c.row;
+    case Slot::Date:
+        return c.date;
+    case Slot::Time:
+        return c.time;
+    case Slot::Aggregate:
+        return c.aggregateValues.value(slot.aggregate);
     }
     return {};
 }
@@ -544,16 +552,23 @@ QVariant ReportScript::slotValue(const Slot &slot, const ReportEvalContext &c) c
 QJSValue ReportScript::toJs(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::UnknownType: return QJSValue(QJSValue::NullValue);
-    case QMetaType::QString: return QJSValue(v.toString());
-    case QMetaType::Bool: return QJSValue(v.toBool());
-    case QMetaType::Int: return QJSValue(v.toInt());
+    case QMetaType::UnknownType:
+        return QJSValue(QJSValue::NullValue);
+    case QMetaType::QString:
+        return QJSValue(v.toString());
+    case QMetaType::Bool:
+        return QJSValue(v.toBool());
+    case QMetaType::Int:
+        return QJSValue(v.toInt());
     case QMetaType::Double:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::UInt: return QJSValue(v.toDouble());
-    case QMetaType::QDate: return m_engine.toScriptValue(QDateTime(v.toDate(), QTime(0, 0)));
-    case QMetaType::QTime: return QJSValue(v.toTime().toString(QStringLiteral("hh:mm:ss")));
+    case QMetaType::UInt:
+        return QJSValue(v.toDouble());
+    case QMetaType::QDate:
+        return m_engine.toScriptValue(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::QTime:
+        return QJSValue(v.toTime().toString(QStringLiteral("hh:mm:ss")));
     default:
         if (v.isNull())
             return QJSValue(QJSValue::NullValue);

@@ -21,7 +21,16 @@ class ReportScript
 public:
     struct Slot
     {
-        enum Type { Field, Page, TotalPages, Row, Date, Time, Aggregate } type = Field;
+        enum Type
+        {
+            Field,
+            Page,
+            TotalPages,
+            Row,
+            Date,
+            Time,
+            Aggregate
+        } type = Field;
         int dataSet = -1;
         int field = -1;
         int aggregate = -1;
@@ -45,7 +54,14 @@ public:
     };
     struct Aggregate
     {
-        enum Function { Sum, Count, Avg, Min, Max } function = Sum;
+        enum Function
+        {
+            Sum,
+            Count,
+            Avg,
+            Min,
+            Max
+        } function = Sum;
         int inner = -1;   // expression id, -1 for COUNT()
         int dataSet = -1; // the data set the inner expression reads, -1 when it reads none
         QString bandName; // second argument: the data band whose rows are counted

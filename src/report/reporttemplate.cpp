@@ -4,9 +4,13 @@
 
 bool ReportPageSettings::paperSize(const QString &paper, double *width, double *height)
 {
-    struct Paper { const char *name; double w, h; };
-    static const Paper papers[] = {{"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210},
-                                   {"B5", 176, 250}, {"Letter", 215.9, 279.4}};
+    struct Paper
+    {
+        const char *name;
+        double w, h;
+    };
+    static const Paper papers[] = {
+        {"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"B5", 176, 250}, {"Letter", 215.9, 279.4}};
     for (const auto &p : papers) {
         if (paper.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) {
             *width = p.w;
@@ -19,10 +23,10 @@ bool ReportPageSettings::paperSize(const QString &paper, double *width, double *
 
 bool ReportPageSettings::operator==(const ReportPageSettings &o) const
 {
-    return paper == o.paper && qFuzzyCompare(width, o.width) && qFuzzyCompare(height, o.height)
-        && landscape == o.landscape && qFuzzyCompare(1 + marginLeft, 1 + o.marginLeft)
-        && qFuzzyCompare(1 + marginTop, 1 + o.marginTop) && qFuzzyCompare(1 + marginRight, 1 + o.marginRight)
-        && qFuzzyCompare(1 + marginBottom, 1 + o.marginBottom);
+    return paper == o.paper && qFuzzyCompare(width, o.width) && qFuzzyCompare(height, o.height) &&
+           landscape == o.landscape && qFuzzyCompare(1 + marginLeft, 1 + o.marginLeft) &&
+           qFuzzyCompare(1 + marginTop, 1 + o.marginTop) && qFuzzyCompare(1 + marginRight, 1 + o.marginRight) &&
+           qFuzzyCompare(1 + marginBottom, 1 + o.marginBottom);
 }
 
 int ReportTemplate::indexOfBand(const QString &bandName) const
@@ -51,6 +55,6 @@ QString ReportTemplate::uniqueName(const QString &prefix) const
 
 bool ReportTemplate::operator==(const ReportTemplate &o) const
 {
-    return page == o.page && bands == o.bands && title == o.title && extraAttributes == o.extraAttributes
-        && extraChildren == o.extraChildren && extraPageAttributes == o.extraPageAttributes;
+    return page == o.page && bands == o.bands && title == o.title && extraAttributes == o.extraAttributes &&
+           extraChildren == o.extraChildren && extraPageAttributes == o.extraPageAttributes;
 }

@@ -80,20 +80,28 @@ Qt::Alignment alignmentFromText(const QString &text)
 QString frameText(unsigned char sides)
 {
     QString s;
-    if (sides & 1) s += QLatin1Char('l');
-    if (sides & 2) s += QLatin1Char('t');
-    if (sides & 4) s += QLatin1Char('r');
-    if (sides & 8) s += QLatin1Char('b');
+    if (sides & 1)
+        s += QLatin1Char('l');
+    if (sides & 2)
+        s += QLatin1Char('t');
+    if (sides & 4)
+        s += QLatin1Char('r');
+    if (sides & 8)
+        s += QLatin1Char('b');
     return s;
 }
 
 unsigned char frameFromText(const QString &s)
 {
     unsigned char sides = 0;
-    if (s.contains(QLatin1Char('l'))) sides |= 1;
-    if (s.contains(QLatin1Char('t'))) sides |= 2;
-    if (s.contains(QLatin1Char('r'))) sides |= 4;
-    if (s.contains(QLatin1Char('b'))) sides |= 8;
+    if (s.contains(QLatin1Char('l')))
+        sides |= 1;
+    if (s.contains(QLatin1Char('t')))
+        sides |= 2;
+    if (s.contains(QLatin1Char('r')))
+        sides |= 4;
+    if (s.contains(QLatin1Char('b')))
+        sides |= 8;
     return sides;
 }
 
@@ -123,9 +131,9 @@ public:
         const double v = t.toDouble(&good);
         if (!good || !std::isfinite(v) || std::fabs(v) > largestNumber) {
             *ok = false;
-            m_bad = QStringLiteral("属性 %1 %2").arg(QString::fromLatin1(name),
-                                                     good && std::isfinite(v) ? QStringLiteral("超出范围")
-                                                                              : QStringLiteral("不是数字"));
+            m_bad = QStringLiteral("属性 %1 %2")
+                        .arg(QString::fromLatin1(name),
+                             good && std::isfinite(v) ? QStringLiteral("超出范围") : QStringLiteral("不是数字"));
             return fallback;
         }
         return v;
@@ -165,8 +173,7 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
     Attributes a(xml.attributes());
     bool ok = true;
     obj->name = a.text("name");
-    obj->geometry = QRectF(a.number("x", 0, &ok), a.number("y", 0, &ok), a.number("w", 20, &ok),
-                           a.number("h", 5, &ok));
+    obj->geometry = QRectF(a.number("x", 0, &ok), a.number("y", 0, &ok), a.number("w", 20, &ok), a.number("h", 5, &ok));
     obj->fontFamily = a.text("font", ReportObject::defaultFontFamily());
     obj->fontSize = a.number("size", 10, &ok);
     obj->bold = a.flag("bold", false);
@@ -185,8 +192,8 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
     obj->lineWidth = a.number("lineWidth", 0.2, &ok);
     obj->keepAspect = a.flag("keepAspect", true);
     const QString type = a.text("type", QStringLiteral("code128"));
-    obj->barcodeType = type == QLatin1String("ean13") ? ReportObject::BarcodeType::Ean13
-                                                      : ReportObject::BarcodeType::Code128;
+    obj->barcodeType =
+        type == QLatin1String("ean13") ? ReportObject::BarcodeType::Ean13 : ReportObject::BarcodeType::Code128;
     obj->showBarcodeText = a.flag("showText", true);
     obj->extraAttributes = a.rest();
     if (!ok) {
@@ -206,8 +213,7 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
         } else if (token == QXmlStreamReader::StartElement) {
             sawChild = true;
             obj->extraChildren.append(ReportXmlNode::read(xml));
-        }
-        else if (token == QXmlStreamReader::EndElement)
+        } else if (token == QXmlStreamReader::EndElement)
             break;
     }
     if (kind == ReportObject::Kind::Image)
@@ -222,7 +228,8 @@ bool readBand(QXmlStreamReader &xml, ReportBand *band, QString *error)
     Attributes a(xml.attributes());
     bool ok = true;
     if (!ReportBand::kindFromName(a.text("kind"), &band->kind)) {
-        *error = QStringLiteral("未知的数据带类型 \"%1\"").arg(xml.attributes().value(QStringLiteral("kind")).toString());
+        *error =
+            QStringLiteral("未知的数据带类型 \"%1\"").arg(xml.attributes().value(QStringLiteral("kind")).toString());
         return false;
     }
     band->name = a.text("name");
@@ -295,8 +302,8 @@ void writeObject(QXmlStreamWriter &xml, const ReportObject &o)
         if (o.frame.color != d.frame.color)
             xml.writeAttribute(QStringLiteral("frameColor"), colorText(o.frame.color));
     }
-    if ((o.kind == ReportObject::Kind::Line || o.kind == ReportObject::Kind::Rect)
-        && !qFuzzyCompare(o.lineWidth, d.lineWidth))
+    if ((o.kind == ReportObject::Kind::Line || o.kind == ReportObject::Kind::Rect) &&
+        !qFuzzyCompare(o.lineWidth, d.lineWidth))
         xml.writeAttribute(QStringLiteral("lineWidth"), number(o.lineWidth));
     if (o.kind == ReportObject::Kind::Image && !o.keepAspect)
         xml.writeAttribute(QStringLiteral("keepAspect"), boolText(false));
@@ -365,10 +372,10 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
     }
     QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement()) {
-        *error = xml.hasError() ? QStringLiteral("模板文件不是有效的 XML（第 %1 行）：%2")
-                                      .arg(xml.lineNumber())
-                                      .arg(xml.errorString())
-                                : QStringLiteral("模板文件是空的");
+        *error =
+            xml.hasError()
+                ? QStringLiteral("模板文件不是有效的 XML（第 %1 行）：%2").arg(xml.lineNumber()).arg(xml.errorString())
+                : QStringLiteral("模板文件是空的");
         return false;
     }
     if (xml.name() != rootName) {

@@ -16,14 +16,9 @@
 #include <QVBoxLayout>
 
 ReportViewer::ReportViewer(ReportEngine *engine, QWidget *parent)
-    : QWidget(parent)
-    , m_engine(engine)
-    , m_preview(new ReportPreview(this))
-    , m_toolBar(new QToolBar(this))
-    , m_zoom(new QComboBox(this))
-    , m_page(new QSpinBox(this))
-    , m_pageCount(new QLabel(this))
-    , m_search(new QLineEdit(this))
+    : QWidget(parent), m_engine(engine), m_preview(new ReportPreview(this)), m_toolBar(new QToolBar(this)),
+      m_zoom(new QComboBox(this)), m_page(new QSpinBox(this)), m_pageCount(new QLabel(this)),
+      m_search(new QLineEdit(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,12 +61,14 @@ ReportViewer::ReportViewer(ReportEngine *engine, QWidget *parent)
     m_toolBar->addWidget(m_zoom);
     m_toolBar->addSeparator();
 
-    m_toolBar->addAction(QStringLiteral("上一页"), this, [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+    m_toolBar->addAction(QStringLiteral("上一页"), this,
+                         [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
     m_page->setObjectName(QStringLiteral("page"));
     m_page->setMinimum(1);
     m_toolBar->addWidget(m_page);
     m_toolBar->addWidget(m_pageCount);
-    m_toolBar->addAction(QStringLiteral("下一页"), this, [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+    m_toolBar->addAction(QStringLiteral("下一页"), this,
+                         [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
     connect(m_page, &QSpinBox::valueChanged, this, [this](int v) {
         if (v - 1 != m_preview->currentPage())
             m_preview->setCurrentPage(v - 1);
@@ -148,11 +145,10 @@ bool ReportViewer::exportDocument(ReportEngine::ExportFormat format, const QStri
 {
     QString target = fileName;
     if (target.isEmpty()) {
-        const QString proposal = m_suggested.isEmpty()
-            ? QString()
-            : m_suggested + QLatin1Char('.') + ReportEngine::defaultSuffix(format);
-        target = QFileDialog::getSaveFileName(this, QStringLiteral("导出文件"), proposal,
-                                              ReportEngine::fileFilter(format));
+        const QString proposal =
+            m_suggested.isEmpty() ? QString() : m_suggested + QLatin1Char('.') + ReportEngine::defaultSuffix(format);
+        target =
+            QFileDialog::getSaveFileName(this, QStringLiteral("导出文件"), proposal, ReportEngine::fileFilter(format));
         if (target.isEmpty())
             return false;
         if (!target.contains(QLatin1Char('.')))

@@ -68,9 +68,12 @@ public:
         m_strings.append(f.family.toUtf8());
         format_set_font_name(fmt, m_strings.last().constData());
         format_set_font_size(fmt, f.size);
-        if (f.bold) format_set_bold(fmt);
-        if (f.italic) format_set_italic(fmt);
-        if (f.underline) format_set_underline(fmt, LXW_UNDERLINE_SINGLE);
+        if (f.bold)
+            format_set_bold(fmt);
+        if (f.italic)
+            format_set_italic(fmt);
+        if (f.underline)
+            format_set_underline(fmt, LXW_UNDERLINE_SINGLE);
         format_set_font_color(fmt, p.color.rgb() & 0xFFFFFF);
         if (p.background.isValid()) {
             format_set_pattern(fmt, LXW_PATTERN_SOLID);
@@ -85,10 +88,14 @@ public:
         if (p.lines.size() > 1)
             format_set_text_wrap(fmt);
         if (withFrame && p.frame.sides) {
-            if (p.frame.has(ReportFrameSide::Left)) format_set_left(fmt, LXW_BORDER_THIN);
-            if (p.frame.has(ReportFrameSide::Top)) format_set_top(fmt, LXW_BORDER_THIN);
-            if (p.frame.has(ReportFrameSide::Right)) format_set_right(fmt, LXW_BORDER_THIN);
-            if (p.frame.has(ReportFrameSide::Bottom)) format_set_bottom(fmt, LXW_BORDER_THIN);
+            if (p.frame.has(ReportFrameSide::Left))
+                format_set_left(fmt, LXW_BORDER_THIN);
+            if (p.frame.has(ReportFrameSide::Top))
+                format_set_top(fmt, LXW_BORDER_THIN);
+            if (p.frame.has(ReportFrameSide::Right))
+                format_set_right(fmt, LXW_BORDER_THIN);
+            if (p.frame.has(ReportFrameSide::Bottom))
+                format_set_bottom(fmt, LXW_BORDER_THIN);
         }
         const QString excel = p.numeric ? ReportFormat::excelFormat(p.format) : QString();
         if (!excel.isEmpty()) {
@@ -216,7 +223,11 @@ bool writeData(const ReportDocument &doc, lxw_workbook *wb, lxw_worksheet *ws, Q
         *error = QStringLiteral("报表没有数据行可以导出");
         return false;
     }
-    struct Column { QString object; double left, right; };
+    struct Column
+    {
+        QString object;
+        double left, right;
+    };
     QList<Column> columns;
     const ReportPrimitive *firstRowItem = nullptr;
     int firstPage = -1;
@@ -242,7 +253,8 @@ bool writeData(const ReportDocument &doc, lxw_workbook *wb, lxw_worksheet *ws, Q
         QString caption = columns.at(c).object;
         double best = -1;
         for (const auto &p : doc.pages.at(firstPage).items) {
-            if (p.kind != ReportPrimitive::Kind::Text || p.band == band || p.rect.bottom() > firstRowItem->rect.top() + 0.5)
+            if (p.kind != ReportPrimitive::Kind::Text || p.band == band ||
+                p.rect.bottom() > firstRowItem->rect.top() + 0.5)
                 continue;
             const double overlap = qMin(p.rect.right(), columns.at(c).right) - qMax(p.rect.left(), columns.at(c).left);
             if (overlap < 0.5 * (columns.at(c).right - columns.at(c).left))

@@ -10,6 +10,10 @@ class ReportDocument;
 class ReportXlsxExporter
 {
 public:
-    enum class Mode { Layout, Data };
+    enum class Mode
+    {
+        Layout,
+        Data
+    };
     static bool write(const ReportDocument &document, const QString &fileName, Mode mode, QString *error);
 };

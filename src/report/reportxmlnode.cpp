@@ -38,6 +38,5 @@ void ReportXmlNode::write(QXmlStreamWriter &writer) const
 
 bool ReportXmlNode::operator==(const ReportXmlNode &other) const
 {
-    return name == other.name && attributes == other.attributes && text == other.text
-        && children == other.children;
+    return name == other.name && attributes == other.attributes && text == other.text && children == other.children;
 }

@@ -35,8 +35,8 @@ DataPacket notesPacket(int rows = 5)
     p.addField({u"SL"_s, FieldType::Integer, 8, 0});
     p.addField({u"YJS"_s, FieldType::Text, 1, 0});
     for (int r = 0; r < rows; ++r)
-        p.appendRow({u"SHD%1"_s.arg(r + 1, 4, 10, QChar(u'0')), u"客户%1号"_s.arg(r + 1),
-                     QDate(2024, 3, 1 + r), QDateTime(QDate(2024, 3, 1 + r), QTime(8, 30 + r, 15)),
+        p.appendRow({u"SHD%1"_s.arg(r + 1, 4, 10, QChar(u'0')), u"客户%1号"_s.arg(r + 1), QDate(2024, 3, 1 + r),
+                     QDateTime(QDate(2024, 3, 1 + r), QTime(8, 30 + r, 15)),
                      QVariant::fromValue(FixedDecimal::fromText(u"%1.125"_s.arg(r * 100 + 12))), qint64(r + 1),
                      r % 2 ? u"1"_s : u"0"_s});
     return p;
@@ -143,7 +143,8 @@ QStringList styleFormats(const QString &file)
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"numFmt")
-            custom.insert(x.attributes().value(u"numFmtId"_s).toInt(), x.attributes().value(u"formatCode"_s).toString());
+            custom.insert(x.attributes().value(u"numFmtId"_s).toInt(),
+                          x.attributes().value(u"formatCode"_s).toString());
         else if (x.isStartElement() && x.name() == u"cellXfs")
             inCellXfs = true;
         else if (x.isEndElement() && x.name() == u"cellXfs")
@@ -304,29 +305,25 @@ void TestDataGrid::displayFormats_data()
     QTest::newRow("no decimals, dot") << int(FieldType::Fixed) << fixed("12.5") << u"0."_s << u"13"_s;
     QTest::newRow("no decimals") << int(FieldType::Fixed) << fixed("7.4999") << u"0"_s << u"7"_s;
     QTest::newRow("four decimals") << int(FieldType::Fixed) << fixed("1.5") << u"0.0000"_s << u"1.5000"_s;
-    QTest::newRow("grouping") << int(FieldType::Fixed) << fixed("-1234567.5") << u"#,##0.00"_s
-                              << u"-1,234,567.50"_s;
-    QTest::newRow("integer with decimals") << int(FieldType::Integer) << QVariant(qint64(7)) << u"0.00"_s
-                                           << u"7.00"_s;
+    QTest::newRow("grouping") << int(FieldType::Fixed) << fixed("-1234567.5") << u"#,##0.00"_s << u"-1,234,567.50"_s;
+    QTest::newRow("integer with decimals") << int(FieldType::Integer) << QVariant(qint64(7)) << u"0.00"_s << u"7.00"_s;
     QTest::newRow("float") << int(FieldType::Float) << QVariant(2.5) << u"0.0"_s << u"2.5"_s;
-    QTest::newRow("no format keeps the exact value") << int(FieldType::Fixed) << fixed("12.5000") << QString()
-                                                     << u"12.5"_s;
+    QTest::newRow("no format keeps the exact value")
+        << int(FieldType::Fixed) << fixed("12.5000") << QString() << u"12.5"_s;
     QTest::newRow("null") << int(FieldType::Fixed) << QVariant() << u"0.00"_s << QString();
-    QTest::newRow("date") << int(FieldType::Date) << QVariant(QDate(2024, 3, 5)) << u"yyyy-mm-dd"_s
-                          << u"2024-03-05"_s;
+    QTest::newRow("date") << int(FieldType::Date) << QVariant(QDate(2024, 3, 5)) << u"yyyy-mm-dd"_s << u"2024-03-05"_s;
     QTest::newRow("date unformatted") << int(FieldType::Date) << QVariant(QDate(2024, 3, 5)) << QString()
                                       << u"2024-03-05"_s;
     QTest::newRow("timestamp, nn minutes")
         << int(FieldType::Timestamp) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)))
         << u"yyyy-mm-dd hh:nn:ss"_s << u"2024-03-05 14:07:09"_s;
     QTest::newRow("timestamp, mm after hh")
-        << int(FieldType::Timestamp) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)))
-        << u"yyyy/mm/dd hh:mm"_s << u"2024/03/05 14:07"_s;
-    QTest::newRow("timestamp shown as date") << int(FieldType::Timestamp)
-                                             << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)))
-                                             << u"yyyy-mm-dd"_s << u"2024-12-31"_s;
-    QTest::newRow("text under a number format") << int(FieldType::Text) << QVariant(u"abc"_s) << u"0.00"_s
-                                                << u"abc"_s;
+        << int(FieldType::Timestamp) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))) << u"yyyy/mm/dd hh:mm"_s
+        << u"2024/03/05 14:07"_s;
+    QTest::newRow("timestamp shown as date")
+        << int(FieldType::Timestamp) << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))) << u"yyyy-mm-dd"_s
+        << u"2024-12-31"_s;
+    QTest::newRow("text under a number format") << int(FieldType::Text) << QVariant(u"abc"_s) << u"0.00"_s << u"abc"_s;
 }
 
 void TestDataGrid::displayFormats()
@@ -367,9 +364,7 @@ void TestDataGrid::checkBoxColumn()
     // Rows 1 and 3 are ticked, 0 and 2 are not; rows of the same colour compare.
     g.setCurrentRow(3);
     g.view()->clearSelection();
-    auto cell = [&](int row) {
-        return grabRect(g.view()->viewport(), g.view()->visualRect(m->index(row, col)));
-    };
+    auto cell = [&](int row) { return grabRect(g.view()->viewport(), g.view()->visualRect(m->index(row, col))); };
     const QImage unticked0 = cell(0), unticked2 = cell(2);
     QCOMPARE(unticked0, unticked2);
     // An unticked box is still drawn: the cell is not plain background.
@@ -377,8 +372,8 @@ void TestDataGrid::checkBoxColumn()
     plain.fill(unticked0.pixel(1, 1));
     QVERIFY(unticked0 != plain);
     // Ticking row 2 changes its drawing against row 0, which has the same background.
-    g.updateRow(2, {u"SHD0003"_s, u"x"_s, QDate(2024, 3, 3), QDateTime(), QVariant::fromValue(fx("1")), qint64(1),
-                    u"1"_s});
+    g.updateRow(
+        2, {u"SHD0003"_s, u"x"_s, QDate(2024, 3, 3), QDateTime(), QVariant::fromValue(fx("1")), qint64(1), u"1"_s});
     QVERIFY(cell(2) != unticked0);
     QCOMPARE(m->index(2, col).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
@@ -403,8 +398,8 @@ void TestDataGrid::footerSumsAndTexts()
     QCOMPARE(g.footerText(1), QString());
 
     // The sums follow the rows.
-    g.appendRow({u"N9"_s, u"乙"_s, QDate(2024, 1, 2), QDateTime(), QVariant::fromValue(fx("1234.005")), qint64(4),
-                 u"1"_s});
+    g.appendRow(
+        {u"N9"_s, u"乙"_s, QDate(2024, 1, 2), QDateTime(), QVariant::fromValue(fx("1234.005")), qint64(4), u"1"_s});
     QCOMPARE(g.footerText(u"je"), u"1234.31"_s);
     g.removeRow(0);
     QCOMPARE(g.footerText(u"je"), u"1234.21"_s);
@@ -527,7 +522,7 @@ void TestDataGrid::columnsInDisplayOrder()
     g.setColumnVisible(3, false);
     showGrid(g, 900, 200);
     QHeaderView *hh = g.view()->horizontalHeader();
-    hh->moveSection(4, 0); // 金额 to the front
+    hh->moveSection(4, 0);     // 金额 to the front
     hh->resizeSection(0, 140); // 单据编号, now second
     QCOMPARE(g.columnCount(), 7);
     QCOMPARE(g.column(0).fieldName, u"je"_s);
@@ -606,8 +601,8 @@ void TestDataGrid::exportToXlsx()
         QCOMPARE(date.value.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1 + r))));
         QCOMPARE(formats.value(date.style), u"yyyy-mm-dd"_s);
         const Cell stamp = cells.value(u"D"_s + row);
-        const double expected = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1 + r)) +
-                                QTime(0, 0).secsTo(QTime(8, 30 + r, 15)) / 86400.0;
+        const double expected =
+            QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1 + r)) + QTime(0, 0).secsTo(QTime(8, 30 + r, 15)) / 86400.0;
         QVERIFY(qAbs(stamp.value.toDouble() - expected) < 1e-9);
         QCOMPARE(formats.value(stamp.style), u"yyyy-mm-dd hh:mm:ss"_s);
         // Numbers as numbers, exact, with the grid's number format.

@@ -269,8 +269,7 @@ void TestDialogs::realQuestionBox()
             return;
         checked = box->windowTitle() == u"友情提示："_s && box->text() == u"确定要退出吗？"_s &&
                   box->standardButtons() == (QMessageBox::Yes | QMessageBox::No) &&
-                  box->button(QMessageBox::Yes)->text() == u"是"_s &&
-                  box->button(QMessageBox::No)->text() == u"否"_s &&
+                  box->button(QMessageBox::Yes)->text() == u"是"_s && box->button(QMessageBox::No)->text() == u"否"_s &&
                   box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
     });
@@ -289,8 +288,8 @@ void TestDialogs::realInfoAndErrorBoxes()
     } seen;
     const auto capture = [&seen](QWidget *w) {
         if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            seen = {box->windowTitle(), box->text(), box->button(QMessageBox::Ok)->text(), box->standardButtons(),
-                    box->icon(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+            seen = {box->windowTitle(),     box->text(), box->button(QMessageBox::Ok)->text(),
+                    box->standardButtons(), box->icon(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         }
     };

@@ -28,8 +28,8 @@ struct SetCase
 constexpr TLbzdDecimals kDecimals{4, 3, 1};
 
 const Rows kXstjTail{
-    u"DJZE|单据总额|decimal|shown|JinEXiaoSu|"_s,  u"YHZE|优惠总额|decimal|shown|JinEXiaoSu|"_s,
-    u"YinSZE|应收总额|decimal|shown|JinEXiaoSu|"_s, u"YiSZE|已收总额|decimal|shown|JinEXiaoSu|"_s,
+    u"DJZE|单据总额|decimal|shown|JinEXiaoSu|"_s,    u"YHZE|优惠总额|decimal|shown|JinEXiaoSu|"_s,
+    u"YinSZE|应收总额|decimal|shown|JinEXiaoSu|"_s,  u"YiSZE|已收总额|decimal|shown|JinEXiaoSu|"_s,
     u"YSZYE|应收总余额|decimal|shown|JinEXiaoSu|"_s, u"YFZE|运费总额|decimal|shown|JinEXiaoSu|"_s,
 };
 
@@ -42,16 +42,25 @@ const Rows kXsMxtjTail{
 QList<SetCase> allSets()
 {
     return {
-        {"ZtlbLbzdSetPro", &ZtlbLbzdSetPro, u"ZTM"_s, u"DESC"_s,
+        {"ZtlbLbzdSetPro",
+         &ZtlbLbzdSetPro,
+         u"ZTM"_s,
+         u"DESC"_s,
          {u"ZTM|账套名|text|shown|—|"_s, u"ZTDIR|账套文件夹|text|shown|—|"_s, u"JLRQ|建立时间|date-time|shown|—|"_s,
           u"BZ|备注|text|shown|—|left-aligned"_s}},
-        {"SpzlLbzdSetPro", &SpzlLbzdSetPro, u"SPMC"_s, u"DESC"_s,
+        {"SpzlLbzdSetPro",
+         &SpzlLbzdSetPro,
+         u"SPMC"_s,
+         u"DESC"_s,
          {u"SPMC|商品名称|text|always shown|—|importable"_s, u"XHGG|型号规格|text|always shown|—|importable"_s,
           u"DW|单位|text|shown|—|importable"_s, u"DJ|单价|decimal|shown|DanJiaXiaoSu|importable"_s,
           u"BZ|备注|text|shown|—|importable"_s, u"LBBH|类别编号|text|always hidden|—|"_s,
           u"JM|助记码|text|shown|—|importable"_s, u"ID|ID|text|always hidden|—|"_s,
           u"TXM|条形码|text|always shown|—|importable"_s}},
-        {"WldwzlLbzdSetPro", &WldwzlLbzdSetPro, u"DWMC"_s, u"DESC"_s,
+        {"WldwzlLbzdSetPro",
+         &WldwzlLbzdSetPro,
+         u"DWMC"_s,
+         u"DESC"_s,
          {u"DWMC|客户名称|text|shown|—|importable"_s, u"KHH|开户行|text|shown|—|importable"_s,
           u"ZH|账号|text|shown|—|importable"_s, u"SH|税号|text|shown|—|importable"_s,
           u"LXR|联系人|text|shown|—|importable"_s, u"LXDH|联系电话|text|shown|—|importable"_s,
@@ -59,7 +68,10 @@ QList<SetCase> allSets()
           u"BZ|备注|text|shown|—|importable"_s, u"LBBH|类别编号|text|always hidden|—|"_s,
           u"JM|助记码|text|shown|—|importable"_s, u"ID|ID|text|always hidden|—|"_s,
           u"CZ|传真|text|shown|—|importable"_s}},
-        {"YgzlLbzdSetPro", &YgzlLbzdSetPro, u"YGXM"_s, u"DESC"_s,
+        {"YgzlLbzdSetPro",
+         &YgzlLbzdSetPro,
+         u"YGXM"_s,
+         u"DESC"_s,
          {u"YGXM|员工姓名|text|shown|—|importable"_s, u"XB|性别|text|shown|—|importable"_s,
           u"CSRQ|出生日期|date|shown|—|importable"_s, u"RQRQ|入企日期|date|shown|—|importable"_s,
           u"SFZH|身份证号|text|shown|—|importable"_s, u"SJHM|手机号码|text|shown|—|importable"_s,
@@ -67,39 +79,62 @@ QList<SetCase> allSets()
           u"LBBH|类别编号|text|always hidden|—|"_s, u"JM|助记码|text|shown|—|importable"_s,
           u"KDL|可登录|decimal|always hidden|—|"_s, u"MM|密码|text|always hidden|—|"_s,
           u"QX|权限|text|always hidden|—|"_s, u"ID|ID|text|always hidden|—|"_s}},
-        {"ShdZbzdSetPro", &ShdZbzdSetPro, u"LSH"_s, u"DESC"_s,
-         {u"LSH|流水号|text|shown|—|"_s,          u"DJBH|单据编号|text|shown|—|"_s,
-          u"DDH|订单号|text|shown|—|"_s,          u"WLDW|客户名称|text|shown|—|"_s,
-          u"JSR|经手人|text|shown|—|"_s,          u"CYDW|承运单位|text|shown|—|"_s,
-          u"CYR|承运人|text|shown|—|"_s,          u"CYDH|承运电话|text|shown|—|"_s,
-          u"YDHM|运单号码|text|shown|—|"_s,        u"YF|运费|decimal|shown|JinEXiaoSu|"_s,
-          u"DJJE|单据金额|decimal|shown|JinEXiaoSu|"_s, u"YHJE|优惠金额|decimal|shown|JinEXiaoSu|"_s,
-          u"BDYS|本单应收|decimal|shown|JinEXiaoSu|"_s, u"YJJE|本单已收|decimal|shown|JinEXiaoSu|"_s,
-          u"YJYE|应收余额|decimal|shown|JinEXiaoSu|"_s, u"YJQ|已结清|logical|shown|—|"_s,
-          u"FPHM|发票号码|text|shown|—|"_s,        u"YWRQ|业务日期|date|shown|—|"_s,
-          u"LRSJ|录入时间|date-time|shown|—|"_s,   u"LRY|录入员|text|shown|—|"_s,
-          u"BZ|备注|text|shown|—|"_s,             u"SHR|审核人|text|shown|—|"_s,
-          u"YSH|已审核|logical|shown|—|"_s,        u"SHSJ|审核时间|text|shown|—|"_s,
-          u"DFDZ|收货地址|text|shown|—|"_s,        u"DFDH|收货电话|text|shown|—|"_s,
-          u"DFLXR|收货人|text|shown|—|"_s,         u"WLXX|WLXX|decimal|always hidden|—|"_s,
-          u"WLDWXX|WLDWXX|decimal|always hidden|—|"_s, u"WLDWID|WLDWID|text|always hidden|—|"_s,
-          u"WLDWLBBH|WLDWLBBH|text|always hidden|—|"_s, u"JSRID|JSRID|text|always hidden|—|"_s,
+        {"ShdZbzdSetPro",
+         &ShdZbzdSetPro,
+         u"LSH"_s,
+         u"DESC"_s,
+         {u"LSH|流水号|text|shown|—|"_s,
+          u"DJBH|单据编号|text|shown|—|"_s,
+          u"DDH|订单号|text|shown|—|"_s,
+          u"WLDW|客户名称|text|shown|—|"_s,
+          u"JSR|经手人|text|shown|—|"_s,
+          u"CYDW|承运单位|text|shown|—|"_s,
+          u"CYR|承运人|text|shown|—|"_s,
+          u"CYDH|承运电话|text|shown|—|"_s,
+          u"YDHM|运单号码|text|shown|—|"_s,
+          u"YF|运费|decimal|shown|JinEXiaoSu|"_s,
+          u"DJJE|单据金额|decimal|shown|JinEXiaoSu|"_s,
+          u"YHJE|优惠金额|decimal|shown|JinEXiaoSu|"_s,
+          u"BDYS|本单应收|decimal|shown|JinEXiaoSu|"_s,
+          u"YJJE|本单已收|decimal|shown|JinEXiaoSu|"_s,
+          u"YJYE|应收余额|decimal|shown|JinEXiaoSu|"_s,
+          u"YJQ|已结清|logical|shown|—|"_s,
+          u"FPHM|发票号码|text|shown|—|"_s,
+          u"YWRQ|业务日期|date|shown|—|"_s,
+          u"LRSJ|录入时间|date-time|shown|—|"_s,
+          u"LRY|录入员|text|shown|—|"_s,
+          u"BZ|备注|text|shown|—|"_s,
+          u"SHR|审核人|text|shown|—|"_s,
+          u"YSH|已审核|logical|shown|—|"_s,
+          u"SHSJ|审核时间|text|shown|—|"_s,
+          u"DFDZ|收货地址|text|shown|—|"_s,
+          u"DFDH|收货电话|text|shown|—|"_s,
+          u"DFLXR|收货人|text|shown|—|"_s,
+          u"WLXX|WLXX|decimal|always hidden|—|"_s,
+          u"WLDWXX|WLDWXX|decimal|always hidden|—|"_s,
+          u"WLDWID|WLDWID|text|always hidden|—|"_s,
+          u"WLDWLBBH|WLDWLBBH|text|always hidden|—|"_s,
+          u"JSRID|JSRID|text|always hidden|—|"_s,
           u"JSRLBBH|JSRLBBH|text|always hidden|—|"_s}},
-        {"ShdCbzdSetPro", &ShdCbzdSetPro, u"XH"_s, u"ASC"_s,
+        {"ShdCbzdSetPro",
+         &ShdCbzdSetPro,
+         u"XH"_s,
+         u"ASC"_s,
          {u"lsh|lsh|text|always hidden|—|never filled in"_s, u"XH|序号|integer|shown|—|never filled in"_s,
           u"SPMC|商品名称|text|shown|—|always filled in"_s, u"XHGG|型号规格|text|shown|—|always filled in"_s,
-          u"DW|单位|text|shown|—|always filled in"_s,
-          u"DJ|单价|decimal|shown|DanJiaXiaoSu|always filled in"_s,
+          u"DW|单位|text|shown|—|always filled in"_s, u"DJ|单价|decimal|shown|DanJiaXiaoSu|always filled in"_s,
           u"SL|数量|decimal|shown|SuLiangXiaoSu|always filled in"_s,
           u"JE|金额|decimal|shown|JinEXiaoSu|always filled in,read-only"_s,
           u"BZ|备注|text|shown|—|always filled in"_s}},
-        {"ShdMxZbzdSetPro", &ShdMxZbzdSetPro, QString(), QString(),
+        {"ShdMxZbzdSetPro",
+         &ShdMxZbzdSetPro,
+         QString(),
+         QString(),
          {u"LSH|流水号|text|shown|—|"_s, u"DJBH|单据编号|text|shown|—|"_s, u"DDH|订单号|text|shown|—|"_s,
           u"WLDW|客户名称|text|shown|—|"_s, u"JSR|经手人|text|shown|—|"_s, u"YWRQ|业务日期|date|shown|—|"_s,
           u"YSH|已审核|logical|shown|—|"_s, u"XH|序号|integer|shown|—|"_s, u"SPMC|商品名称|text|shown|—|"_s,
-          u"XHGG|型号规格|text|shown|—|"_s, u"DW|单位|text|shown|—|"_s,
-          u"DJ|单价|decimal|shown|DanJiaXiaoSu|"_s, u"SL|数量|decimal|shown|SuLiangXiaoSu|"_s,
-          u"JE|金额|decimal|shown|JinEXiaoSu|"_s, u"BZ|备注|text|shown|—|"_s,
+          u"XHGG|型号规格|text|shown|—|"_s, u"DW|单位|text|shown|—|"_s, u"DJ|单价|decimal|shown|DanJiaXiaoSu|"_s,
+          u"SL|数量|decimal|shown|SuLiangXiaoSu|"_s, u"JE|金额|decimal|shown|JinEXiaoSu|"_s, u"BZ|备注|text|shown|—|"_s,
           u"WLDWLBBH|WLDWLBBH|text|always hidden|—|"_s, u"JSRLBBH|JSRLBBH|text|always hidden|—|"_s,
           u"SPLBBH|SPLBBH|text|always hidden|—|"_s}},
         {"XstjZbzdSetPro", &XstjZbzdSetPro, QString(), QString(), Rows{u"RQ|日期|text|always shown|—|"_s} + kXstjTail},
@@ -120,8 +155,8 @@ QList<SetCase> allSets()
 
 TSuJuLeiXin_vo typeOf(const QString &t)
 {
-    static const QHash<QString, TSuJuLeiXin_vo> map{{u"integer"_s, sjlxZs}, {u"text"_s, sjlxWb},
-                                                    {u"decimal"_s, sjlxXs}, {u"date"_s, sjlxRq},
+    static const QHash<QString, TSuJuLeiXin_vo> map{{u"integer"_s, sjlxZs},     {u"text"_s, sjlxWb},
+                                                    {u"decimal"_s, sjlxXs},     {u"date"_s, sjlxRq},
                                                     {u"date-time"_s, sjlxRqsj}, {u"logical"_s, sjlxLj}};
     Q_ASSERT(map.contains(t));
     return map.value(t);
@@ -129,7 +164,8 @@ TSuJuLeiXin_vo typeOf(const QString &t)
 
 TLieXianShiFangShi modeOf(const QString &m)
 {
-    static const QHash<QString, TLieXianShiFangShi> map{{u"shown"_s, lxsXianShi}, {u"hidden"_s, lxsYinCang},
+    static const QHash<QString, TLieXianShiFangShi> map{{u"shown"_s, lxsXianShi},
+                                                        {u"hidden"_s, lxsYinCang},
                                                         {u"always shown"_s, lxsBiXian},
                                                         {u"always hidden"_s, lxsBiYin}};
     Q_ASSERT(map.contains(m));
@@ -173,8 +209,15 @@ TColInfo_vo expectedEntry(const QString &row)
 QString describe(const TColInfo_vo &c)
 {
     return u"%1|%2|xh %3|lk %4|dq %5|type %6|xs %7|tx %8|ws %9|ro %10|imp %11"_s.arg(c.DbZdm, c.CxXsm)
-        .arg(c.Xh).arg(c.Lk).arg(c.Dqfs).arg(c.Sjlx).arg(c.XSFS).arg(c.TXfs).arg(c.XSWS)
-        .arg(c.SFZD).arg(c.CanInport);
+        .arg(c.Xh)
+        .arg(c.Lk)
+        .arg(c.Dqfs)
+        .arg(c.Sjlx)
+        .arg(c.XSFS)
+        .arg(c.TXfs)
+        .arg(c.XSWS)
+        .arg(c.SFZD)
+        .arg(c.CanInport);
 }
 
 } // namespace

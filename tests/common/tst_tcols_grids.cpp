@@ -126,8 +126,10 @@ void TstTColsGrids::formatCdsSetsTheGridsFormats()
     cols.FillDbgrdCol(&grid);
 
     DataPacket p;
-    p.setFields({{u"LSH"_s, FieldType::Text, 20, 0}, {u"DJJE"_s, FieldType::Fixed, 8, 4},
-                 {u"YWRQ"_s, FieldType::Date, 4, 0}, {u"LRSJ"_s, FieldType::Timestamp, 8, 0}});
+    p.setFields({{u"LSH"_s, FieldType::Text, 20, 0},
+                 {u"DJJE"_s, FieldType::Fixed, 8, 4},
+                 {u"YWRQ"_s, FieldType::Date, 4, 0},
+                 {u"LRSJ"_s, FieldType::Timestamp, 8, 0}});
     p.appendRow({u"1"_s, QVariant::fromValue(FixedDecimal::fromText(u"12.5")), QDate(2024, 3, 5),
                  QDateTime(QDate(2024, 3, 5), QTime(8, 7, 6))});
     grid.setPacket(p);
@@ -226,8 +228,8 @@ void TstTColsGrids::entryGridLeavesOutNotFilledColumns()
     // The file cannot take the always-filled amount out of the grid.
     TMyStringGrid2 grid;
     cols.FillStrGrdCol(&grid);
-    QCOMPARE(gridCaptions(grid), (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"数量"_s,
-                                              u"金额"_s, u"备注"_s, u"附加二"_s}));
+    QCOMPARE(gridCaptions(grid), (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"数量"_s, u"金额"_s,
+                                              u"备注"_s, u"附加二"_s}));
     QVERIFY(grid.columnOfCaption(u"金额") > 0);
     QVERIFY(cols.ColInfos.at(cols.IndexOfDbZdm(u"JE"_s)).SFZD);
 }

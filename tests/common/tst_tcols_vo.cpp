@@ -283,16 +283,15 @@ void TstTColsVo::sortFields_data()
     QTest::addColumn<QStringList>("values");
 
     QTest::newRow("unknown and repeated dropped")
-        << QByteArray("SortFields=djbh,nosuch,djbh,\nSortValues=asc,asc,asc,\n")
-        << QStringList{u"djbh"_s} << QStringList{u"asc"_s};
+        << QByteArray("SortFields=djbh,nosuch,djbh,\nSortValues=asc,asc,asc,\n") << QStringList{u"djbh"_s}
+        << QStringList{u"asc"_s};
     QTest::newRow("repeat in other case dropped")
-        << QByteArray("SortFields=djbh,DJBH,ywrq,\nSortValues=asc,desc,asc,\n")
-        << QStringList{u"djbh"_s, u"ywrq"_s} << QStringList{u"asc"_s, u"desc"_s};
+        << QByteArray("SortFields=djbh,DJBH,ywrq,\nSortValues=asc,desc,asc,\n") << QStringList{u"djbh"_s, u"ywrq"_s}
+        << QStringList{u"asc"_s, u"desc"_s};
     QTest::newRow("empty list gives first column")
         << QByteArray("SortFields=\nSortValues=\n") << QStringList{u"djbh"_s} << QStringList{u"desc"_s};
     QTest::newRow("only unknown gives first column")
-        << QByteArray("SortFields=nosuch,\nSortValues=asc,\n") << QStringList{u"djbh"_s}
-        << QStringList{u"asc"_s};
+        << QByteArray("SortFields=nosuch,\nSortValues=asc,\n") << QStringList{u"djbh"_s} << QStringList{u"asc"_s};
     QTest::newRow("missing directions become desc")
         << QByteArray("SortFields=ywrq,djbh,\nSortValues=asc,\n") << QStringList{u"ywrq"_s, u"djbh"_s}
         << QStringList{u"asc"_s, u"desc"_s};
@@ -302,11 +301,9 @@ void TstTColsVo::sortFields_data()
     QTest::newRow("unknown direction becomes desc")
         << QByteArray("SortFields=ywrq,\nSortValues=up,\n") << QStringList{u"ywrq"_s} << QStringList{u"desc"_s};
     QTest::newRow("surplus directions cut")
-        << QByteArray("SortFields=ywrq,\nSortValues=asc,asc,asc,\n") << QStringList{u"ywrq"_s}
-        << QStringList{u"asc"_s};
-    QTest::newRow("without trailing comma")
-        << QByteArray("SortFields=ywrq,djbh\nSortValues=asc,asc\n") << QStringList{u"ywrq"_s, u"djbh"_s}
-        << QStringList{u"asc"_s, u"asc"_s};
+        << QByteArray("SortFields=ywrq,\nSortValues=asc,asc,asc,\n") << QStringList{u"ywrq"_s} << QStringList{u"asc"_s};
+    QTest::newRow("without trailing comma") << QByteArray("SortFields=ywrq,djbh\nSortValues=asc,asc\n")
+                                            << QStringList{u"ywrq"_s, u"djbh"_s} << QStringList{u"asc"_s, u"asc"_s};
     QTest::newRow("keys missing keep the current lists")
         << QByteArray("LockedColCount=0\n") << QStringList{u"ywrq"_s} << QStringList{u"asc"_s};
 }
@@ -333,12 +330,12 @@ void TstTColsVo::singleSort_data()
 
     QTest::newRow("saved") << QByteArray("LastSortField=ywrq\nLastSortValue=asc\nLastSortType=1\n") << u"ywrq"_s
                            << u"asc"_s << 1;
-    QTest::newRow("ASC stays ASC") << QByteArray("LastSortField=YWRQ\nLastSortValue=ASC\n") << u"YWRQ"_s
-                                   << u"ASC"_s << 0;
-    QTest::newRow("up becomes desc") << QByteArray("LastSortField=ywrq\nLastSortValue=up\n") << u"ywrq"_s
-                                     << u"desc"_s << 0;
-    QTest::newRow("unknown field becomes first") << QByteArray("LastSortField=nosuch\nLastSortValue=asc\n")
-                                                 << u"djbh"_s << u"asc"_s << 0;
+    QTest::newRow("ASC stays ASC") << QByteArray("LastSortField=YWRQ\nLastSortValue=ASC\n") << u"YWRQ"_s << u"ASC"_s
+                                   << 0;
+    QTest::newRow("up becomes desc") << QByteArray("LastSortField=ywrq\nLastSortValue=up\n") << u"ywrq"_s << u"desc"_s
+                                     << 0;
+    QTest::newRow("unknown field becomes first")
+        << QByteArray("LastSortField=nosuch\nLastSortValue=asc\n") << u"djbh"_s << u"asc"_s << 0;
     QTest::newRow("missing keys") << QByteArray("LockedColCount=0\n") << u"djbh"_s << u"desc"_s << 0;
     QTest::newRow("corrupt type") << QByteArray("LastSortType=multi\n") << u"djbh"_s << u"desc"_s << 0;
     // The sort dialog refuses such a layout; the value itself is carried as it was read.
@@ -497,13 +494,13 @@ void TstTColsVo::handEditedFile()
     QCOMPARE(spmc.Dqfs, quint8(DqfsLeft));
     QCOMPARE(spmc.XSFS, lxsBiXian); // file says hidden, the set says always shown
     const TColInfo_vo &dj = cols.ColInfos.at(cols.IndexOfDbZdm(u"DJ"_s));
-    QCOMPARE(dj.Lk, 80);            // "fLk=9O" does not parse
+    QCOMPARE(dj.Lk, 80); // "fLk=9O" does not parse
     QCOMPARE(dj.Dqfs, quint8(DqfsRight));
     QCOMPARE(dj.XSFS, lxsYinCang);
     QCOMPARE(dj.XSWS, CurLbzdDecimals().DanJiaXiaoSu); // never read from the file
     QCOMPARE(dj.CxXsm, u"单价"_s);
     const TColInfo_vo &dw = cols.ColInfos.at(cols.IndexOfDbZdm(u"DW"_s));
-    QCOMPARE(dw.Lk, 66);             // first of two [dw] sections wins
+    QCOMPARE(dw.Lk, 66); // first of two [dw] sections wins
     QCOMPARE(dw.Xh, 7);
     const TColInfo_vo &lbbh = cols.ColInfos.at(cols.IndexOfDbZdm(u"LBBH"_s));
     QCOMPARE(lbbh.XSFS, lxsBiYin);
@@ -603,8 +600,10 @@ void TstTColsVo::formatCdsOverFieldList()
     SetCurLbzdDecimals({3, 1, 2});
     TCols_vo cols;
     ShdZbzdSetPro(cols);
-    const QList<FieldDef> fields{{u"DJJE"_s, FieldType::Fixed, 8, 4}, {u"ywrq"_s, FieldType::Date, 4, 0},
-                                 {u"LRSJ"_s, FieldType::Timestamp, 8, 0}, {u"DJBH"_s, FieldType::Text, 30, 0},
+    const QList<FieldDef> fields{{u"DJJE"_s, FieldType::Fixed, 8, 4},
+                                 {u"ywrq"_s, FieldType::Date, 4, 0},
+                                 {u"LRSJ"_s, FieldType::Timestamp, 8, 0},
+                                 {u"DJBH"_s, FieldType::Text, 30, 0},
                                  {u"EXTRA"_s, FieldType::Fixed, 8, 4}};
     const QHash<QString, QString> formats = cols.FormatCds(fields);
     SetCurLbzdDecimals({});

@@ -134,10 +134,10 @@ void TstTFrmColInfoSet::displayModeOpens()
     QCOMPARE(column(d->grid, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}));
     QCOMPARE(column(d->grid, 1),
              (QStringList{u"条形码"_s, u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"备注"_s, u"助记码"_s}));
-    QCOMPARE(column(d->grid, 2), (QStringList{u"中间对齐"_s, u"中间对齐"_s, u"中间对齐"_s, u"中间对齐"_s,
-                                              u"右对齐"_s, u"左对齐"_s, u"中间对齐"_s}));
-    QCOMPARE(column(d->grid, 3), (QStringList{u"必显"_s, u"必显"_s, u"必显"_s, u"隐藏"_s, u"显示"_s, u"显示"_s,
-                                              u"显示"_s}));
+    QCOMPARE(column(d->grid, 2), (QStringList{u"中间对齐"_s, u"中间对齐"_s, u"中间对齐"_s, u"中间对齐"_s, u"右对齐"_s,
+                                              u"左对齐"_s, u"中间对齐"_s}));
+    QCOMPARE(column(d->grid, 3),
+             (QStringList{u"必显"_s, u"必显"_s, u"必显"_s, u"隐藏"_s, u"显示"_s, u"显示"_s, u"显示"_s}));
     auto *spin = d->dlg.findChild<QSpinBox *>();
     QVERIFY(spin->isVisible());
     QCOMPARE(spin->value(), 2);
@@ -153,8 +153,8 @@ void TstTFrmColInfoSet::fillInModeOpens()
     QVERIFY(d);
     QCOMPARE(d->grid->Cells(3, 0), u"是否填写"_s);
     QCOMPARE(d->button("btnMode")->text(), u"切换是否填写"_s);
-    QCOMPARE(column(d->grid, 1), (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"数量"_s,
-                                              u"金额"_s, u"备注"_s}));
+    QCOMPARE(column(d->grid, 1),
+             (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"数量"_s, u"金额"_s, u"备注"_s}));
     QCOMPARE(column(d->grid, 3), QStringList(7, u"必填"_s));
     QVERIFY(!d->dlg.findChild<QSpinBox *>()->isVisible());
 }
@@ -277,12 +277,12 @@ void TstTFrmColInfoSet::saveDisplaySettings()
     auto d = open(cols, Xs);
     QVERIFY(d);
 
-    d->click("btnDown");              // 型号规格 first, 商品名称 second (now current)
-    d->click("btnAlign");             // 商品名称 → 左对齐
-    goToRow(*d, 4);                   // 单价
-    d->click("btnMode");              // 单价 → 隐藏
+    d->click("btnDown");  // 型号规格 first, 商品名称 second (now current)
+    d->click("btnAlign"); // 商品名称 → 左对齐
+    goToRow(*d, 4);       // 单价
+    d->click("btnMode");  // 单价 → 隐藏
     d->click("btnAlign");
-    d->click("btnAlign");             // 单价 → 左对齐 → 右对齐
+    d->click("btnAlign"); // 单价 → 左对齐 → 右对齐
     auto *spin = d->dlg.findChild<QSpinBox *>();
     spin->setFocus();
     QTest::keyClick(spin, Qt::Key_Up); // 0 → 1
@@ -291,8 +291,8 @@ void TstTFrmColInfoSet::saveDisplaySettings()
     QVERIFY(d->dlg.HasSave);
     QVERIFY(!d->dlg.isVisible());
     QCOMPARE(d->dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(fields(cols), (QStringList{u"XHGG"_s, u"SPMC"_s, u"DW"_s, u"DJ"_s, u"BZ"_s, u"JM"_s, u"TXM"_s,
-                                        u"LBBH"_s, u"ID"_s}));
+    QCOMPARE(fields(cols),
+             (QStringList{u"XHGG"_s, u"SPMC"_s, u"DW"_s, u"DJ"_s, u"BZ"_s, u"JM"_s, u"TXM"_s, u"LBBH"_s, u"ID"_s}));
     const TColInfo_vo &spmc = cols.ColInfos.at(1);
     QCOMPARE(spmc.Dqfs, quint8(DqfsLeft));
     QCOMPARE(spmc.XSFS, lxsBiXian);
@@ -315,14 +315,14 @@ void TstTFrmColInfoSet::saveFillInSettings()
     cols.setSuoDinLieSu(0);
     auto d = open(cols, Tx);
     QVERIFY(d);
-    goToRow(*d, 7);       // 备注
-    d->click("btnMode");  // → 不填
+    goToRow(*d, 7);      // 备注
+    d->click("btnMode"); // → 不填
     d->click("btnUp");
-    d->click("btnUp");    // above 金额 and 数量
+    d->click("btnUp"); // above 金额 and 数量
     d->click("btnSave");
     QVERIFY(d->dlg.HasSave);
-    QCOMPARE(fields(cols), (QStringList{u"SPMC"_s, u"XHGG"_s, u"DW"_s, u"DJ"_s, u"BZ"_s, u"SL"_s, u"JE"_s,
-                                        u"lsh"_s, u"XH"_s}));
+    QCOMPARE(fields(cols),
+             (QStringList{u"SPMC"_s, u"XHGG"_s, u"DW"_s, u"DJ"_s, u"BZ"_s, u"SL"_s, u"JE"_s, u"lsh"_s, u"XH"_s}));
     QCOMPARE(cols.ColInfos.at(4).TXfs, ltxBuTian);
     QCOMPARE(cols.ColInfos.at(6).TXfs, ltxBiTian);
     QVERIFY(cols.ColInfos.at(6).SFZD);

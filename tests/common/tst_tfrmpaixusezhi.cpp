@@ -124,8 +124,8 @@ void TstTFrmPaiXuSeZhi::opensInSingleMode()
     QStringList captions;
     for (int i = 0; i < d->available()->count(); ++i)
         captions << d->available()->item(i)->text();
-    QCOMPARE(captions, (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"备注"_s, u"助记码"_s,
-                                    u"条形码"_s}));
+    QCOMPARE(captions,
+             (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"备注"_s, u"助记码"_s, u"条形码"_s}));
     QCOMPARE(d->available()->currentRow(), 0);
     QCOMPARE(d->sortList()->horizontalHeaderItem(0)->text(), u"列名"_s);
     QCOMPARE(d->sortList()->horizontalHeaderItem(1)->text(), u"排序方式"_s);

@@ -362,26 +362,26 @@ void TestTMyStringGrid2::leftRightLeaveTheEditorAtTheTextsEdge_data()
     QTest::addColumn<int>("caretMoves"); // Home / End presses before the arrow, negative for Home
     QTest::addColumn<int>("arrow");
     QTest::addColumn<int>("style");
-    QTest::addColumn<int>("expectedCol"); // where the current cell ends up
-    QTest::addColumn<bool>("editing");    // the editor still open afterwards
+    QTest::addColumn<int>("expectedCol");      // where the current cell ends up
+    QTest::addColumn<bool>("editing");         // the editor still open afterwards
     QTest::addColumn<QString>("expectedText"); // of the cell once the editor is gone (an open one is cancelled)
 
     const int simple = TMyStringGrid2::esSimple;
     QTest::newRow("typed, right") << 4 << u"13"_s << 0 << int(Qt::Key_Right) << simple << 5 << false << u"13"_s;
-    QTest::newRow("typed, left stays in the text") << 4 << u"13"_s << 0 << int(Qt::Key_Left) << simple << 4 << true
-                                                   << u"12.5"_s; // Esc then drops the typing
-    QTest::newRow("F2, right at the end") << 4 << QString() << 0 << int(Qt::Key_Right) << simple << 5 << false
-                                          << u"12.5"_s;
-    QTest::newRow("caret at the start, left") << 4 << QString() << -1 << int(Qt::Key_Left) << simple << 3 << false
-                                              << u"12.5"_s;
-    QTest::newRow("caret at the start, right stays") << 4 << QString() << -1 << int(Qt::Key_Right) << simple << 4
-                                                     << true << u"12.5"_s;
-    QTest::newRow("first column, left stays") << 1 << QString() << -1 << int(Qt::Key_Left) << simple << 1 << true
-                                              << u"12.5"_s;
-    QTest::newRow("last column, right stays") << 7 << QString() << 0 << int(Qt::Key_Right) << simple << 7 << true
-                                              << u"12.5"_s;
-    QTest::newRow("ellipsis editor, right") << 4 << u"13"_s << 0 << int(Qt::Key_Right)
-                                            << int(TMyStringGrid2::esEllipsis) << 5 << false << u"13"_s;
+    QTest::newRow("typed, left stays in the text")
+        << 4 << u"13"_s << 0 << int(Qt::Key_Left) << simple << 4 << true << u"12.5"_s; // Esc then drops the typing
+    QTest::newRow("F2, right at the end")
+        << 4 << QString() << 0 << int(Qt::Key_Right) << simple << 5 << false << u"12.5"_s;
+    QTest::newRow("caret at the start, left")
+        << 4 << QString() << -1 << int(Qt::Key_Left) << simple << 3 << false << u"12.5"_s;
+    QTest::newRow("caret at the start, right stays")
+        << 4 << QString() << -1 << int(Qt::Key_Right) << simple << 4 << true << u"12.5"_s;
+    QTest::newRow("first column, left stays")
+        << 1 << QString() << -1 << int(Qt::Key_Left) << simple << 1 << true << u"12.5"_s;
+    QTest::newRow("last column, right stays")
+        << 7 << QString() << 0 << int(Qt::Key_Right) << simple << 7 << true << u"12.5"_s;
+    QTest::newRow("ellipsis editor, right")
+        << 4 << u"13"_s << 0 << int(Qt::Key_Right) << int(TMyStringGrid2::esEllipsis) << 5 << false << u"13"_s;
     QTest::newRow("pick list, left") << 4 << QString() << -1 << int(Qt::Key_Left) << int(TMyStringGrid2::esPickList)
                                      << 3 << false << u"12.5"_s;
 }
@@ -542,7 +542,9 @@ void TestTMyStringGrid2::selectCellAndKeyHooks()
             key = 0;
     };
     QString edited;
-    g.OnSetEditText = [&](int col, int row, const QString &text) { edited = u"%1,%2,%3"_s.arg(col).arg(row).arg(text); };
+    g.OnSetEditText = [&](int col, int row, const QString &text) {
+        edited = u"%1,%2,%3"_s.arg(col).arg(row).arg(text);
+    };
     show(g);
     g.SetCurrentCell(5, 1);
     QTest::keyClick(&g, Qt::Key_Right);

@@ -49,7 +49,6 @@ QString fixed(const QVariant &v)
     return v.value<FixedDecimal>().toString(4);
 }
 
-
 } // namespace
 
 class TstSchema : public QObject

@@ -18,9 +18,12 @@ void registerFunctions(ReportEngine &engine)
 {
     // Stands in for the host's amount-in-words function: the engine only has to pass the argument
     // and print the answer.
-    engine.registerFunction(QStringLiteral("f数字转大写金额"), [](const QVariantList &args) {
-        return QVariant(QStringLiteral("大写(%1)").arg(args.value(0).toDouble(), 0, 'f', 2));
-    }, QStringLiteral("数字到大写金额"), QStringLiteral("测试函数"));
+    engine.registerFunction(
+        QStringLiteral("f数字转大写金额"),
+        [](const QVariantList &args) {
+            return QVariant(QStringLiteral("大写(%1)").arg(args.value(0).toDouble(), 0, 'f', 2));
+        },
+        QStringLiteral("数字到大写金额"), QStringLiteral("测试函数"));
 }
 
 bool load(ReportEngine &engine, const QString &name, QString *error)
@@ -55,9 +58,8 @@ bool matchesGolden(const QString &name, const QString &actual, QString *differen
     const QStringList got = actual.split(QLatin1Char('\n'));
     for (int i = 0; i < qMax(expected.size(), got.size()); ++i) {
         if (expected.value(i) != got.value(i)) {
-            *difference = QStringLiteral("line %1\n expected: %2\n actual:   %3")
-                              .arg(i + 1)
-                              .arg(expected.value(i), got.value(i));
+            *difference =
+                QStringLiteral("line %1\n expected: %2\n actual:   %3").arg(i + 1).arg(expected.value(i), got.value(i));
             return false;
         }
     }

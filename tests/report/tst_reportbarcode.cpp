@@ -23,10 +23,14 @@ void TestReportBarcode::matchesReference_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("human");
-    QTest::newRow("code128 B") << int(ReportBarcode::Type::Code128) << QStringLiteral("Sendora-7") << QStringLiteral("Sendora-7");
-    QTest::newRow("code128 C") << int(ReportBarcode::Type::Code128) << QStringLiteral("20240105") << QStringLiteral("20240105");
-    QTest::newRow("ean13 from 12") << int(ReportBarcode::Type::Ean13) << QStringLiteral("690123456789") << QStringLiteral("6901234567892");
-    QTest::newRow("ean13 from 13") << int(ReportBarcode::Type::Ean13) << QStringLiteral("4006381333931") << QStringLiteral("4006381333931");
+    QTest::newRow("code128 B") << int(ReportBarcode::Type::Code128) << QStringLiteral("Sendora-7")
+                               << QStringLiteral("Sendora-7");
+    QTest::newRow("code128 C") << int(ReportBarcode::Type::Code128) << QStringLiteral("20240105")
+                               << QStringLiteral("20240105");
+    QTest::newRow("ean13 from 12") << int(ReportBarcode::Type::Ean13) << QStringLiteral("690123456789")
+                                   << QStringLiteral("6901234567892");
+    QTest::newRow("ean13 from 13") << int(ReportBarcode::Type::Ean13) << QStringLiteral("4006381333931")
+                                   << QStringLiteral("4006381333931");
 }
 
 void TestReportBarcode::matchesReference()

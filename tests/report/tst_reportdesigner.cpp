@@ -123,7 +123,8 @@ void TestReportDesigner::openAndCloseLeavesBytesUntouched()
         QVERIFY(QTest::qWaitForWindowExposed(&designer));
         QVERIFY(!designer.isModified());
         // an edit and its undo leave the template unmodified as well
-        QTest::mouseClick(designer.canvas(), Qt::LeftButton, {}, designer.canvas()->objectRect(QStringLiteral("No")).center());
+        QTest::mouseClick(designer.canvas(), Qt::LeftButton, {},
+                          designer.canvas()->objectRect(QStringLiteral("No")).center());
         QTest::keyClick(designer.canvas(), Qt::Key_Left);
         QVERIFY(designer.isModified());
         designer.action(QStringLiteral("undo"))->trigger();
@@ -143,8 +144,10 @@ void TestReportDesigner::dragMovesObjectInOneUndoStep()
     QVERIFY(QTest::qWaitForWindowExposed(&designer));
     DesignCanvas *canvas = designer.canvas();
     const QRect r = canvas->objectRect(QStringLiteral("Sign"));
-    const QPointF start = designer.reportTemplate().bands.at(designer.reportTemplate().indexOfBand(QStringLiteral("Summary")))
-                              .objects.at(2).geometry.topLeft();
+    const QPointF start = designer.reportTemplate()
+                              .bands.at(designer.reportTemplate().indexOfBand(QStringLiteral("Summary")))
+                              .objects.at(2)
+                              .geometry.topLeft();
     const QPoint from = r.center();
     const int dx = qRound(20 * canvas->scale()); // 20 mm
     QTest::mousePress(canvas, Qt::LeftButton, {}, from);

@@ -49,14 +49,17 @@ void TestReportInput::badTemplateFiles_data()
     QTest::newRow("foreign xml") << QByteArray("<?xml version=\"1.0\"?><svg><rect/></svg>")
                                  << QStringLiteral("这不是报表模板文件");
     QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x01garbage", 15) << QStringLiteral("不是有效的 XML");
-    QTest::newRow("unknown band kind") << QByteArray("<report version=\"1\"><band kind=\"sideBar\" name=\"X\"/></report>")
+    QTest::newRow("unknown band kind") << QByteArray(
+                                              "<report version=\"1\"><band kind=\"sideBar\" name=\"X\"/></report>")
                                        << QStringLiteral("未知的数据带类型");
-    QTest::newRow("number that is not") << QByteArray("<report><band kind=\"pageHeader\" name=\"H\" height=\"abc\"/></report>")
+    QTest::newRow("number that is not") << QByteArray(
+                                               "<report><band kind=\"pageHeader\" name=\"H\" height=\"abc\"/></report>")
                                         << QStringLiteral("不是数字");
-    QTest::newRow("number that is not finite") << QByteArray("<report><page width=\"nan\"/></report>")
-                                               << QStringLiteral("属性 width 不是数字");
-    QTest::newRow("number out of range") << QByteArray("<report><band kind=\"pageHeader\" name=\"H\"><text name=\"T\" w=\"1e308\"/></band></report>")
-                                         << QStringLiteral("对象 T 的属性 w 超出范围");
+    QTest::newRow("number that is not finite")
+        << QByteArray("<report><page width=\"nan\"/></report>") << QStringLiteral("属性 width 不是数字");
+    QTest::newRow("number out of range")
+        << QByteArray("<report><band kind=\"pageHeader\" name=\"H\"><text name=\"T\" w=\"1e308\"/></band></report>")
+        << QStringLiteral("对象 T 的属性 w 超出范围");
 }
 
 void TestReportInput::badTemplateFiles()
@@ -107,9 +110,15 @@ void TestReportInput::damagedTemplatesNeverCrash()
         for (int e = 0; e < edits; ++e) {
             const int at = int(random.bounded(qsizetype(bytes.size())));
             switch (random.bounded(4)) {
-            case 0: bytes[at] = char(random.bounded(256)); break;
-            case 1: bytes.remove(at, int(random.bounded(40))); break;
-            case 2: bytes.insert(at, bytes.mid(int(random.bounded(qsizetype(bytes.size()))), int(random.bounded(80)))); break;
+            case 0:
+                bytes[at] = char(random.bounded(256));
+                break;
+            case 1:
+                bytes.remove(at, int(random.bounded(40)));
+                break;
+            case 2:
+                bytes.insert(at, bytes.mid(int(random.bounded(qsizetype(bytes.size()))), int(random.bounded(80))));
+                break;
             default: {
                 // numbers: an extreme one in place of a real one (spans of the original copy)
                 if (numberSpans.isEmpty() || bytes.size() != good.size())
@@ -195,15 +204,16 @@ void TestReportInput::faultyExpressions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown function") << QStringLiteral("[f没有这个函数(1)]") << QStringLiteral("未知函数 f没有这个函数");
+    QTest::newRow("unknown function") << QStringLiteral("[f没有这个函数(1)]")
+                                      << QStringLiteral("未知函数 f没有这个函数");
     QTest::newRow("missing field") << QStringLiteral("[主表.\"不存在\"]") << QStringLiteral("中没有字段“不存在”");
     QTest::newRow("missing data set") << QStringLiteral("[库存.\"数量\"]") << QStringLiteral("数据集“库存”不存在");
     QTest::newRow("syntax error") << QStringLiteral("[1 +* 2]") << QStringLiteral("SyntaxError");
     QTest::newRow("runtime error") << QStringLiteral("[null.length]") << QStringLiteral("TypeError");
     // script that never ends or recurses without end: stopped, not a hang or a crash
     QTest::newRow("endless loop") << QStringLiteral("[eval('while (true) {}')]") << QStringLiteral("已中止");
-    QTest::newRow("endless loop through Function") << QStringLiteral("[Function('for (;;) {}')()]")
-                                                   << QStringLiteral("已中止");
+    QTest::newRow("endless loop through Function")
+        << QStringLiteral("[Function('for (;;) {}')()]") << QStringLiteral("已中止");
     QTest::newRow("endless recursion") << QStringLiteral("[eval('(function f() { return f(); })()')]")
                                        << QStringLiteral("RangeError");
     QTest::newRow("thrown") << QStringLiteral("[eval('throw new Error(\"坏了\")')]") << QStringLiteral("坏了");
@@ -280,7 +290,8 @@ void TestReportInput::fieldsByAliasOrName()
     ReportEvalContext ctx;
     ctx.dataSets = {&ds};
     ctx.cursor = {0};
-    for (const QString &expr : {QStringLiteral("主表.\"单据编号\""), QStringLiteral("主表.djbh"), QStringLiteral("\"主表\".\"DJBH\"")}) {
+    for (const QString &expr :
+         {QStringLiteral("主表.\"单据编号\""), QStringLiteral("主表.djbh"), QStringLiteral("\"主表\".\"DJBH\"")}) {
         const int id = script.compile(expr, QStringLiteral("T"));
         QVERIFY2(script.expression(id).direct, qPrintable(expr)); // no script call for a plain field
         QCOMPARE(script.evaluate(id, ctx).toString(), QStringLiteral("A1"));
@@ -308,7 +319,8 @@ void TestReportInput::formats_data()
     QTest::newRow("product of a price") << QVariant(3 * 0.335) << QStringLiteral("0.00") << QStringLiteral("1.01");
     QTest::newRow("negative zero") << QVariant(-0.001) << QStringLiteral("0.00") << QStringLiteral("0.00");
     QTest::newRow("no format") << QVariant(12.3456) << QString() << QStringLiteral("12.3456");
-    QTest::newRow("date") << QVariant(QDate(2024, 1, 5)) << QStringLiteral("yyyy年M月d日") << QStringLiteral("2024年1月5日");
+    QTest::newRow("date") << QVariant(QDate(2024, 1, 5)) << QStringLiteral("yyyy年M月d日")
+                          << QStringLiteral("2024年1月5日");
     QTest::newRow("null") << QVariant() << QStringLiteral("0.00") << QString();
     QTest::newRow("text untouched") << QVariant(QStringLiteral("12")) << QStringLiteral("0.00") << QStringLiteral("12");
 }

@@ -163,18 +163,21 @@ void TestReportLayout::moneySumsPrintExactly_data()
     QTest::addColumn<QString>("sum");
     const int number = int(ReportDataSet::FieldType::Number);
     const int text = int(ReportDataSet::FieldType::String);
-    QTest::newRow("0.1 + 0.2") << QVariantList{0.1, 0.2} << 1 << number << QStringLiteral("0.00") << QStringLiteral("0.30");
-    QTest::newRow("0.1 + 0.2, no format") << QVariantList{0.1, 0.2} << 1 << number << QString() << QStringLiteral("0.3");
+    QTest::newRow("0.1 + 0.2") << QVariantList{0.1, 0.2} << 1 << number << QStringLiteral("0.00")
+                               << QStringLiteral("0.30");
+    QTest::newRow("0.1 + 0.2, no format")
+        << QVariantList{0.1, 0.2} << 1 << number << QString() << QStringLiteral("0.3");
     QTest::newRow("100000 cents") << QVariantList{0.01} << 100000 << number << QStringLiteral("#,##0.00")
                                   << QStringLiteral("1,000.00");
     QTest::newRow("many large amounts") << QVariantList{123456.78} << 100000 << number << QStringLiteral("0.00")
                                         << QStringLiteral("12345678000.00");
-    QTest::newRow("many large amounts, no format") << QVariantList{99999999.99} << 1000 << number << QString()
-                                                   << QStringLiteral("99999999990");
-    QTest::newRow("decimal text") << QVariantList{QStringLiteral("0.10"), QStringLiteral("0.20"), QStringLiteral("-0.05")}
+    QTest::newRow("many large amounts, no format")
+        << QVariantList{99999999.99} << 1000 << number << QString() << QStringLiteral("99999999990");
+    QTest::newRow("decimal text") << QVariantList{QStringLiteral("0.10"), QStringLiteral("0.20"),
+                                                  QStringLiteral("-0.05")}
                                   << 1 << text << QStringLiteral("0.00") << QStringLiteral("0.25");
-    QTest::newRow("thousandths round half up") << QVariantList{1.002, 0.003} << 1 << number << QStringLiteral("0.00")
-                                               << QStringLiteral("1.01");
+    QTest::newRow("thousandths round half up")
+        << QVariantList{1.002, 0.003} << 1 << number << QStringLiteral("0.00") << QStringLiteral("1.01");
     QTest::newRow("cancel out") << QVariantList{0.7, -0.1, -0.6} << 1 << number << QStringLiteral("0.00")
                                 << QStringLiteral("0.00");
 }

@@ -16,9 +16,7 @@ namespace {
 constexpr int handle = 6;
 }
 
-DesignCanvas::DesignCanvas(ReportDesigner *designer)
-    : QWidget(designer)
-    , m_designer(designer)
+DesignCanvas::DesignCanvas(ReportDesigner *designer) : QWidget(designer), m_designer(designer)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -147,8 +145,12 @@ void DesignCanvas::paintEvent(QPaintEvent *)
                 if (prim.text.isEmpty() && o.kind == ReportObject::Kind::PageNumber)
                     prim.text = QStringLiteral("[Page]");
                 break;
-            case ReportObject::Kind::Line: prim.kind = ReportPrimitive::Kind::Line; break;
-            case ReportObject::Kind::Rect: prim.kind = ReportPrimitive::Kind::Rect; break;
+            case ReportObject::Kind::Line:
+                prim.kind = ReportPrimitive::Kind::Line;
+                break;
+            case ReportObject::Kind::Rect:
+                prim.kind = ReportPrimitive::Kind::Rect;
+                break;
             case ReportObject::Kind::Image: {
                 prim.kind = ReportPrimitive::Kind::Image;
                 const QImage img = QImage::fromData(o.imageData);
@@ -165,7 +167,7 @@ void DesignCanvas::paintEvent(QPaintEvent *)
                 prim.showBarcodeText = o.showBarcodeText;
                 if (prim.text.contains(QLatin1Char('[')))
                     prim.text = o.barcodeType == ReportObject::BarcodeType::Ean13 ? QStringLiteral("690123456789")
-                                                                                 : QStringLiteral("SAMPLE");
+                                                                                  : QStringLiteral("SAMPLE");
                 break;
             }
             page.items.append(prim);
@@ -183,7 +185,8 @@ void DesignCanvas::paintEvent(QPaintEvent *)
                 p.setPen(QPen(QColor(0x20, 0x60, 0xE0), 1));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r.adjusted(0, 0, -1, -1));
-                p.fillRect(QRect(r.right() - handle + 1, r.bottom() - handle + 1, handle, handle), QColor(0x20, 0x60, 0xE0));
+                p.fillRect(QRect(r.right() - handle + 1, r.bottom() - handle + 1, handle, handle),
+                           QColor(0x20, 0x60, 0xE0));
             } else if (!o.frame.sides && o.kind != ReportObject::Kind::Line && o.kind != ReportObject::Kind::Rect) {
                 p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1, Qt::DotLine));
                 p.setBrush(Qt::NoBrush);
@@ -221,8 +224,9 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
     const QString hit = objectAt(pos);
     if (!hit.isEmpty()) {
         const QRect r = objectRect(hit);
-        const bool onHandle = selection.contains(hit)
-            && QRect(r.right() - handle - 1, r.bottom() - handle - 1, handle + 3, handle + 3).contains(pos);
+        const bool onHandle =
+            selection.contains(hit) &&
+            QRect(r.right() - handle - 1, r.bottom() - handle - 1, handle + 3, handle + 3).contains(pos);
         int band = -1, index = -1;
         m_designer->locate(hit, &band, &index);
         if (onHandle) {
@@ -270,29 +274,37 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         return;
     m_lastPos += QPoint(qRound(dx * m_scale), qRound(dy * m_scale));
     // one undo step per drag: the pieces of a drag merge
-    const QString key = QStringLiteral("drag%1").arg(quintptr(this)) + QString::number(m_pressPos.x())
-        + QLatin1Char(',') + QString::number(m_pressPos.y());
+    const QString key = QStringLiteral("drag%1").arg(quintptr(this)) + QString::number(m_pressPos.x()) +
+                        QLatin1Char(',') + QString::number(m_pressPos.y());
     if (m_drag == Drag::Move) {
-        m_designer->change(QStringLiteral("移动"), [&](ReportTemplate &t) {
-            for (auto &band : t.bands)
-                for (auto &o : band.objects)
-                    if (m_designer->selection().contains(o.name))
-                        o.geometry.translate(dx, dy);
-        }, 2, key);
+        m_designer->change(
+            QStringLiteral("移动"),
+            [&](ReportTemplate &t) {
+                for (auto &band : t.bands)
+                    for (auto &o : band.objects)
+                        if (m_designer->selection().contains(o.name))
+                            o.geometry.translate(dx, dy);
+            },
+            2, key);
     } else if (m_drag == Drag::Resize) {
-        m_designer->change(QStringLiteral("改变大小"), [&](ReportTemplate &t) {
-            for (auto &band : t.bands)
-                for (auto &o : band.objects)
-                    if (m_designer->selection().contains(o.name)) {
-                        o.geometry.setWidth(qMax(o.kind == ReportObject::Kind::Line ? 0.0 : 1.0, o.geometry.width() + dx));
-                        o.geometry.setHeight(qMax(o.kind == ReportObject::Kind::Line ? 0.0 : 1.0, o.geometry.height() + dy));
-                    }
-        }, 3, key);
+        m_designer->change(
+            QStringLiteral("改变大小"),
+            [&](ReportTemplate &t) {
+                for (auto &band : t.bands)
+                    for (auto &o : band.objects)
+                        if (m_designer->selection().contains(o.name)) {
+                            o.geometry.setWidth(
+                                qMax(o.kind == ReportObject::Kind::Line ? 0.0 : 1.0, o.geometry.width() + dx));
+                            o.geometry.setHeight(
+                                qMax(o.kind == ReportObject::Kind::Line ? 0.0 : 1.0, o.geometry.height() + dy));
+                        }
+            },
+            3, key);
     } else if (m_drag == Drag::BandHeight) {
         const int band = m_dragBand;
-        m_designer->change(QStringLiteral("数据带高度"), [&](ReportTemplate &t) {
-            t.bands[band].height = qMax(1.0, t.bands.at(band).height + dy);
-        }, 4, key);
+        m_designer->change(
+            QStringLiteral("数据带高度"),
+            [&](ReportTemplate &t) { t.bands[band].height = qMax(1.0, t.bands.at(band).height + dy); }, 4, key);
     }
 }
 
@@ -328,10 +340,18 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     const bool resize = event->modifiers() & Qt::ShiftModifier;
     double dx = 0, dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
     case Qt::Key_Delete:
         m_designer->deleteSelection();
         return;

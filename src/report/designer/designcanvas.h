@@ -38,7 +38,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    enum class Drag { None, Move, Resize, BandHeight, Rubber };
+    enum class Drag
+    {
+        None,
+        Move,
+        Resize,
+        BandHeight,
+        Rubber
+    };
     QString objectAt(const QPoint &pos) const;
     double snap(double mm) const;
 

@@ -4,14 +4,9 @@
 
 DesignCommand::DesignCommand(ReportDesigner *designer, const ReportTemplate &before, const ReportTemplate &after,
                              const QString &text, int mergeId, const QString &mergeKey)
-    : QUndoCommand(text)
-    , m_designer(designer)
-    , m_before(before)
-    , m_after(after)
-    , m_mergeId(mergeId)
-    , m_mergeKey(mergeKey)
-{
-}
+    : QUndoCommand(text), m_designer(designer), m_before(before), m_after(after), m_mergeId(mergeId),
+      m_mergeKey(mergeKey)
+{}
 
 void DesignCommand::undo()
 {

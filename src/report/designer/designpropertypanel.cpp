@@ -16,9 +16,7 @@
 #include <QVBoxLayout>
 
 DesignPropertyPanel::DesignPropertyPanel(ReportDesigner *designer)
-    : QWidget(designer)
-    , m_designer(designer)
-    , m_stack(new QStackedWidget(this))
+    : QWidget(designer), m_designer(designer), m_stack(new QStackedWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -55,12 +53,15 @@ void DesignPropertyPanel::editObjects(const QString &what, const std::function<v
     if (m_loading)
         return;
     const QStringList selection = m_designer->selection();
-    m_designer->change(what, [&](ReportTemplate &t) {
-        for (auto &band : t.bands)
-            for (auto &o : band.objects)
-                if (selection.contains(o.name))
-                    edit(o);
-    }, 10, what + selection.join(QLatin1Char(',')));
+    m_designer->change(
+        what,
+        [&](ReportTemplate &t) {
+            for (auto &band : t.bands)
+                for (auto &o : band.objects)
+                    if (selection.contains(o.name))
+                        edit(o);
+        },
+        10, what + selection.join(QLatin1Char(',')));
 }
 
 void DesignPropertyPanel::editBand(const QString &what, const std::function<void(ReportBand &)> &edit)
@@ -70,7 +71,8 @@ void DesignPropertyPanel::editBand(const QString &what, const std::function<void
     const int band = m_designer->currentBand();
     if (band < 0)
         return;
-    m_designer->change(what, [&](ReportTemplate &t) { edit(t.bands[band]); }, 11, what + QString::number(band));
+    m_designer->change(
+        what, [&](ReportTemplate &t) { edit(t.bands[band]); }, 11, what + QString::number(band));
 }
 
 QWidget *DesignPropertyPanel::buildObjectPage()
@@ -83,9 +85,8 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setToolTip(QStringLiteral("固定文字与 [表达式]，例如 合计：[SUM([从表.\"金额\"])]"));
     form->addRow(QStringLiteral("文本"), m_text);
-    connect(m_text, &QLineEdit::textEdited, this, [this](const QString &v) {
-        editObjects(QStringLiteral("文本"), [&](ReportObject &o) { o.text = v; });
-    });
+    connect(m_text, &QLineEdit::textEdited, this,
+            [this](const QString &v) { editObjects(QStringLiteral("文本"), [&](ReportObject &o) { o.text = v; }); });
     m_x = spin(QStringLiteral("x"), -1000, 1000, 1);
     m_y = spin(QStringLiteral("y"), -1000, 1000, 1);
     m_w = spin(QStringLiteral("w"), 0, 2000, 1);
@@ -100,10 +101,14 @@ QWidget *DesignPropertyPanel::buildObjectPage()
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, which](double v) {
             editObjects(QStringLiteral("位置"), [&](ReportObject &o) {
                 QRectF &g = o.geometry;
-                if (which == 0) g.moveLeft(v);
-                if (which == 1) g.moveTop(v);
-                if (which == 2) g.setWidth(v);
-                if (which == 3) g.setHeight(v);
+                if (which == 0)
+                    g.moveLeft(v);
+                if (which == 1)
+                    g.moveTop(v);
+                if (which == 2)
+                    g.setWidth(v);
+                if (which == 3)
+                    g.setHeight(v);
             });
         });
     };
@@ -120,9 +125,8 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     });
     m_fontSize = spin(QStringLiteral("fontSize"), 1, 200, 0.5);
     form->addRow(QStringLiteral("字号"), m_fontSize);
-    connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        editObjects(QStringLiteral("字号"), [&](ReportObject &o) { o.fontSize = v; });
-    });
+    connect(m_fontSize, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { editObjects(QStringLiteral("字号"), [&](ReportObject &o) { o.fontSize = v; }); });
     auto *styles = new QHBoxLayout;
     m_bold = check(QStringLiteral("bold"), QStringLiteral("粗体"));
     m_italic = check(QStringLiteral("italic"), QStringLiteral("斜体"));
@@ -131,15 +135,12 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     styles->addWidget(m_italic);
     styles->addWidget(m_underline);
     form->addRow(QString(), styles);
-    connect(m_bold, &QCheckBox::toggled, this, [this](bool v) {
-        editObjects(QStringLiteral("粗体"), [&](ReportObject &o) { o.bold = v; });
-    });
-    connect(m_italic, &QCheckBox::toggled, this, [this](bool v) {
-        editObjects(QStringLiteral("斜体"), [&](ReportObject &o) { o.italic = v; });
-    });
-    connect(m_underline, &QCheckBox::toggled, this, [this](bool v) {
-        editObjects(QStringLiteral("下划线"), [&](ReportObject &o) { o.underline = v; });
-    });
+    connect(m_bold, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("粗体"), [&](ReportObject &o) { o.bold = v; }); });
+    connect(m_italic, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("斜体"), [&](ReportObject &o) { o.italic = v; }); });
+    connect(m_underline, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("下划线"), [&](ReportObject &o) { o.underline = v; }); });
 
     m_hAlign = new QComboBox(page);
     m_hAlign->setObjectName(QStringLiteral("hAlign"));
@@ -161,7 +162,8 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     connect(m_vAlign, &QComboBox::currentIndexChanged, this, applyAlign);
 
     auto *frames = new QHBoxLayout;
-    const QString frameNames[] = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"), QStringLiteral("下")};
+    const QString frameNames[] = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"),
+                                  QStringLiteral("下")};
     const char *frameIds[] = {"frameLeft", "frameTop", "frameRight", "frameBottom"};
     for (int i = 0; i < 4; ++i) {
         m_frame[i] = check(QString::fromLatin1(frameIds[i]), frameNames[i]);
@@ -190,15 +192,12 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     form->addRow(QString(), m_wrap);
     form->addRow(QString(), m_stretch);
     form->addRow(QString(), m_shrink);
-    connect(m_wrap, &QCheckBox::toggled, this, [this](bool v) {
-        editObjects(QStringLiteral("自动换行"), [&](ReportObject &o) { o.wordWrap = v; });
-    });
-    connect(m_stretch, &QCheckBox::toggled, this, [this](bool v) {
-        editObjects(QStringLiteral("伸展"), [&](ReportObject &o) { o.stretch = v; });
-    });
-    connect(m_shrink, &QCheckBox::toggled, this, [this](bool v) {
-        editObjects(QStringLiteral("缩小字体"), [&](ReportObject &o) { o.autoShrink = v; });
-    });
+    connect(m_wrap, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("自动换行"), [&](ReportObject &o) { o.wordWrap = v; }); });
+    connect(m_stretch, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("伸展"), [&](ReportObject &o) { o.stretch = v; }); });
+    connect(m_shrink, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("缩小字体"), [&](ReportObject &o) { o.autoShrink = v; }); });
     m_barcode = new QComboBox(page);
     m_barcode->setObjectName(QStringLiteral("barcodeType"));
     m_barcode->addItems({QStringLiteral("Code 128"), QStringLiteral("EAN-13")});
@@ -219,16 +218,14 @@ QWidget *DesignPropertyPanel::buildBandPage()
     form->addRow(QStringLiteral("数据带"), m_bandName);
     m_bandHeight = spin(QStringLiteral("bandHeight"), 1, 1000, 1);
     form->addRow(QStringLiteral("高度(mm)"), m_bandHeight);
-    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        editBand(QStringLiteral("数据带高度"), [&](ReportBand &b) { b.height = v; });
-    });
+    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { editBand(QStringLiteral("数据带高度"), [&](ReportBand &b) { b.height = v; }); });
     m_dataSet = new QComboBox(page);
     m_dataSet->setObjectName(QStringLiteral("bandDataSet"));
     m_dataSet->setEditable(true);
     form->addRow(QStringLiteral("数据集"), m_dataSet);
-    connect(m_dataSet, &QComboBox::currentTextChanged, this, [this](const QString &v) {
-        editBand(QStringLiteral("数据集"), [&](ReportBand &b) { b.dataSet = v; });
-    });
+    connect(m_dataSet, &QComboBox::currentTextChanged, this,
+            [this](const QString &v) { editBand(QStringLiteral("数据集"), [&](ReportBand &b) { b.dataSet = v; }); });
     m_group = new QLineEdit(page);
     m_group->setObjectName(QStringLiteral("groupExpression"));
     form->addRow(QStringLiteral("分组条件"), m_group);
@@ -239,24 +236,20 @@ QWidget *DesignPropertyPanel::buildBandPage()
     m_link->setObjectName(QStringLiteral("linkFields"));
     m_link->setPlaceholderText(QStringLiteral("明细字段=主字段"));
     form->addRow(QStringLiteral("关联"), m_link);
-    connect(m_link, &QLineEdit::textEdited, this, [this](const QString &v) {
-        editBand(QStringLiteral("关联"), [&](ReportBand &b) { b.linkFields = v; });
-    });
+    connect(m_link, &QLineEdit::textEdited, this,
+            [this](const QString &v) { editBand(QStringLiteral("关联"), [&](ReportBand &b) { b.linkFields = v; }); });
     m_bandStretch = check(QStringLiteral("bandStretch"), QStringLiteral("随内容伸展"));
     m_keepTogether = check(QStringLiteral("keepTogether"), QStringLiteral("不跨页拆分"));
     m_everyPage = check(QStringLiteral("everyPage"), QStringLiteral("每页重复打印"));
     form->addRow(QString(), m_bandStretch);
     form->addRow(QString(), m_keepTogether);
     form->addRow(QString(), m_everyPage);
-    connect(m_bandStretch, &QCheckBox::toggled, this, [this](bool v) {
-        editBand(QStringLiteral("伸展"), [&](ReportBand &b) { b.stretch = v; });
-    });
-    connect(m_keepTogether, &QCheckBox::toggled, this, [this](bool v) {
-        editBand(QStringLiteral("不拆分"), [&](ReportBand &b) { b.keepTogether = v; });
-    });
-    connect(m_everyPage, &QCheckBox::toggled, this, [this](bool v) {
-        editBand(QStringLiteral("每页打印"), [&](ReportBand &b) { b.printOnEveryPage = v; });
-    });
+    connect(m_bandStretch, &QCheckBox::toggled, this,
+            [this](bool v) { editBand(QStringLiteral("伸展"), [&](ReportBand &b) { b.stretch = v; }); });
+    connect(m_keepTogether, &QCheckBox::toggled, this,
+            [this](bool v) { editBand(QStringLiteral("不拆分"), [&](ReportBand &b) { b.keepTogether = v; }); });
+    connect(m_everyPage, &QCheckBox::toggled, this,
+            [this](bool v) { editBand(QStringLiteral("每页打印"), [&](ReportBand &b) { b.printOnEveryPage = v; }); });
     return page;
 }
 
@@ -275,17 +268,21 @@ QWidget *DesignPropertyPanel::buildPagePage()
     m_pageHeight = spin(QStringLiteral("pageHeight"), 20, 5000, 1);
     form->addRow(QStringLiteral("宽(mm)"), m_pageWidth);
     form->addRow(QStringLiteral("高(mm)"), m_pageHeight);
-    const QString names[] = {QStringLiteral("左边距"), QStringLiteral("上边距"), QStringLiteral("右边距"), QStringLiteral("下边距")};
+    const QString names[] = {QStringLiteral("左边距"), QStringLiteral("上边距"), QStringLiteral("右边距"),
+                             QStringLiteral("下边距")};
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = spin(QStringLiteral("margin%1").arg(i), 0, 200, 1);
         form->addRow(names[i], m_margins[i]);
         connect(m_margins[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) {
             if (m_loading)
                 return;
-            m_designer->change(QStringLiteral("页边距"), [&](ReportTemplate &t) {
-                double *m[] = {&t.page.marginLeft, &t.page.marginTop, &t.page.marginRight, &t.page.marginBottom};
-                *m[i] = v;
-            }, 12, QStringLiteral("margin%1").arg(i));
+            m_designer->change(
+                QStringLiteral("页边距"),
+                [&](ReportTemplate &t) {
+                    double *m[] = {&t.page.marginLeft, &t.page.marginTop, &t.page.marginRight, &t.page.marginBottom};
+                    *m[i] = v;
+                },
+                12, QStringLiteral("margin%1").arg(i));
         });
     }
     connect(m_paper, &QComboBox::currentTextChanged, this, [this](const QString &paper) {
@@ -304,10 +301,13 @@ QWidget *DesignPropertyPanel::buildPagePage()
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, width](double v) {
             if (m_loading)
                 return;
-            m_designer->change(QStringLiteral("纸张大小"), [&](ReportTemplate &t) {
-                t.page.paper = QStringLiteral("Custom");
-                (width ? t.page.width : t.page.height) = v;
-            }, 13, width ? QStringLiteral("w") : QStringLiteral("h"));
+            m_designer->change(
+                QStringLiteral("纸张大小"),
+                [&](ReportTemplate &t) {
+                    t.page.paper = QStringLiteral("Custom");
+                    (width ? t.page.width : t.page.height) = v;
+                },
+                13, width ? QStringLiteral("w") : QStringLiteral("h"));
         });
     };
     size(m_pageWidth, true);
@@ -330,8 +330,9 @@ void DesignPropertyPanel::refresh()
     if (!selection.isEmpty() && m_designer->locate(selection.first(), &band, &index)) {
         m_stack->setCurrentIndex(0);
         const ReportObject &o = t.bands.at(band).objects.at(index);
-        m_objectName->setText(selection.size() > 1 ? QStringLiteral("%1 等 %2 个").arg(o.name).arg(selection.size())
-                                                   : QStringLiteral("%1（%2）").arg(o.name, ReportObject::kindName(o.kind)));
+        m_objectName->setText(selection.size() > 1
+                                  ? QStringLiteral("%1 等 %2 个").arg(o.name).arg(selection.size())
+                                  : QStringLiteral("%1（%2）").arg(o.name, ReportObject::kindName(o.kind)));
         setIfDifferent(m_text, o.text);
         m_text->setEnabled(o.hasText());
         m_x->setValue(o.geometry.x());

@@ -28,10 +28,7 @@
 #include <QVBoxLayout>
 
 ReportDesigner::ReportDesigner(ReportEngine *engine, QWidget *parent)
-    : QWidget(parent)
-    , m_engine(engine)
-    , m_undo(new QUndoStack(this))
-    , m_tree(new QTreeWidget(this))
+    : QWidget(parent), m_engine(engine), m_undo(new QUndoStack(this)), m_tree(new QTreeWidget(this))
 {
     m_canvas = new DesignCanvas(this);
     m_panel = new DesignPropertyPanel(this);
@@ -110,9 +107,12 @@ void ReportDesigner::buildActions()
     redo->setShortcut(QKeySequence::Redo);
     redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(redo);
-    add(QStringLiteral("addText"), QStringLiteral("文本"), QKeySequence(), [this] { addObject(ReportObject::Kind::Text); });
-    add(QStringLiteral("addLine"), QStringLiteral("线"), QKeySequence(), [this] { addObject(ReportObject::Kind::Line); });
-    add(QStringLiteral("addRect"), QStringLiteral("矩形"), QKeySequence(), [this] { addObject(ReportObject::Kind::Rect); });
+    add(QStringLiteral("addText"), QStringLiteral("文本"), QKeySequence(),
+        [this] { addObject(ReportObject::Kind::Text); });
+    add(QStringLiteral("addLine"), QStringLiteral("线"), QKeySequence(),
+        [this] { addObject(ReportObject::Kind::Line); });
+    add(QStringLiteral("addRect"), QStringLiteral("矩形"), QKeySequence(),
+        [this] { addObject(ReportObject::Kind::Rect); });
     add(QStringLiteral("addImage"), QStringLiteral("图片"), QKeySequence(), [this] {
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
                                                           QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
@@ -134,8 +134,10 @@ void ReportDesigner::buildActions()
                 t.bands[b].objects[i].imageData = png;
         });
     });
-    add(QStringLiteral("addBarcode"), QStringLiteral("条码"), QKeySequence(), [this] { addObject(ReportObject::Kind::Barcode); });
-    add(QStringLiteral("addPageNumber"), QStringLiteral("页码"), QKeySequence(), [this] { addObject(ReportObject::Kind::PageNumber); });
+    add(QStringLiteral("addBarcode"), QStringLiteral("条码"), QKeySequence(),
+        [this] { addObject(ReportObject::Kind::Barcode); });
+    add(QStringLiteral("addPageNumber"), QStringLiteral("页码"), QKeySequence(),
+        [this] { addObject(ReportObject::Kind::PageNumber); });
     add(QStringLiteral("delete"), QStringLiteral("删除"), QKeySequence(), [this] {
         if (!m_selection.isEmpty()) {
             deleteSelection();
@@ -146,11 +148,15 @@ void ReportDesigner::buildActions()
         }
     });
     add(QStringLiteral("alignLeft"), QStringLiteral("左对齐"), QKeySequence(), [this] { alignSelection(Align::Left); });
-    add(QStringLiteral("alignRight"), QStringLiteral("右对齐"), QKeySequence(), [this] { alignSelection(Align::Right); });
+    add(QStringLiteral("alignRight"), QStringLiteral("右对齐"), QKeySequence(),
+        [this] { alignSelection(Align::Right); });
     add(QStringLiteral("alignTop"), QStringLiteral("顶对齐"), QKeySequence(), [this] { alignSelection(Align::Top); });
-    add(QStringLiteral("alignBottom"), QStringLiteral("底对齐"), QKeySequence(), [this] { alignSelection(Align::Bottom); });
-    add(QStringLiteral("sameWidth"), QStringLiteral("同宽"), QKeySequence(), [this] { alignSelection(Align::SameWidth); });
-    QAction *grid = add(QStringLiteral("snap"), QStringLiteral("对齐网格"), QKeySequence(), [this](bool on) { m_snap = on; });
+    add(QStringLiteral("alignBottom"), QStringLiteral("底对齐"), QKeySequence(),
+        [this] { alignSelection(Align::Bottom); });
+    add(QStringLiteral("sameWidth"), QStringLiteral("同宽"), QKeySequence(),
+        [this] { alignSelection(Align::SameWidth); });
+    QAction *grid =
+        add(QStringLiteral("snap"), QStringLiteral("对齐网格"), QKeySequence(), [this](bool on) { m_snap = on; });
     grid->setCheckable(true);
     grid->setChecked(true);
     add(QStringLiteral("preview"), QStringLiteral("预览"), QKeySequence(), [this] { showPreview(); });
@@ -339,19 +345,30 @@ QString ReportDesigner::addObject(ReportObject::Kind kind, int band, const QPoin
     o.kind = kind;
     o.name = name;
     switch (kind) {
-    case ReportObject::Kind::Text: o.geometry = QRectF(pos, QSizeF(30, 6)); o.text = text.isEmpty() ? QStringLiteral("文本") : text; break;
-    case ReportObject::Kind::Line: o.geometry = QRectF(pos, QSizeF(50, 0)); break;
-    case ReportObject::Kind::Rect: o.geometry = QRectF(pos, QSizeF(30, 10)); break;
-    case ReportObject::Kind::Image: o.geometry = QRectF(pos, QSizeF(20, 20)); break;
-    case ReportObject::Kind::Barcode: o.geometry = QRectF(pos, QSizeF(50, 15)); o.text = text.isEmpty() ? QStringLiteral("12345678") : text; break;
+    case ReportObject::Kind::Text:
+        o.geometry = QRectF(pos, QSizeF(30, 6));
+        o.text = text.isEmpty() ? QStringLiteral("文本") : text;
+        break;
+    case ReportObject::Kind::Line:
+        o.geometry = QRectF(pos, QSizeF(50, 0));
+        break;
+    case ReportObject::Kind::Rect:
+        o.geometry = QRectF(pos, QSizeF(30, 10));
+        break;
+    case ReportObject::Kind::Image:
+        o.geometry = QRectF(pos, QSizeF(20, 20));
+        break;
+    case ReportObject::Kind::Barcode:
+        o.geometry = QRectF(pos, QSizeF(50, 15));
+        o.text = text.isEmpty() ? QStringLiteral("12345678") : text;
+        break;
     case ReportObject::Kind::PageNumber:
         o.geometry = QRectF(pos, QSizeF(40, 6));
         o.text = QStringLiteral("第[Page]页 共[TotalPages]页");
         break;
     }
-    change(QStringLiteral("添加%1").arg(ReportObject::kindName(kind)), [&](ReportTemplate &t) {
-        t.bands[band].objects.append(o);
-    });
+    change(QStringLiteral("添加%1").arg(ReportObject::kindName(kind)),
+           [&](ReportTemplate &t) { t.bands[band].objects.append(o); });
     setSelection({name}, band);
     return name;
 }
@@ -360,13 +377,14 @@ int ReportDesigner::addBand(ReportBand::Kind kind)
 {
     // bands keep the order in which they print: title and headers first, footers last
     int at = int(m_template.bands.size());
-    if (kind == ReportBand::Kind::DetailData || kind == ReportBand::Kind::MasterData
-        || kind == ReportBand::Kind::GroupHeader || kind == ReportBand::Kind::GroupFooter) {
+    if (kind == ReportBand::Kind::DetailData || kind == ReportBand::Kind::MasterData ||
+        kind == ReportBand::Kind::GroupHeader || kind == ReportBand::Kind::GroupFooter) {
         if (m_currentBand >= 0)
             at = m_currentBand + 1;
         else
             for (int b = 0; b < m_template.bands.size(); ++b)
-                if (int(m_template.bands.at(b).kind) > int(ReportBand::Kind::GroupFooter) && at == m_template.bands.size())
+                if (int(m_template.bands.at(b).kind) > int(ReportBand::Kind::GroupFooter) &&
+                    at == m_template.bands.size())
                     at = b;
     } else {
         for (int b = int(m_template.bands.size()) - 1; b >= 0; --b)
@@ -397,25 +415,31 @@ void ReportDesigner::deleteSelection()
 void ReportDesigner::moveSelection(double dx, double dy, bool merge)
 {
     const QStringList names = m_selection;
-    change(QStringLiteral("移动"), [&](ReportTemplate &t) {
-        for (auto &band : t.bands)
-            for (auto &o : band.objects)
-                if (names.contains(o.name))
-                    o.geometry.translate(dx, dy);
-    }, merge ? 1 : -1, merge ? QStringLiteral("move:") + names.join(QLatin1Char(',')) : QString());
+    change(
+        QStringLiteral("移动"),
+        [&](ReportTemplate &t) {
+            for (auto &band : t.bands)
+                for (auto &o : band.objects)
+                    if (names.contains(o.name))
+                        o.geometry.translate(dx, dy);
+        },
+        merge ? 1 : -1, merge ? QStringLiteral("move:") + names.join(QLatin1Char(',')) : QString());
 }
 
 void ReportDesigner::resizeSelection(double dw, double dh, bool merge)
 {
     const QStringList names = m_selection;
-    change(QStringLiteral("改变大小"), [&](ReportTemplate &t) {
-        for (auto &band : t.bands)
-            for (auto &o : band.objects)
-                if (names.contains(o.name)) {
-                    o.geometry.setWidth(qMax(0.0, o.geometry.width() + dw));
-                    o.geometry.setHeight(qMax(0.0, o.geometry.height() + dh));
-                }
-    }, merge ? 1 : -1, merge ? QStringLiteral("size:") + names.join(QLatin1Char(',')) : QString());
+    change(
+        QStringLiteral("改变大小"),
+        [&](ReportTemplate &t) {
+            for (auto &band : t.bands)
+                for (auto &o : band.objects)
+                    if (names.contains(o.name)) {
+                        o.geometry.setWidth(qMax(0.0, o.geometry.width() + dw));
+                        o.geometry.setHeight(qMax(0.0, o.geometry.height() + dh));
+                    }
+        },
+        merge ? 1 : -1, merge ? QStringLiteral("size:") + names.join(QLatin1Char(',')) : QString());
 }
 
 void ReportDesigner::alignSelection(Align how)
@@ -434,12 +458,24 @@ void ReportDesigner::alignSelection(Align how)
                     continue;
                 QRectF &g = o.geometry;
                 switch (how) {
-                case Align::Left: g.moveLeft(ref.left()); break;
-                case Align::Right: g.moveRight(ref.right()); break;
-                case Align::Top: g.moveTop(ref.top()); break;
-                case Align::Bottom: g.moveBottom(ref.bottom()); break;
-                case Align::SameWidth: g.setWidth(ref.width()); break;
-                case Align::SameHeight: g.setHeight(ref.height()); break;
+                case Align::Left:
+                    g.moveLeft(ref.left());
+                    break;
+                case Align::Right:
+                    g.moveRight(ref.right());
+                    break;
+                case Align::Top:
+                    g.moveTop(ref.top());
+                    break;
+                case Align::Bottom:
+                    g.moveBottom(ref.bottom());
+                    break;
+                case Align::SameWidth:
+                    g.setWidth(ref.width());
+                    break;
+                case Align::SameHeight:
+                    g.setHeight(ref.height());
+                    break;
                 }
             }
     });
@@ -484,9 +520,9 @@ bool ReportDesigner::editFile(ReportEngine *engine, const QString &fileName, Opt
     });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, [&] {
         if (designer->isModified()) {
-            const auto answer = QMessageBox::question(&dialog, QStringLiteral("模板设计"),
-                                                      QStringLiteral("模板已修改，是否保存？"),
-                                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            const auto answer =
+                QMessageBox::question(&dialog, QStringLiteral("模板设计"), QStringLiteral("模板已修改，是否保存？"),
+                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
             if (answer == QMessageBox::Cancel)
                 return;
             if (answer == QMessageBox::Save && !designer->save(error))

@@ -22,7 +22,8 @@ class ReportDesigner : public QWidget
 {
     Q_OBJECT
 public:
-    enum Option {
+    enum Option
+    {
         NoNewReport = 0x1,     // no "new report" command
         NoPageAddDelete = 0x2, // a template has one page, so there is none to add or delete
         NoPreview = 0x4,       // no preview of its own
@@ -40,8 +41,8 @@ public:
     QString fileName() const { return m_fileName; }
     bool isModified() const;
     // Runs the designer in a modal dialog on a template file; true when the file was saved.
-    static bool editFile(ReportEngine *engine, const QString &fileName, Options options = {},
-                         QWidget *parent = nullptr, QString *error = nullptr);
+    static bool editFile(ReportEngine *engine, const QString &fileName, Options options = {}, QWidget *parent = nullptr,
+                         QString *error = nullptr);
 
     const ReportTemplate &reportTemplate() const { return m_template; }
     QUndoStack *undoStack() const { return m_undo; }
@@ -68,7 +69,15 @@ public:
     void deleteSelection();
     void moveSelection(double dx, double dy, bool merge);
     void resizeSelection(double dw, double dh, bool merge);
-    enum class Align { Left, Right, Top, Bottom, SameWidth, SameHeight };
+    enum class Align
+    {
+        Left,
+        Right,
+        Top,
+        Bottom,
+        SameWidth,
+        SameHeight
+    };
     void alignSelection(Align how);
     void showPreview();
 

@@ -17,14 +17,22 @@
 static bool formatFromName(const QString &name, ReportEngine::ExportFormat *format)
 {
     const QString n = name.toLower();
-    if (n == QLatin1String("pdf")) *format = ReportEngine::ExportFormat::Pdf;
-    else if (n == QLatin1String("png")) *format = ReportEngine::ExportFormat::Png;
-    else if (n == QLatin1String("jpg") || n == QLatin1String("jpeg")) *format = ReportEngine::ExportFormat::Jpeg;
-    else if (n == QLatin1String("html") || n == QLatin1String("htm")) *format = ReportEngine::ExportFormat::Html;
-    else if (n == QLatin1String("xlsx")) *format = ReportEngine::ExportFormat::Xlsx;
-    else if (n == QLatin1String("xlsx-data")) *format = ReportEngine::ExportFormat::XlsxData;
-    else if (n == QLatin1String("rtf")) *format = ReportEngine::ExportFormat::Rtf;
-    else return false;
+    if (n == QLatin1String("pdf"))
+        *format = ReportEngine::ExportFormat::Pdf;
+    else if (n == QLatin1String("png"))
+        *format = ReportEngine::ExportFormat::Png;
+    else if (n == QLatin1String("jpg") || n == QLatin1String("jpeg"))
+        *format = ReportEngine::ExportFormat::Jpeg;
+    else if (n == QLatin1String("html") || n == QLatin1String("htm"))
+        *format = ReportEngine::ExportFormat::Html;
+    else if (n == QLatin1String("xlsx"))
+        *format = ReportEngine::ExportFormat::Xlsx;
+    else if (n == QLatin1String("xlsx-data"))
+        *format = ReportEngine::ExportFormat::XlsxData;
+    else if (n == QLatin1String("rtf"))
+        *format = ReportEngine::ExportFormat::Rtf;
+    else
+        return false;
     return true;
 }
 
@@ -39,15 +47,18 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Previews, designs or exports a report template."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("template"), QStringLiteral("template file (.srt)"));
-    QCommandLineOption data(QStringList{QStringLiteral("d"), QStringLiteral("data")},
-                            QStringLiteral("data file: .json with data sets, or .csv (the file's name is the data set's)"),
-                            QStringLiteral("file"));
-    QCommandLineOption exportOption(QStringList{QStringLiteral("e"), QStringLiteral("export")},
-                                    QStringLiteral("export to FILE; FORMAT is pdf, png, jpg, html, xlsx, xlsx-data or rtf "
-                                                   "(default: the file's suffix)"),
-                                    QStringLiteral("[format:]file"));
+    QCommandLineOption data(
+        QStringList{QStringLiteral("d"), QStringLiteral("data")},
+        QStringLiteral("data file: .json with data sets, or .csv (the file's name is the data set's)"),
+        QStringLiteral("file"));
+    QCommandLineOption exportOption(
+        QStringList{QStringLiteral("e"), QStringLiteral("export")},
+        QStringLiteral("export to FILE; FORMAT is pdf, png, jpg, html, xlsx, xlsx-data or rtf "
+                       "(default: the file's suffix)"),
+        QStringLiteral("[format:]file"));
     QCommandLineOption design(QStringLiteral("design"), QStringLiteral("open the designer on the template"));
-    QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("show the preview (default without --export)"));
+    QCommandLineOption preview(QStringLiteral("preview"),
+                               QStringLiteral("show the preview (default without --export)"));
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                   QStringLiteral("save a picture of the preview or designer window and quit"),
                                   QStringLiteral("png"));
