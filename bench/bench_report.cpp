@@ -1,5 +1,5 @@
 // The report engine on a 20,000-row table (about 500 A4 pages): layout, time to the first preview
-// page, PDF export, and the process's peak memory.
+// page, PDF and PNG export, and the process's peak memory.
 
 #include "report/reportengine.h"
 #include "report/reportpreview.h"
@@ -180,11 +180,29 @@ void BM_PdfExport(benchmark::State &state)
     setPeakMemory(state);
 }
 
+// Every page as a 150 dpi PNG file, as the export menu writes them.
+void BM_PngExport(benchmark::State &state)
+{
+    engine().prepare();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("table.png"));
+    for (auto _ : state) {
+        QString error;
+        if (!engine().exportTo(ReportEngine::ExportFormat::Png, file, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    const int pages = engine().document().pageCount();
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    setPeakMemory(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PdfExport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PngExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
