@@ -7,8 +7,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -94,8 +99,9 @@ QString unquote(const QString &s)
 
 } // namespace
 
-// Interrupts the engine from its own thread when one call outlives the limit. It only polls while
-// a layout runs; arming and disarming a call cost a lock each.
+// Interrupts the engine from its own thread when one call outlives the time limit or makes the
+// process grow by more than the memory limit. It polls only while a layout runs (or an expression is
+// compiled); arming and disarming a call cost a lock each.
 class ReportScript::Watchdog
 {
 public:
@@ -106,10 +112,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_limit = std::chrono::milliseconds(qMax(1, limitMs));
-        if (m_thread.joinable())
-            return;
-        m_stop = false;
-        m_thread = std::thread([this] { watch(); });
+        startLocked();
     }
     void stop()
     {
@@ -124,17 +127,25 @@ public:
     void arm()
     {
         std::lock_guard lock(m_mutex);
+        startLocked();
         m_since = Clock::now();
+        m_residentAtArm = residentBytes();
         m_armed = true;
     }
-    // True when the call was interrupted; the engine runs again afterwards.
-    bool disarm()
+    enum class Fired
+    {
+        No,
+        Time,
+        Memory
+    };
+    // Whether and why the call was interrupted; the engine runs again afterwards.
+    Fired disarm()
     {
         std::lock_guard lock(m_mutex);
         m_armed = false;
-        const bool fired = m_fired;
-        if (fired) {
-            m_fired = false;
+        const Fired fired = m_fired;
+        if (fired != Fired::No) {
+            m_fired = Fired::No;
             m_engine->setInterrupted(false);
         }
         return fired;
@@ -143,13 +154,44 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    static qint64 residentBytes()
+    {
+#ifdef Q_OS_LINUX
+        FILE *f = std::fopen("/proc/self/statm", "r");
+        if (!f)
+            return 0;
+        long long size = 0, resident = 0;
+        const int n = std::fscanf(f, "%lld %lld", &size, &resident);
+        std::fclose(f);
+        static const long page = sysconf(_SC_PAGESIZE);
+        return n == 2 ? resident * page : 0;
+#else
+        return 0;
+#endif
+    }
+
+    // stop() runs on the thread that arms, so a thread that can still be joined is a running one
+    void startLocked()
+    {
+        if (m_thread.joinable())
+            return;
+        m_stop = false;
+        m_thread = std::thread([this] { watch(); });
+    }
+
     void watch()
     {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            m_wake.wait_for(lock, qMax(std::chrono::milliseconds(5), m_limit / 4));
-            if (m_armed && !m_fired && Clock::now() - m_since >= m_limit) {
-                m_fired = true;
+            // memory can grow by a gigabyte in a second: look often
+            m_wake.wait_for(lock, qBound(std::chrono::milliseconds(1), m_limit / 4, std::chrono::milliseconds(20)));
+            if (!m_armed || m_fired != Fired::No)
+                continue;
+            if (Clock::now() - m_since >= m_limit) {
+                m_fired = Fired::Time;
+                m_engine->setInterrupted(true);
+            } else if (m_residentAtArm > 0 && residentBytes() - m_residentAtArm > memoryLimitBytes) {
+                m_fired = Fired::Memory;
                 m_engine->setInterrupted(true);
             }
         }
@@ -161,15 +203,73 @@ private:
     std::condition_variable m_wake;
     std::chrono::milliseconds m_limit{2000};
     Clock::time_point m_since;
+    qint64 m_residentAtArm = 0;
     bool m_armed = false;
-    bool m_fired = false;
+    Fired m_fired = Fired::No;
     bool m_stop = false;
 };
+
+namespace {
+
+// Built-ins whose size comes from an argument allocate natively, where the watchdog cannot stop
+// them ("x".repeat(1e9), new Array(5e8).fill(1)). These wrappers refuse a single allocation beyond
+// ReportScript::allocationLimit elements or characters before it is made.
+const char *const allocationGuards = R"js((function (global, limit, message) {
+    'use strict';
+    function refuse() { throw new RangeError(message); }
+    function big(n) { n = Number(n); return n > limit; }
+    function guard(owner, name, check) {
+        var original = owner[name];
+        if (typeof original !== 'function')
+            return;
+        Object.defineProperty(owner, name, {
+            value: function () { check.apply(this, arguments); return original.apply(this, arguments); },
+            writable: true, configurable: true
+        });
+    }
+    guard(String.prototype, 'repeat', function (n) { if (String(this).length * Number(n) > limit) refuse(); });
+    guard(String.prototype, 'padStart', function (n) { if (big(n)) refuse(); });
+    guard(String.prototype, 'padEnd', function (n) { if (big(n)) refuse(); });
+    guard(Array.prototype, 'fill', function () { if (big(this.length)) refuse(); });
+    guard(Array.prototype, 'join', function () { if (big(this.length)) refuse(); });
+    guard(Array, 'from', function (items) { if (items !== null && items !== undefined && big(items.length)) refuse(); });
+    function sized(name, factor) {
+        var original = global[name];
+        if (typeof original !== 'function')
+            return;
+        var check = function (args) { if (typeof args[0] === 'number' && args[0] * factor > limit * 8) refuse(); };
+        var wrapped = new Proxy(original, {
+            apply: function (t, self, args) { if (args.length === 1 || factor !== 8) check(args); return Reflect.apply(t, self, args); },
+            construct: function (t, args, nt) { if (args.length === 1 || factor !== 8) check(args); return Reflect.construct(t, args, nt === wrapped ? t : nt); }
+        });
+        original.prototype.constructor = wrapped;
+        global[name] = wrapped;
+    }
+    sized('Array', 8);
+    ['ArrayBuffer', 'SharedArrayBuffer', 'Int8Array', 'Uint8Array', 'Uint8ClampedArray'].forEach(function (n) { sized(n, 1); });
+    ['Int16Array', 'Uint16Array'].forEach(function (n) { sized(n, 2); });
+    ['Int32Array', 'Uint32Array', 'Float32Array'].forEach(function (n) { sized(n, 4); });
+    sized('Float64Array', 8);
+}))js";
+
+} // namespace
 
 ReportScript::ReportScript()
     : m_bridge(new ReportScriptBridge(&m_engine)), m_watchdog(std::make_unique<Watchdog>(&m_engine))
 {
     m_engine.globalObject().setProperty(QStringLiteral("__host"), m_engine.newQObject(m_bridge));
+    // taken before any template runs: a template may assign to the global Function
+    m_functionConstructor = m_engine.globalObject().property(QStringLiteral("Function"));
+    const QJSValue guards = m_engine.evaluate(QString::fromLatin1(allocationGuards));
+    const QJSValue installed =
+        guards.call({m_engine.globalObject(), QJSValue(double(allocationLimit)), QJSValue(memoryMessage())});
+    if (installed.isError())
+        qWarning("report script guards: %s", qPrintable(installed.toString()));
+}
+
+QString ReportScript::memoryMessage()
+{
+    return QStringLiteral("超出模板脚本的内存上限");
 }
 
 ReportScript::~ReportScript() = default;
@@ -514,9 +614,19 @@ int ReportScript::compile(const QString &source, const QString &owner)
     QStringList params;
     for (int i = 0; i < ex.inputs.size(); ++i)
         params << QStringLiteral("__a%1").arg(i);
-    const QString code = QStringLiteral("(function(%1){return (%2\n);})").arg(params.join(QLatin1Char(',')), body);
-    QJSValue fn = m_engine.evaluate(code);
+    // The Function constructor parses the body on its own and runs none of it, so text that closes
+    // the function early (1);}),eval(…),(()=>{(1) is a syntax error instead of code run now.
+    m_watchdog->arm();
+    QJSValue fn =
+        m_functionConstructor.callAsConstructor({QJSValue(params.join(QLatin1Char(','))),
+                                                 QJSValue(QStringLiteral("return (") + body + QStringLiteral("\n);"))});
+    const Watchdog::Fired fired = m_watchdog->disarm();
     auto &ex2 = m_expressions[id];
+    if (fired != Watchdog::Fired::No) {
+        fail(ex2, fired == Watchdog::Fired::Time ? QStringLiteral("运行超过 %1 毫秒，已中止").arg(m_timeLimitMs)
+                                                 : memoryMessage());
+        return id;
+    }
     if (fn.isError() || !fn.isCallable()) {
         fail(ex2, fn.toString());
         return id;
@@ -593,10 +703,14 @@ QVariant ReportScript::evaluate(int id, const ReportEvalContext &context, bool *
         args.append(toJs(slotValue(slot, context)));
     m_watchdog->arm();
     const QJSValue result = e.function.call(args);
-    if (m_watchdog->disarm()) {
+    const Watchdog::Fired fired = m_watchdog->disarm();
+    if (fired != Watchdog::Fired::No) {
         // every further row would wait as long again: the expression stays faulty for this run
-        fail(e, QStringLiteral("运行超过 %1 毫秒，已中止").arg(m_timeLimitMs));
+        fail(e, fired == Watchdog::Fired::Time ? QStringLiteral("运行超过 %1 毫秒，已中止").arg(m_timeLimitMs)
+                                               : memoryMessage());
         e.valid = false;
+        if (fired == Watchdog::Fired::Memory)
+            m_engine.collectGarbage();
         if (ok)
             *ok = false;
         return {};

@@ -105,6 +105,12 @@ public:
     void beginRun();
     void endRun();
 
+    // Template scripts may not make one string or array longer than this (elements or characters),
+    // nor let the process grow by more than memoryLimitBytes during one call.
+    static constexpr qint64 allocationLimit = 16 * 1024 * 1024;
+    static constexpr qint64 memoryLimitBytes = qint64(512) * 1024 * 1024;
+    static QString memoryMessage();
+
 private:
     bool translate(const QString &source, int exprId, QString *js, QString *error);
     bool reference(const QString &content, int exprId, QString *js, QString *error);
@@ -116,6 +122,7 @@ private:
     class Watchdog;
 
     QJSEngine m_engine;
+    QJSValue m_functionConstructor;
     ReportScriptBridge *m_bridge;
     std::unique_ptr<Watchdog> m_watchdog;
     int m_timeLimitMs = 2000;

@@ -28,6 +28,8 @@ private slots:
     void defaultsOfANewTemplate();
     void faultyExpressions_data();
     void faultyExpressions();
+    void expressionsCannotRunWhileCompiled_data();
+    void expressionsCannotRunWhileCompiled();
     void functionsMatchWithoutLetterCase();
     void fieldsByAliasOrName();
     void formats_data();
@@ -217,6 +219,20 @@ void TestReportInput::faultyExpressions_data()
     QTest::newRow("endless recursion") << QStringLiteral("[eval('(function f() { return f(); })()')]")
                                        << QStringLiteral("RangeError");
     QTest::newRow("thrown") << QStringLiteral("[eval('throw new Error(\"坏了\")')]") << QStringLiteral("坏了");
+    // text that closes the function it is compiled into: refused, never run (it would hang here)
+    QTest::newRow("closes its function") << QStringLiteral("[1);}),eval(\"while(true);\"),(()=>{(1]")
+                                         << QStringLiteral("SyntaxError");
+    QTest::newRow("closes its function, comment") << QStringLiteral("[1)}/*]") << QStringLiteral("SyntaxError");
+    // natives that allocate what their argument asks for: refused before they allocate
+    QTest::newRow("huge array") << QStringLiteral("[new Array(5e8).fill(1).length]") << QStringLiteral("内存上限");
+    QTest::newRow("huge array, called") << QStringLiteral("[Array(5e8).join('x').length]")
+                                        << QStringLiteral("内存上限");
+    QTest::newRow("huge string") << QStringLiteral("[\"x\".repeat(1e9).length]") << QStringLiteral("内存上限");
+    QTest::newRow("huge padding") << QStringLiteral("['x'.padStart(2e9).length]") << QStringLiteral("内存上限");
+    QTest::newRow("huge buffer") << QStringLiteral("[new Float64Array(1e9).length]") << QStringLiteral("内存上限");
+    QTest::newRow("growing string") << QStringLiteral(
+                                           "[eval('var s = [\"x\"]; for (;;) s.push(s.join(\"\").repeat(2) + 1); 0')]")
+                                    << QStringLiteral("内存上限");
     QTest::newRow("unclosed bracket") << QStringLiteral("合计 [SUM([从表.\"金额\"])") << QStringLiteral("缺少");
 }
 
@@ -248,6 +264,33 @@ void TestReportInput::faultyExpressions()
     }
     QVERIFY(marked);
     QVERIFY(rest);
+}
+
+void TestReportInput::expressionsCannotRunWhileCompiled_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("closes the function") << QStringLiteral("1);}),(leak = 1),(()=>{(1");
+    QTest::newRow("closes the function, regex") << QStringLiteral("/\"/,1);}),(leak = 1),(()=>{(\"/");
+    QTest::newRow("closes the function, template") << QStringLiteral("`${1}`);}),(leak = 1),(()=>{(`");
+    QTest::newRow("calls itself") << QStringLiteral("1)})((leak = 1),(()=>{(1");
+}
+
+// Compiling an expression runs none of it: text that would close the function it is wrapped in is a
+// syntax error and its code never runs.
+void TestReportInput::expressionsCannotRunWhileCompiled()
+{
+    QFETCH(QString, source);
+    ReportScript script;
+    script.setTimeLimit(200);
+    const int id = script.compile(source, QStringLiteral("T"));
+    QVERIFY(!script.expression(id).valid);
+    QVERIFY2(script.expression(id).error.contains(QStringLiteral("SyntaxError")),
+             qPrintable(script.expression(id).error));
+    QVERIFY(!script.engine().globalObject().hasProperty(QStringLiteral("leak")));
+    // a sound expression still compiles and runs
+    ReportEvalContext ctx;
+    const int good = script.compile(QStringLiteral("(1 + 2) * [3][0]"), QStringLiteral("T"));
+    QCOMPARE(script.evaluate(good, ctx).toDouble(), 9.0);
 }
 
 void TestReportInput::functionsMatchWithoutLetterCase()
