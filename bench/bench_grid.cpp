@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTableView>
 
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/fixeddecimal.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 // What a window pays for its layout: building a 30-column data grid and its display formats after each load,
 // and reading and writing the layout file when it opens and closes.
 
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/fixeddecimal.h"
 #include "common/lbzdsets.h"
 #include "common/tcols_vo.h"

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/menutable.h"
-#include "app/tfrmbase.h"
+#include "frame/tfrmbase.h"
 #include "app/tfrmdenlu.h"
 #include "app/tfrmzangtaoxuanze.h"
 #include "app/tfrmzucuangkou.h"

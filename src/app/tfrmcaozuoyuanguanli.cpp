@@ -1,7 +1,7 @@
 #include "app/tfrmcaozuoyuanguanli.h"
 
 #include "app/tfrmcaozuoyuanquanxianguanli.h"
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/utils.h"
 #include "gateway/passwordhash.h"
 #include "gateway/session.h"

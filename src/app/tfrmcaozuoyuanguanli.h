@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tfrmbase.h"
+#include "frame/tfrmbase.h"
 
 #include <functional>
 

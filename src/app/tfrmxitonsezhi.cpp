@@ -1,6 +1,7 @@
 #include "app/tfrmxitonsezhi.h"
 
 #include "common/utils.h"
+#include "widgets/formtexts.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 

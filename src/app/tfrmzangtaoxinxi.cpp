@@ -1,6 +1,7 @@
 #include "app/tfrmzangtaoxinxi.h"
 
 #include "common/utils.h"
+#include "widgets/formtexts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

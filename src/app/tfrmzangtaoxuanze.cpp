@@ -1,7 +1,7 @@
 #include "app/tfrmzangtaoxuanze.h"
 
 #include "app/tfrmzangtaoxinxi.h"
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/inifile.h"
 #include "common/lbzdsets.h"
 #include "common/tcols_vo.h"

@@ -1,7 +1,7 @@
 #include "app/tfrmzucuangkou.h"
 
 #include "app/startup.h"
-#include "app/tfrmbase.h"
+#include "frame/tfrmbase.h"
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "gateway/apphome.h"

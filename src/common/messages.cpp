@@ -1,12 +1,8 @@
-// The message boxes and the input box, and the handlers that take their place in tests and on the console.
+// The message boxes and the input box: the handlers that take their place in tests and on the console, else
+// the screen presenters the widgets library installs.
 
 #include "utils.h"
 
-#include "inputtextdialog.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <cstdio>
 
@@ -24,36 +20,22 @@ InputHandler &inputHandler()
     return h;
 }
 
-bool haveWidgets()
+ScreenPresenters &presenters()
 {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    static ScreenPresenters p;
+    return p;
 }
 
-// Without a handler and without a widget application (a console program) a box cannot be shown: the text
-// goes to standard error so that it is not lost, and questions are answered no.
+// Without a handler and without a screen (a console program) a box cannot be shown: the text goes to
+// standard error so that it is not lost, and questions are answered no.
 bool showBox(MessageKind kind, const QString &caption, const QString &text)
 {
     if (const MessageHandler &h = messageHandler())
         return h(kind, caption, text);
-    if (!haveWidgets()) {
-        std::fprintf(stderr, "%s %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-        return false;
-    }
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // The buttons speak the program's language whatever translations Qt finds on the machine.
-    if (kind == MessageKind::Question) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    }
-    return box.exec() == QMessageBox::Yes;
+    if (presenters().box)
+        return presenters().box(kind, caption, text);
+    std::fprintf(stderr, "%s %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    return false;
 }
 
 } // namespace
@@ -94,11 +76,12 @@ bool InputText(const QString &prompt, QString &text, QChar passwordChar, int max
         text = maxLength > 0 ? answer.left(maxLength) : answer;
         return true;
     }
-    if (!haveWidgets())
-        return false;
-    InputTextDialog dialog(prompt, text, passwordChar, maxLength, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    text = dialog.text();
-    return true;
+    if (presenters().input)
+        return presenters().input(prompt, text, passwordChar, maxLength);
+    return false;
+}
+
+void SetScreenPresenters(ScreenPresenters presenters_)
+{
+    presenters() = presenters_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Free functions every window and the gateway use: strings, fixed-decimal formatting, amounts in capitals,
-// the three message boxes, the one-line input box, the error log, settings-file keys and folder operations.
+// the three message boxes and the one-line input box (shown by the widgets library), the error log, settings-file
+// keys and folder operations.
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,6 @@ class QWidget;
 // Empty text gives no element, a trailing separator adds none, an empty separator never splits.
 QStringList SplitStr(const QString &text, const QString &sep);
 QString RepeatStr(const QString &text, int count);
-
-// Over every line edit, text edit and editable combo box below the window (not labels, buttons, spin
-// boxes); SetFormReadOnly over every child with a writable readOnly property.
-void TrimFormTexts(QWidget *form);
-void ClearFormTexts(QWidget *form);
-void SetFormReadOnly(QWidget *form);
 
 // "0." + N zeros, halves away from zero, no separators; N = 0 writes no decimal point. The value is first
 // taken to its 15 significant digits, so 1.005 (stored as 1.00499999...) gives "1.01" as typed. Negative
@@ -59,6 +54,15 @@ void WriteLog(const QString &detail, const QString &logFile, qint64 errorNo);
 bool InputText(const QString &prompt, QString &text, QChar passwordChar = QChar(), int maxLength = 0);
 using InputHandler = std::function<bool(const QString &prompt, QString &text)>;
 void SetInputHandler(InputHandler handler);
+
+// How a box or the input box reaches the screen when no handler is installed. The widgets library installs
+// them (see widgets/messageboxes.h); without them the text goes to standard error and questions are answered no.
+struct ScreenPresenters
+{
+    bool (*box)(MessageKind kind, const QString &caption, const QString &text) = nullptr;
+    bool (*input)(const QString &prompt, QString &text, QChar passwordChar, int maxLength) = nullptr;
+};
+void SetScreenPresenters(ScreenPresenters presenters);
 
 QString IniReadStr(const QString &key, const QString &section, const QString &file, const QString &def);
 int IniReadInt(const QString &key, const QString &section, const QString &file, int def);

@@ -1,4 +1,4 @@
-#include "app/tfrmbase.h"
+#include "frame/tfrmbase.h"
 
 #include "common/utils.h"
 #include "gateway/tdm1.h"

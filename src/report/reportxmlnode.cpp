@@ -5,22 +5,34 @@
 
 ReportXmlNode ReportXmlNode::read(QXmlStreamReader &reader)
 {
-    ReportXmlNode node;
-    node.name = reader.name().toString();
-    node.attributes = reader.attributes();
-    while (!reader.atEnd()) {
+    // Iterative: a file of deeply nested elements must not use up the stack. The nodes on the stack
+    // stay where they are: only the innermost open node gets children appended.
+    ReportXmlNode root;
+    root.name = reader.name().toString();
+    root.attributes = reader.attributes();
+    QList<ReportXmlNode *> open{&root};
+    while (!reader.atEnd() && !open.isEmpty()) {
         const auto token = reader.readNext();
+        ReportXmlNode *node = open.last();
         if (token == QXmlStreamReader::StartElement) {
-            node.children.append(read(reader));
+            if (open.size() >= maxDepth) {
+                reader.raiseError(QStringLiteral("元素嵌套超过 %1 层").arg(maxDepth));
+                break;
+            }
+            ReportXmlNode child;
+            child.name = reader.name().toString();
+            child.attributes = reader.attributes();
+            node->children.append(child);
+            open.append(&node->children.last());
         } else if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
             ReportXmlNode chunk;
             chunk.text = reader.text().toString();
-            node.children.append(chunk);
+            node->children.append(chunk);
         } else if (token == QXmlStreamReader::EndElement) {
-            break;
+            open.removeLast();
         }
     }
-    return node;
+    return root;
 }
 
 void ReportXmlNode::write(QXmlStreamWriter &writer) const

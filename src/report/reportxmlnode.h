@@ -16,6 +16,10 @@ struct ReportXmlNode
     QString text;
     QList<ReportXmlNode> children;
 
+    // Elements nested deeper than this below a kept element are damage: the reader is stopped with
+    // an error instead (the tree is written and compared recursively).
+    static constexpr int maxDepth = 64;
+
     // Reads the element the reader stands on (StartElement) up to and including its end.
     static ReportXmlNode read(QXmlStreamReader &reader);
     void write(QXmlStreamWriter &writer) const;

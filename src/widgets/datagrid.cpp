@@ -1,4 +1,4 @@
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -6,10 +6,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "common/datagriddelegate.h"
-#include "common/datagridfooter.h"
-#include "common/datagridmodel.h"
-#include "common/datagridview.h"
+#include "widgets/datagriddelegate.h"
+#include "widgets/datagridfooter.h"
+#include "widgets/datagridmodel.h"
+#include "widgets/datagridview.h"
 #include "common/xlsxexport.h"
 
 using namespace Qt::StringLiterals;

@@ -1,10 +1,10 @@
-#include "common/datagriddelegate.h"
+#include "widgets/datagriddelegate.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
-#include "common/datagridmodel.h"
+#include "widgets/datagridmodel.h"
 
 void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

@@ -1,10 +1,10 @@
-#include "common/datagridfooter.h"
+#include "widgets/datagridfooter.h"
 
 #include <QHeaderView>
 #include <QPainter>
 
-#include "common/datagridmodel.h"
-#include "common/datagridview.h"
+#include "widgets/datagridmodel.h"
+#include "widgets/datagridview.h"
 
 DataGridFooter::DataGridFooter(DataGridView *view, DataGridModel *model, QWidget *parent)
     : QWidget(parent), m_view(view), m_model(model)

@@ -1,4 +1,4 @@
-#include "common/datagridmodel.h"
+#include "widgets/datagridmodel.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QList>
 
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/datapacket.h"
 #include "common/fixeddecimal.h"
 

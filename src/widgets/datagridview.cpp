@@ -1,4 +1,4 @@
-#include "common/datagridview.h"
+#include "widgets/datagridview.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "inputtextdialog.h"
+#include "widgets/inputtextdialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "common/tfrmcolinfoset.h"
+#include "widgets/tfrmcolinfoset.h"
 
 #include "common/tcols_vo.h"
-#include "common/tmystringgrid2.h"
+#include "widgets/tmystringgrid2.h"
 #include "common/utils.h"
 
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "common/tfrmpaixusezhi.h"
+#include "widgets/tfrmpaixusezhi.h"
 
 #include "common/tcols_vo.h"
 #include "common/utils.h"

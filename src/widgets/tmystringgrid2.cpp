@@ -1,4 +1,4 @@
-#include "common/tmystringgrid2.h"
+#include "widgets/tmystringgrid2.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "common/tmystringgrid2delegate.h"
-#include "common/tmystringgrid2model.h"
+#include "widgets/tmystringgrid2delegate.h"
+#include "widgets/tmystringgrid2model.h"
 
 TMyStringGrid2::TMyStringGrid2(QWidget *parent)
     : QTableView(parent), m_model(new TMyStringGrid2Model(this)), m_delegate(new TMyStringGrid2Delegate(this)),

@@ -1,4 +1,4 @@
-#include "common/tmystringgrid2delegate.h"
+#include "widgets/tmystringgrid2delegate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "common/tmystringgrid2.h"
+#include "widgets/tmystringgrid2.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "common/tmystringgrid2model.h"
+#include "widgets/tmystringgrid2model.h"
 
 TMyStringGrid2Model::TMyStringGrid2Model(QObject *parent) : QAbstractTableModel(parent)
 {

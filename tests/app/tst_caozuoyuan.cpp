@@ -4,7 +4,7 @@
 #include "app/passwordcommands.h"
 #include "app/tfrmcaozuoyuanguanli.h"
 #include "app/tfrmcaozuoyuanquanxianguanli.h"
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/utils.h"
 #include "gateway/passwordhash.h"
 #include "gateway/session.h"

@@ -4,7 +4,7 @@
 
 #include "app/accountsetcommands.h"
 #include "app/menutable.h"
-#include "app/tfrmbase.h"
+#include "frame/tfrmbase.h"
 #include "app/tfrmzucuangkou.h"
 #include "common/inifile.h"
 #include "common/utils.h"

@@ -5,7 +5,7 @@
 #include "app/tfrmdenlu.h"
 #include "app/tfrmzangtaoxuanze.h"
 #include "app/tfrmzucuangkou.h"
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/inifile.h"
 #include "common/utils.h"
 #include "gateway/accountsets.h"

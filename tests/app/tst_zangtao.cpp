@@ -5,7 +5,7 @@
 #include "gateway/passwordhash.h"
 #include "app/tfrmzangtaoxinxi.h"
 #include "app/tfrmzangtaoxuanze.h"
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/apphome.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include "common/datagrid.h"
-#include "common/datagridfooter.h"
+#include "widgets/datagrid.h"
+#include "widgets/datagridfooter.h"
 #include "common/fixeddecimal.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,6 @@
-#include "common/inputtextdialog.h"
+#include "widgets/inputtextdialog.h"
 #include "common/utils.h"
+#include "widgets/formtexts.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // A layout building real grids (the data grid and the entry grid, offscreen) and taking widths and order back.
 
-#include "common/datagrid.h"
+#include "widgets/datagrid.h"
 #include "common/fixeddecimal.h"
 #include "common/lbzdsets.h"
 #include "common/tcols_vo.h"
-#include "common/tmystringgrid2.h"
+#include "widgets/tmystringgrid2.h"
 
 #include <QDate>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "common/lbzdsets.h"
 #include "common/tcols_vo.h"
-#include "common/tfrmcolinfoset.h"
-#include "common/tmystringgrid2.h"
+#include "widgets/tfrmcolinfoset.h"
+#include "widgets/tmystringgrid2.h"
 #include "common/utils.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "common/lbzdsets.h"
 #include "common/tcols_vo.h"
-#include "common/tfrmpaixusezhi.h"
+#include "widgets/tfrmpaixusezhi.h"
 #include "common/utils.h"
 
 #include <QComboBox>

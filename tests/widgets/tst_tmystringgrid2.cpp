@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/tmystringgrid2.h"
+#include "widgets/tmystringgrid2.h"
 
 using namespace Qt::StringLiterals;
 
