@@ -62,6 +62,20 @@ void TestReportInput::badTemplateFiles_data()
     QTest::newRow("number out of range")
         << QByteArray("<report><band kind=\"pageHeader\" name=\"H\"><text name=\"T\" w=\"1e308\"/></band></report>")
         << QStringLiteral("对象 T 的属性 w 超出范围");
+    // unknown elements nested 45,000 deep (315 KB) where the reader keeps them: refused, not a stack
+    // overflow, wherever they stand
+    const QByteArray deep = QByteArray("<x>").repeated(45000) + QByteArray("</x>").repeated(45000);
+    QTest::newRow("nested deep in the root")
+        << QByteArray("<report>" + deep + "</report>") << QStringLiteral("元素嵌套超过 64 层");
+    QTest::newRow("nested deep in a band")
+        << QByteArray("<report><band kind=\"pageHeader\" name=\"H\">" + deep + "</band></report>")
+        << QStringLiteral("元素嵌套超过 64 层");
+    QTest::newRow("nested deep in an object")
+        << QByteArray("<report><band kind=\"pageHeader\" name=\"H\"><text name=\"T\">a" + deep +
+                      "</text></band></report>")
+        << QStringLiteral("元素嵌套超过 64 层");
+    QTest::newRow("nested deep, unclosed")
+        << QByteArray("<report>" + QByteArray("<x>").repeated(45000)) << QStringLiteral("元素嵌套超过 64 层");
 }
 
 void TestReportInput::badTemplateFiles()
@@ -182,6 +196,15 @@ void TestReportInput::unknownElementsSurviveASave()
     for (const char *kept : {"version=\"3\"", "watermark=\"draft\"", "gutter=\"5\"", "shade=\"light\"", "glow=\"2\"",
                              "<hint lang=\"en\">x</hint>", "<series>1,2</series>", "<style name=\"bold\"/>"})
         QVERIFY2(saved.contains(kept), kept);
+    // kept elements nested as deep as the reader allows are written back too
+    const QByteArray nested = QByteArray("<n>").repeated(63) + "z" + QByteArray("</n>").repeated(63);
+    ReportTemplate deep;
+    QVERIFY2(ReportTemplateIo::fromXml("<report>" + nested + "</report>", &deep, &error), qPrintable(error));
+    const QByteArray deepSaved = ReportTemplateIo::toXml(deep);
+    QCOMPARE(deepSaved.count("<n>"), 63);
+    ReportTemplate deepAgain;
+    QVERIFY2(ReportTemplateIo::fromXml(deepSaved, &deepAgain, &error), qPrintable(error));
+    QVERIFY(deepAgain == deep);
     // and what this version writes reads back to the same template and the same bytes
     ReportTemplate again;
     QVERIFY(ReportTemplateIo::fromXml(saved, &again, &error));
