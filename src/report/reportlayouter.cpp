@@ -365,6 +365,14 @@ void ReportLayouter::compileAll()
             ObjectPlan op;
             op.object = &object;
             ReportFontSpec spec{object.fontFamily, object.fontSize, object.bold, object.italic, object.underline};
+            QString fontError;
+            if (object.hasText() && !(object.fontSize <= ReportObject::maxFontSize)) {
+                fontError = QStringLiteral("字号 %1 超过上限 %2")
+                                .arg(ReportFormat::toText(object.fontSize, QString()))
+                                .arg(ReportObject::maxFontSize);
+                m_errors.append(QStringLiteral("对象 %1 的%2").arg(object.name, fontError));
+                spec.size = ReportObject().fontSize; // the marker prints at the default size
+            }
             op.font = int(m_fonts.size());
             for (int f = 0; f < m_fonts.size(); ++f) {
                 if (m_fonts.at(f) == spec)
@@ -407,6 +415,8 @@ void ReportLayouter::compileAll()
                     op.parts.append(part);
                 }
                 op.single = op.parts.size() == 1 && op.parts.first().expr;
+                if (!fontError.isEmpty())
+                    op.error = fontError;
             }
             plan.objects.append(op);
         }
@@ -743,10 +753,21 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
     QString text;
     QString error = plan.error;
     bool late = false;
+    bool cut = false;
+    auto append = [&text, &cut](const QString &piece) {
+        if (text.size() + piece.size() <= ReportObject::maxTextLength) {
+            text += piece;
+            return;
+        }
+        text += QStringView(piece).left(ReportObject::maxTextLength - text.size());
+        cut = true;
+    };
     if (error.isEmpty()) {
         for (const Part &part : plan.parts) {
+            if (cut)
+                break;
             if (!part.expr) {
-                text += part.literal;
+                append(part.literal);
                 continue;
             }
             if (part.late) {
@@ -767,7 +788,15 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
                 if (p.numeric)
                     p.value = v;
             }
-            text += ReportFormat::toText(v, o.format);
+            append(ReportFormat::toText(v, o.format));
+        }
+    }
+    if (cut) {
+        text += QStringLiteral("…（超过 %1 字，其余未显示）").arg(ReportObject::maxTextLength);
+        if (!m_cutObjects.contains(&o)) {
+            m_cutObjects.insert(&o);
+            m_errors.append(
+                QStringLiteral("对象 %1 的文字超过 %2 字，其余未显示").arg(o.name).arg(ReportObject::maxTextLength));
         }
     }
     p.font = plan.font;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,7 @@ private:
     QList<QFontMetricsF> m_metrics;
     QImage m_measureDevice;
     QHash<const ReportObject *, int> m_imageIds;
+    QSet<const ReportObject *> m_cutObjects; // texts cut at maxTextLength, reported once each
     QList<QImage> m_images;
     QStringList m_errors;
 

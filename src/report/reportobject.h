@@ -86,6 +86,11 @@ public:
     QXmlStreamAttributes extraAttributes;
     QList<ReportXmlNode> extraChildren;
 
+    // Beyond these an object prints a marker instead: font engines fail on huge sizes, and text
+    // shaping and painting take minutes (then fail) on texts of hundreds of millions of characters.
+    static constexpr double maxFontSize = 200.0; // points, as the designer's property panel allows
+    static constexpr int maxTextLength = 100000; // characters laid out per object and row
+
     static QString defaultFontFamily();
     static QString kindName(Kind kind);
     static bool kindFromName(const QString &name, Kind *kind);

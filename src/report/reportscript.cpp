@@ -568,7 +568,9 @@ bool ReportScript::translate(const QString &s, int exprId, QString *js, QString 
 
 void ReportScript::fail(Expression &e, const QString &message)
 {
-    e.error = QStringLiteral("对象 %1 的表达式 [%2]：%3").arg(e.owner, e.source, message);
+    // a message quotes at most the start of a long expression
+    const QString source = e.source.size() > 200 ? e.source.left(200) + QStringLiteral("…") : e.source;
+    e.error = QStringLiteral("对象 %1 的表达式 [%2]：%3").arg(e.owner, source, message);
     if (!e.errorReported) {
         e.errorReported = true;
         m_errors.append(e.error);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Templates, expressions and data that are wrong in some way: each gives a clear message or a
@@ -30,6 +31,8 @@ private slots:
     void faultyExpressions();
     void expressionsCannotRunWhileCompiled_data();
     void expressionsCannotRunWhileCompiled();
+    void hugeValuesPrintAMarker_data();
+    void hugeValuesPrintAMarker();
     void functionsMatchWithoutLetterCase();
     void fieldsByAliasOrName();
     void formats_data();
@@ -314,6 +317,81 @@ void TestReportInput::expressionsCannotRunWhileCompiled()
     ReportEvalContext ctx;
     const int good = script.compile(QStringLiteral("(1 + 2) * [3][0]"), QStringLiteral("T"));
     QCOMPARE(script.evaluate(good, ctx).toDouble(), 9.0);
+}
+
+void TestReportInput::hugeValuesPrintAMarker_data()
+{
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("font size") << 50000.0 << false << 10 << QStringLiteral("字号 50000 超过上限 200");
+    QTest::newRow("long wrapping text") << 10.0 << true << 3 * ReportObject::maxTextLength
+                                        << QStringLiteral("超过 100000 字，其余未显示");
+    QTest::newRow("long single line") << 10.0 << false << 3 * ReportObject::maxTextLength
+                                      << QStringLiteral("超过 100000 字，其余未显示");
+    QTest::newRow("at the limits") << 200.0 << true << ReportObject::maxTextLength << QString();
+}
+
+// Values far beyond what a page can show (font engines and text shaping failed on them) print a
+// marker and leave the rest of the report, and every export of it, as usual.
+void TestReportInput::hugeValuesPrintAMarker()
+{
+    QFETCH(double, fontSize);
+    QFETCH(bool, wrap);
+    QFETCH(int, length);
+    QFETCH(QString, marker);
+    ReportDataSet ds(QStringLiteral("t"));
+    ds.addField(QStringLiteral("v"));
+    ds.addRow({QString(length, QLatin1Char('8'))});
+    ReportTemplate t;
+    ReportBand band;
+    band.kind = ReportBand::Kind::MasterData;
+    band.name = QStringLiteral("M");
+    band.dataSet = QStringLiteral("t");
+    band.height = 10;
+    band.stretch = true;
+    ReportObject o;
+    o.name = QStringLiteral("Huge");
+    o.geometry = QRectF(0, 0, 120, 8);
+    o.fontSize = fontSize;
+    o.wordWrap = wrap;
+    o.stretch = wrap;
+    o.text = QStringLiteral("[t.v]");
+    band.objects.append(o);
+    ReportObject after = o;
+    after.name = QStringLiteral("After");
+    after.fontSize = 10;
+    after.text = QStringLiteral("之后");
+    after.geometry.moveLeft(125);
+    after.geometry.setWidth(20);
+    band.objects.append(after);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSet(ds);
+    QCOMPARE(engine.prepare(), marker.isEmpty());
+    const QString all = engine.errors().join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(marker) && (marker.isEmpty() || all.contains(QStringLiteral("Huge"))), qPrintable(all));
+    const ReportDocument &doc = engine.document();
+    QString shown;
+    bool rest = false;
+    for (const auto &page : doc.pages) {
+        for (const auto &p : page.items) {
+            if (p.objectName == QLatin1String("Huge") && p.text.size() > shown.size())
+                shown = p.text; // the parts of a text split across pages share it
+            rest = rest || p.text == QStringLiteral("之后");
+        }
+    }
+    QVERIFY(rest);
+    QVERIFY(shown.contains(marker));
+    QVERIFY(shown.size() <= ReportObject::maxTextLength + 40);
+    QTemporaryDir dir;
+    for (auto format : {ReportEngine::ExportFormat::Pdf, ReportEngine::ExportFormat::Png}) {
+        QString error;
+        const QString file = dir.filePath(QStringLiteral("huge.") + ReportEngine::defaultSuffix(format));
+        QVERIFY2(engine.exportTo(format, file, &error), qPrintable(error));
+    }
 }
 
 void TestReportInput::functionsMatchWithoutLetterCase()

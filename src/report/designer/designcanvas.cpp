@@ -136,8 +136,10 @@ void DesignCanvas::paintEvent(QPaintEvent *)
             prim.frame = o.frame;
             prim.alignment = o.alignment;
             prim.lineWidth = float(o.lineWidth);
-            prim.font = doc.fontIndex({o.fontFamily, o.fontSize, o.bold, o.italic, o.underline});
-            prim.text = o.text;
+            // drawn at no more than the largest size the layout prints (font engines fail on huge ones)
+            prim.font = doc.fontIndex(
+                {o.fontFamily, qMin(o.fontSize, ReportObject::maxFontSize), o.bold, o.italic, o.underline});
+            prim.text = o.text.left(ReportObject::maxTextLength);
             switch (o.kind) {
             case ReportObject::Kind::Text:
             case ReportObject::Kind::PageNumber:
