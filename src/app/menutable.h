@@ -4,6 +4,8 @@
 // opens and the permission tested first. A window that arrives later plugs in by filling its entry's
 // factory; an entry without one tells the operator that the function is not available yet.
 
+#include "frame/windowhost.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,14 +13,6 @@
 
 class TFrmBase;
 class TFrmZuCuangKou;
-
-// Creates a function window (not yet shown); the main window owns and hosts it.
-using TWindowFactory = std::function<TFrmBase *()>;
-
-template <class T> TWindowFactory windowFactory()
-{
-    return [] { return new T; };
-}
 
 struct TMenuEntry
 {
@@ -33,7 +27,9 @@ struct TMenuEntry
     Kind kind = Separator;
     QStringList path;      // menu, sub-menus, caption (a separator: menu and sub-menus only)
     QString name;          // object name of the menu action, stable for tests and for showing or hiding items
-    int qx = 0;            // permission number tested before opening; 0 tests none
+    static constexpr int NoQx = 0; // qx of an entry that tests no permission before it runs
+
+    int qx = NoQx;         // permission number tested before opening (a Qx:: position); NoQx tests none
     TWindowFactory window; // TabWindow
     std::function<void(TFrmZuCuangKou &)> run; // Modal and Command
 

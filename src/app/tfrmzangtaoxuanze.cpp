@@ -4,7 +4,7 @@
 #include "widgets/datagrid.h"
 #include "common/inifile.h"
 #include "common/lbzdsets.h"
-#include "common/tcols_vo.h"
+#include "frame/gridlayoutbinding.h"
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/installsettings.h"
@@ -29,13 +29,21 @@ InstallSettings installSettings()
 
 } // namespace
 
-TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(QWidget *parent) : TFrmBase(parent), Lbzd(std::make_unique<TCols_vo>())
+TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(QWidget *parent) : TFrmBase(parent)
 {
     setWindowTitle(u"账套选择"_s);
     designedSize = QSize(680, 380);
 
     DbGrd1 = new DataGrid(this);
     DbGrd1->setObjectName(u"DbGrd1"_s);
+    Lbzd = new TGridLayoutBinding(DbGrd1, ZtlbLbzdSetPro, this);
+    // Until the user has sized the columns, the creation time gets room for its date and time.
+    Lbzd->adjustDefaults = [this](TCols_vo &cols) {
+        const int jlrq = cols.IndexOfDbZdm(u"JLRQ"_s);
+        if (jlrq >= 0 && !QFileInfo::exists(Lbzd->layoutFile()))
+            cols.ColInfos[jlrq].Lk =
+                qMax(cols.ColInfos[jlrq].Lk, fontMetrics().horizontalAdvance(u"2000-00-00 00:00:00"_s) + 16);
+    };
 
     btn1 = new QPushButton(u"进入当前账套"_s, this);
     btn2 = new QPushButton(u"建立新的账套"_s, this);
@@ -71,12 +79,7 @@ TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(QWidget *parent) : TFrmBase(parent), Lbzd(s
     connect(DbGrd1, &DataGrid::activated, this, &TFrmZangTaoXuanZe::btn1Click);
 }
 
-TFrmZangTaoXuanZe::~TFrmZangTaoXuanZe()
-{
-    // A window closed without its close question (its owner freed it) still keeps the user's columns.
-    if (m_layoutLoaded)
-        saveLayout();
-}
+TFrmZangTaoXuanZe::~TFrmZangTaoXuanZe() = default;
 
 void TFrmZangTaoXuanZe::ChuShiZhi()
 {
@@ -85,67 +88,36 @@ void TFrmZangTaoXuanZe::ChuShiZhi()
     fConfigPath = AppInfo.SetPath;
 }
 
-QString TFrmZangTaoXuanZe::layoutFile() const
-{
-    return fConfigPath + sName + u"dg1.db"_s;
-}
-
 void TFrmZangTaoXuanZe::FormShow()
 {
-    *Lbzd = TCols_vo();
-    ZtlbLbzdSetPro(*Lbzd);
-    // Until the user has sized the columns, the creation time gets room for its date and time.
-    const int jlrq = Lbzd->IndexOfDbZdm(u"JLRQ"_s);
-    if (jlrq >= 0 && !QFileInfo::exists(layoutFile()))
-        Lbzd->ColInfos[jlrq].Lk =
-            qMax(Lbzd->ColInfos[jlrq].Lk, fontMetrics().horizontalAdvance(u"2000-00-00 00:00:00"_s) + 16);
-    Lbzd->SetFromFile(layoutFile());
-    Lbzd->SetSortByXh();
-    Lbzd->FillDbgrdCol(DbGrd1);
-    m_layoutLoaded = true;
+    Lbzd->setLayoutFile(fConfigPath, sName, u"dg1.db"_s);
+    Lbzd->load();
     if (!FillDbGrd1()) {
         // Without a list there is nothing to choose: the start-up then ends the program.
         QTimer::singleShot(0, this, [this] { closeWindow(QDialog::Rejected); });
     }
 }
 
-bool TFrmZangTaoXuanZe::FormCloseQuery()
+TCatalogue TFrmZangTaoXuanZe::catalogue() const
 {
-    if (m_layoutLoaded)
-        saveLayout();
-    return true;
-}
-
-void TFrmZangTaoXuanZe::saveLayout()
-{
-    m_layoutLoaded = false;
-    Lbzd->SetColSortandWidthFromDbGrd(DbGrd1);
-    QString error;
-    if (!Lbzd->SaveToFile(layoutFile(), &error))
-        ShowTiShi(u"保存列表设置失败："_s + error);
-}
-
-fb::Attachment *TFrmZangTaoXuanZe::catalogue() const
-{
-    if (!Dm1)
-        return nullptr;
     // The catalogue connection opens with the first use and stays open for the session.
-    if (!Dm1->SqlConZangTaoLieBiao().isOpen() && !Dm1->ConToZangTaoLieBiao())
-        return nullptr;
-    return &Dm1->SqlConZangTaoLieBiao();
+    return Dm1->ZangTaoLieBiao(installSettings());
 }
 
 bool TFrmZangTaoXuanZe::FillDbGrd1()
 {
     DataPacket list;
-    if (!Dm1 || (!Dm1->SqlConZangTaoLieBiao().isOpen() && !Dm1->ConToZangTaoLieBiao()))
+    if (!Dm1)
         return false;
-    if (!dmGetZtList(Dm1->SqlConZangTaoLieBiao(), AppInfo, list)) {
+    TCatalogue con = catalogue();
+    if (!con.open())
+        return false;
+    if (!con.GetZtList(list)) {
         ShowTiShi(u"取得账套列表失败!"_s);
         return false;
     }
     DbGrd1->setPacket(list);
-    Lbzd->FormatCds(DbGrd1);
+    Lbzd->afterFill();
     QingLiFeiQiWenJianJia(AppInfo, list);
 
     const int first = list.rowCount() > 0 ? 0 : -1;
@@ -179,10 +151,9 @@ void TFrmZangTaoXuanZe::btn1Click()
 
 void TFrmZangTaoXuanZe::btn2Click()
 {
-    fb::Attachment *con = catalogue();
-    if (!con)
+    if (!Dm1)
         return;
-    const bool created = dmXinJianZangTao(*con, AppInfo, installSettings(), [this](TZtXinXi &info) {
+    const bool created = catalogue().XinJianZangTao([this](TZtXinXi &info) {
         TFrmZangTaoXinXi dialog(window());
         dialog.exec();
         if (!dialog.HadSave)
@@ -197,10 +168,9 @@ void TFrmZangTaoXuanZe::btn2Click()
 void TFrmZangTaoXuanZe::btn3Click()
 {
     const int row = DbGrd1->currentRow();
-    fb::Attachment *con = row >= 0 ? catalogue() : nullptr;
-    if (!con)
+    if (row < 0 || !Dm1)
         return;
-    if (dmSanCuZangTao(*con, AppInfo, installSettings(), currentValue(u"ztm"))) {
+    if (catalogue().SanCuZangTao(currentValue(u"ztm"))) {
         DbGrd1->removeRow(row);
         btn3->setEnabled(DbGrd1->rowCount() > 0);
     }
@@ -208,6 +178,6 @@ void TFrmZangTaoXuanZe::btn3Click()
 
 void TFrmZangTaoXuanZe::btn4Click()
 {
-    if (fb::Attachment *con = catalogue())
-        dmXiuGaiGuanLiMiMa(*con, AppInfo, installSettings());
+    if (Dm1)
+        catalogue().XiuGaiGuanLiMiMa();
 }

@@ -6,10 +6,8 @@
 
 class QPushButton;
 class DataGrid;
-class TCols_vo;
-namespace fb {
-class Attachment;
-}
+class TGridLayoutBinding;
+class TCatalogue;
 
 // 账套选择: the account-set chooser shown at every start. Lists the catalogue, creates, deletes and enters
 // account sets and changes the management password. The start-up reads HadSelect after the modal run.
@@ -22,7 +20,6 @@ public:
 
     void ChuShiZhi() override;
     void FormShow() override;
-    bool FormCloseQuery() override;
 
     // Fills the grid from the catalogue and removes folders no row names; false when the list failed.
     bool FillDbGrd1();
@@ -30,22 +27,19 @@ public:
     bool HadSelect = false;
 
     DataGrid *DbGrd1 = nullptr;
-    QPushButton *btn1 = nullptr; // 进入当前账套
-    QPushButton *btn2 = nullptr; // 建立新的账套
-    QPushButton *btn3 = nullptr; // 删除所选账套
-    QPushButton *btn4 = nullptr; // 修改管理密码
-    QPushButton *btn5 = nullptr; // 关闭
-    std::unique_ptr<TCols_vo> Lbzd;
+    QPushButton *btn1 = nullptr;        // 进入当前账套
+    QPushButton *btn2 = nullptr;        // 建立新的账套
+    QPushButton *btn3 = nullptr;        // 删除所选账套
+    QPushButton *btn4 = nullptr;        // 修改管理密码
+    QPushButton *btn5 = nullptr;        // 关闭
+    TGridLayoutBinding *Lbzd = nullptr; // the grid's column layout, saved when the window closes
 
 private:
     void btn1Click();
     void btn2Click();
     void btn3Click();
     void btn4Click();
-    void saveLayout();
-    QString layoutFile() const;
     QString currentValue(QStringView field) const;
-    // The catalogue connection, opened when needed; null (message shown) when it cannot be opened.
-    fb::Attachment *catalogue() const;
-    bool m_layoutLoaded = false;
+    // The data module's catalogue with the installation's settings as they are now; only while Dm1 exists.
+    TCatalogue catalogue() const;
 };

@@ -6,6 +6,7 @@
 #include "common/utils.h"
 #include "gateway/apphome.h"
 #include "gateway/instancelock.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
@@ -26,6 +27,7 @@ TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
 {
     setObjectName(u"FrmZuCuangKou"_s);
     setMinimumSize(1024, 500);
+    SetWindowHost(this);
 
     RPgc1 = new QTabWidget(this);
     RPgc1->setObjectName(u"RPgc1"_s);
@@ -75,6 +77,8 @@ TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
 TFrmZuCuangKou::~TFrmZuCuangKou()
 {
     tmr1.stop();
+    if (WindowHost() == this)
+        SetWindowHost(nullptr);
     // The operator's session ends with the main window.
     CurUser = TUser();
 }
@@ -155,7 +159,7 @@ bool TFrmZuCuangKou::JianCaSuJuKuSenJi()
         Memo1,
     };
     QString err;
-    return Dm1->dmExcSql(cmds, QVariant(QStringList()), err, TCommandInfo(), 2);
+    return Dm1->dmExcSql(cmds, QVariant(QStringList()), err, TCommandInfo(), Qx::WuXu);
 }
 
 void TFrmZuCuangKou::placeBanner()
@@ -182,7 +186,7 @@ bool TFrmZuCuangKou::GetXtSz()
     } restore{this};
 
     QList<DataPacket> data;
-    if (!Dm1 || !Dm1->dmGetSj1({u"select * from xtsz"_s}, 2, data) || data.isEmpty())
+    if (!Dm1 || !Dm1->dmGetSj1({u"select * from xtsz"_s}, Qx::WuXu, data) || data.isEmpty())
         return false;
     TXtszInfo info = CurXtszInfo;
     if (data.first().rowCount() > 0) {
@@ -231,6 +235,12 @@ void TFrmZuCuangKou::TsActive(const QString &name)
     const int i = tabIndex(name);
     if (i >= 0)
         RPgc1->setCurrentIndex(i);
+}
+
+void TFrmZuCuangKou::activateWindow(TFrmBase *frm)
+{
+    if (frm && !frm->TabSheetName.isEmpty())
+        TsActive(frm->TabSheetName);
 }
 
 void TFrmZuCuangKou::TsFree(const QString &tsName)
@@ -304,7 +314,7 @@ void TFrmZuCuangKou::runMenuEntry(const TMenuEntry &entry)
         DaKaiZiCuangKou(entry.window, entry.qx);
         break;
     case TMenuEntry::Modal:
-        if (entry.qx != 0 && !CurUser.GetQuanXian(entry.qx)) {
+        if (entry.qx != TMenuEntry::NoQx && !CurUser.GetQuanXian(entry.qx)) {
             ShowTiShi(u"此操作需要：“"_s + QxName(entry.qx) + u"”权限"_s);
             return;
         }

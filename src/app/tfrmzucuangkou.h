@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menutable.h"
+#include "frame/windowhost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -18,7 +19,7 @@ class TStartUp;
 // 主窗口: the main window. A menu, one tab per open function window (the first tab is the graphic menu,
 // which stays for the whole run), a status bar with the account set and the operator, and a busy banner
 // for the start-up. Its first show starts the start-up sequence (TStartUp) from a one-shot timer.
-class TFrmZuCuangKou : public QMainWindow
+class TFrmZuCuangKou : public QMainWindow, public IWindowHost
 {
     Q_OBJECT
 public:
@@ -46,13 +47,17 @@ public:
     TFrmBase *DaKaiZiCuangKou(const TWindowFactory &create, int qx);
     template <class T> T *DaKaiZiCuangKou(int qx) { return static_cast<T *>(DaKaiZiCuangKou(windowFactory<T>(), qx)); }
     // Hosts a created window (fIsShowModal false, ChuShiZhi done) as a new active tab.
-    void addTabWindow(TFrmBase *frm);
+    void addTabWindow(TFrmBase *frm) override;
+
+    // The window host of the function windows (IWindowHost).
+    TFrmBase *openTabWindow(const TWindowFactory &create, int qx) override { return DaKaiZiCuangKou(create, qx); }
+    void activateWindow(TFrmBase *frm) override;
 
     // Runs a menu entry as the menu does (permission, then window or action, or "not available").
     void runMenuEntry(const TMenuEntry &entry);
 
     // Closes without the closing question (after a failed start-up step, a restore, clearing all data).
-    void forcedClose();
+    void forcedClose() override;
 
     // The start-up's one-shot timer fires on the first show unless switched off (tests drive it).
     void setStartUpOnShow(bool on) { m_startUpOnShow = on; }
@@ -60,7 +65,7 @@ public:
     TStartUp *startUp() const { return m_startUp.get(); }
 
     // The windows on the tabs, in tab order.
-    QList<TFrmBase *> childWindows() const;
+    QList<TFrmBase *> childWindows() const override;
     QString tabName(int index) const;
     int tabIndex(const QString &name) const;
 

@@ -1,6 +1,7 @@
 #include "frame/tfrmbase.h"
 
 #include "common/utils.h"
+#include "frame/gridlayoutbinding.h"
 #include "gateway/tdm1.h"
 #include "gateway/voclasses.h"
 
@@ -49,6 +50,8 @@ TFrmBase::TFrmBase(QWidget *parent) : QWidget(parent), m_handle(nextHandle())
 
 TFrmBase::~TFrmBase()
 {
+    // A window freed without its close question still keeps the user's columns (the grids still exist here).
+    saveLayouts();
     if (Dm1)
         Dm1->unregisterReceiver(this);
 }
@@ -79,6 +82,7 @@ int TFrmBase::showModalDialog(QWidget *parent)
     show();
     const int result = dialog.exec();
     rememberSize();
+    saveLayouts();
     // The window outlives its dialog: its owner frees it (and may read its fields after the run).
     layout->removeWidget(this);
     hide();
@@ -95,6 +99,13 @@ void TFrmBase::closeWindow(int result)
         return;
     }
     close();
+}
+
+void TFrmBase::saveLayouts()
+{
+    const QList<TGridLayoutBinding *> bindings = findChildren<TGridLayoutBinding *>();
+    for (TGridLayoutBinding *b : bindings)
+        b->save();
 }
 
 void TFrmBase::rememberSize()
@@ -149,6 +160,7 @@ bool TFrmBase::event(QEvent *event)
         }
         if (isWindow())
             rememberSize();
+        saveLayouts();
         event->accept();
         emit closed(this);
         return true;

@@ -11,7 +11,8 @@ struct TCommandInfo;
 
 // 窗体基类: the base of every function window. A function window is hosted either as a tab page of the main
 // window or, for pickers and dialogs, wrapped in a modal QDialog (`showModalDialog`). It remembers its size
-// in `fIniFile` under section `sName` and receives change notifications from the data module while it lives.
+// in `fIniFile` under section `sName`, keeps the column layouts of its grids (TGridLayoutBinding children) and
+// receives change notifications from the data module while it lives.
 class TFrmBase : public QWidget, public ICommandReceiver
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     quintptr handle() const { return m_handle; }
     // "_" + sName + the handle: the name of this window's tab.
     QString makeTabSheetName() const;
+    // Writes the layout of every grid bound to the window (its TGridLayoutBinding children). The window
+    // does it itself when it closes (tab or dialog) and when it is freed; a layout is written once.
+    void saveLayouts();
 
     QString sName;
     QString TabSheetName;
