@@ -3,7 +3,6 @@
 
 #include "utils.h"
 
-
 #include <cstdio>
 
 namespace {

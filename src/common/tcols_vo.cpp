@@ -217,4 +217,3 @@ QString TCols_vo::GetSql() const
     }
     return sql;
 }
-

@@ -41,7 +41,6 @@ QString RepeatStr(const QString &text, int count)
     return count > 0 ? text.repeated(count) : QString();
 }
 
-
 QString FormatXiaoSu(int decimals, double value)
 {
     decimals = std::max(decimals, 0);
