@@ -95,6 +95,7 @@ public:
     QList<QImage> images;
     QList<ReportDocumentBand> bands;
     QStringList errors;
+    bool truncated = false; // the page limit stopped the layout: rows are missing
 
     int pageCount() const { return int(pages.size()); }
     int fontIndex(const ReportFontSpec &spec);

@@ -89,6 +89,7 @@ bool ReportEngine::prepare()
     for (const auto &ds : m_dataSets)
         sets.append(&ds);
     ReportLayouter layouter(m_template, *m_script, sets);
+    layouter.setPageLimit(m_pageLimit);
     m_document = layouter.run();
     return m_document.errors.isEmpty();
 }

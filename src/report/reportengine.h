@@ -60,6 +60,9 @@ public:
     bool prepare();
     // How long one expression may run before it is stopped and marked faulty (default 2 s).
     void setScriptTimeLimit(int milliseconds) { m_scriptTimeLimitMs = milliseconds; }
+    // The layout stops after this many pages (default 100,000) with a marker on the last page, an
+    // error, and document().truncated set.
+    void setPageLimit(int pages) { m_pageLimit = pages; }
     const ReportDocument &document() const { return m_document; }
     QStringList errors() const { return m_document.errors; }
 
@@ -76,4 +79,5 @@ private:
     ReportDocument m_document;
     std::unique_ptr<ReportScript> m_script;
     int m_scriptTimeLimitMs = 2000;
+    int m_pageLimit = 100000;
 };

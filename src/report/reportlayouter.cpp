@@ -12,7 +12,6 @@
 namespace {
 constexpr double measureDpi = 720.0;
 constexpr double pxPerMm = measureDpi / 25.4;
-constexpr int maxPages = 100000;
 } // namespace
 
 struct ReportLayouter::Part
@@ -684,7 +683,7 @@ void ReportLayouter::runNode(Node *node)
     m_activeNodes.append(node);
     m_dataStarted = true;
     const int ds = node->dataSet;
-    for (int k = 0; k < node->rows.size() && m_doc->pages.size() < maxPages; ++k) {
+    for (int k = 0; k < node->rows.size() && !m_truncated; ++k) {
         const int r = node->rows.at(k);
         if (ds >= 0)
             m_ctx.cursor[ds] = r;
@@ -1024,7 +1023,7 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
         reserve += m_template.bands.at(m_pageFooter).height;
     if (m_columnFooter >= 0)
         reserve += m_template.bands.at(m_columnFooter).height;
-    for (int guard = 0; guard < maxPages; ++guard) {
+    while (!m_truncated) {
         const double limit = m_bottom - reserve;
         if (m_y + result.height <= limit + 0.001) {
             placeAt(result, m_y);
@@ -1040,7 +1039,7 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
                 m_pageHasContent = true;
                 newPage();
                 result = rest;
-                continue;
+                continue; // dropped when the page limit stopped the report
             }
         }
         if (!m_pageHasContent) {
@@ -1058,7 +1057,7 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
 
 void ReportLayouter::emitBand(int bandIndex, int row)
 {
-    if (bandIndex < 0)
+    if (bandIndex < 0 || m_truncated)
         return;
     if (!m_bands.at(bandIndex).lookahead.isEmpty())
         lookahead(bandIndex);
@@ -1107,8 +1106,29 @@ void ReportLayouter::finishPage()
 void ReportLayouter::newPage()
 {
     finishPage();
-    if (m_doc->pages.size() >= maxPages) {
-        m_errors.append(QStringLiteral("报表超过 %1 页，已停止").arg(maxPages));
+    if (m_doc->pages.size() >= m_pageLimit) {
+        // Nothing more is laid out; the last page says so, and so do errors() and the document.
+        m_truncated = true;
+        const QString message = QStringLiteral("报表超过 %1 页，已停止：其余内容未输出").arg(m_pageLimit);
+        m_errors.append(message);
+        ReportPrimitive p;
+        p.kind = ReportPrimitive::Kind::Text;
+        p.error = true;
+        p.text = QStringLiteral("#错误：") + message;
+        p.color = Qt::red;
+        p.background = Qt::white;
+        const ReportFontSpec spec{ReportObject::defaultFontFamily(), 9};
+        p.font = int(m_fonts.indexOf(spec));
+        if (p.font < 0) {
+            p.font = int(m_fonts.size());
+            m_fonts.append(spec);
+        }
+        p.alignment = Qt::AlignCenter;
+        const QSizeF page = m_template.page.size();
+        const double height = 5;
+        p.rect = QRectF(0, qMin(m_bottom, page.height() - height), page.width(), height);
+        p.objectName = QStringLiteral("#页数上限");
+        m_doc->pages.last().items.append(p);
         return;
     }
     startPage();
@@ -1125,13 +1145,15 @@ void ReportLayouter::pass(ReportDocument &doc)
     m_top = m_template.page.marginTop;
     m_bottom = m_template.page.size().height() - m_template.page.marginBottom;
     m_dataStarted = false;
+    m_truncated = false;
     m_activeNodes.clear();
     startPage();
     for (Node *root : std::as_const(m_roots))
         runNode(root);
     if (m_summary >= 0)
         emitBand(m_summary);
-    finishPage();
+    if (!m_truncated)
+        finishPage(); // a stopped report finished its last page when it stopped
 }
 
 ReportDocument ReportLayouter::run()
@@ -1149,6 +1171,7 @@ ReportDocument ReportLayouter::run()
         doc = ReportDocument();
         pass(doc);
     }
+    doc.truncated = m_truncated;
     doc.fonts = m_fonts;
     doc.images = m_images;
     for (const auto &band : m_template.bands)

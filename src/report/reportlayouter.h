@@ -26,6 +26,9 @@ public:
     ~ReportLayouter();
 
     ReportDocument run();
+    // At most this many pages are made; beyond it the report stops and says so.
+    void setPageLimit(int pages) { m_pageLimit = qMax(1, pages); }
+    static constexpr int defaultPageLimit = 100000;
 
     // Millimetre padding between a text object's frame and its text.
     static constexpr double paddingX = 0.5;
@@ -95,6 +98,8 @@ private:
     bool m_needSecondPass = false;
     int m_secondPassTotal = 0;
     bool m_dataStarted = false;
+    bool m_truncated = false;
+    int m_pageLimit = defaultPageLimit;
     QList<Node *> m_activeNodes;
     int m_title = -1, m_pageHeader = -1, m_pageFooter = -1, m_columnHeader = -1, m_columnFooter = -1, m_summary = -1;
 };

@@ -17,6 +17,8 @@ private slots:
     void pageTotals();
     void moneySumsPrintExactly_data();
     void moneySumsPrintExactly();
+    void pageLimitIsReported_data();
+    void pageLimitIsReported();
 };
 
 void TestReportLayout::golden_data()
@@ -224,6 +226,70 @@ void TestReportLayout::moneySumsPrintExactly()
             printed.append(p.text);
     }
     QCOMPARE(printed, QStringList{sum});
+}
+
+void TestReportLayout::pageLimitIsReported_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("stopped");
+    // 11 rows of 25 mm fill a page of 277 mm: three pages hold 33
+    QTest::newRow("fills the last page") << 33 << false;
+    QTest::newRow("one row more") << 34 << true;
+    QTest::newRow("many more") << 500 << true;
+}
+
+// A report that would need more pages than the limit stops there, and says so on the last page, in
+// errors() and in the document; every row that fits is printed, none is dropped silently.
+void TestReportLayout::pageLimitIsReported()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, stopped);
+    ReportDataSet ds(QStringLiteral("t"));
+    ds.addField(QStringLiteral("n"), QString(), ReportDataSet::FieldType::Integer);
+    for (int r = 1; r <= rows; ++r)
+        ds.addRow({r});
+    ReportTemplate t;
+    ReportBand band;
+    band.kind = ReportBand::Kind::MasterData;
+    band.name = QStringLiteral("Rows");
+    band.dataSet = ds.name();
+    band.height = 25;
+    ReportObject cell;
+    cell.name = QStringLiteral("N");
+    cell.geometry = QRectF(0, 0, 50, 6);
+    cell.text = QStringLiteral("[t.n]");
+    band.objects.append(cell);
+    t.bands.append(band);
+    ReportBand footer;
+    footer.kind = ReportBand::Kind::PageFooter;
+    footer.name = QStringLiteral("Foot");
+    footer.height = 0;
+    ReportObject page = cell;
+    page.name = QStringLiteral("PageNo");
+    page.text = QStringLiteral("第[Page]页");
+    footer.objects.append(page);
+    t.bands.append(footer);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSet(ds);
+    engine.setPageLimit(3);
+    QCOMPARE(engine.prepare(), !stopped);
+    const ReportDocument &doc = engine.document();
+    QCOMPARE(doc.pageCount(), 3);
+    QCOMPARE(doc.truncated, stopped);
+    QCOMPARE(engine.errors().join(QLatin1Char('\n')).contains(QStringLiteral("报表超过 3 页，已停止")), stopped);
+    int printed = 0, footers = 0, markers = 0;
+    for (const auto &p : doc.pages.last().items) {
+        footers += p.objectName == QLatin1String("PageNo");
+        markers += p.error && p.text.contains(QStringLiteral("报表超过 3 页"));
+    }
+    for (const auto &pg : doc.pages) {
+        for (const auto &p : pg.items)
+            printed += p.objectName == QLatin1String("N");
+    }
+    QCOMPARE(printed, 33);
+    QCOMPARE(footers, 1);
+    QCOMPARE(markers, stopped ? 1 : 0);
 }
 
 QTEST_MAIN(TestReportLayout)

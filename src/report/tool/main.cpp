@@ -117,7 +117,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(dump))
         out << engine.document().describe();
-    int status = 0;
+    // a report stopped at the page limit is incomplete: exports are written, but the exit says so
+    int status = engine.document().truncated ? 3 : 0;
     for (const QString &target : parser.values(exportOption)) {
         ReportEngine::ExportFormat format;
         QString file = target;
