@@ -4,6 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$here/build"}
 "$here/scripts/setup.sh" "$build"
+"$here/scripts/check-format.sh"
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 jobs=$(nproc)
