@@ -64,13 +64,28 @@ QString border(const ReportFrame &f)
     return s;
 }
 
+// An empty box as <div …></div>: a browser reads <div/> as an opening tag, and every later object of
+// the page would be placed inside it.
+void startBox(QXmlStreamWriter &xml)
+{
+    xml.writeStartElement(QStringLiteral("div"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("o"));
+}
+
+void endBox(QXmlStreamWriter &xml)
+{
+    xml.writeCharacters(QString());
+    xml.writeEndElement();
+}
+
 } // namespace
 
 QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QString &title)
 {
+    // The writer opens its byte array from the start: the doctype is put in front afterwards (written
+    // first, it was overwritten and browsers fell back to quirks mode).
     QByteArray out;
     QXmlStreamWriter xml(&out);
-    out.append("<!DOCTYPE html>\n");
     xml.writeStartElement(QStringLiteral("html"));
     xml.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/1999/xhtml"));
     xml.writeStartElement(QStringLiteral("head"));
@@ -79,9 +94,10 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
     xml.writeTextElement(QStringLiteral("title"), title);
     xml.writeTextElement(
         QStringLiteral("style"),
+        // no '>' in the rules: the writer escapes it, and a style element is not unescaped in HTML
         QStringLiteral("body{background:#888;margin:0;padding:8px}"
                        ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
-                       ".p>*{position:absolute;box-sizing:border-box;margin:0}"
+                       ".o{position:absolute;box-sizing:border-box;margin:0}"
                        ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2}"
                        "@media print{body{background:none;padding:0}.p{margin:0;page-break-after:always}}")
             .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX)));
@@ -123,7 +139,7 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                                       : p.alignment & Qt::AlignHCenter ? QStringLiteral("center")
                                                                        : QStringLiteral("left"));
                 xml.writeStartElement(QStringLiteral("div"));
-                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("t"));
+                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("o t"));
                 xml.writeAttribute(QStringLiteral("style"), style);
                 xml.writeStartElement(QStringLiteral("span"));
                 if (p.lines.isEmpty()) {
@@ -140,23 +156,25 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                 break;
             }
             case ReportPrimitive::Kind::Rect:
-                xml.writeEmptyElement(QStringLiteral("div"));
+                startBox(xml);
                 xml.writeAttribute(QStringLiteral("style"),
                                    box + QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), p.color.name()) +
                                        (p.background.isValid()
                                             ? QStringLiteral("background:%1;").arg(p.background.name())
                                             : QString()));
+                endBox(xml);
                 break;
             case ReportPrimitive::Kind::Line:
                 if (p.rect.height() < 0.01 || p.rect.width() < 0.01) {
                     const bool horizontal = p.rect.height() < 0.01;
-                    xml.writeEmptyElement(QStringLiteral("div"));
+                    startBox(xml);
                     xml.writeAttribute(QStringLiteral("style"),
                                        QStringLiteral("left:%1;top:%2;width:%3;height:%4;background:%5;")
                                            .arg(mm(p.rect.x() - (horizontal ? 0 : p.lineWidth / 2)),
                                                 mm(p.rect.y() - (horizontal ? p.lineWidth / 2 : 0)),
                                                 mm(horizontal ? p.rect.width() : p.lineWidth),
                                                 mm(horizontal ? p.lineWidth : p.rect.height()), p.color.name()));
+                    endBox(xml);
                     break;
                 }
                 [[fallthrough]];
@@ -166,6 +184,7 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                                          ? document.images.at(p.image)
                                          : renderPrimitive(document, p, 300);
                 xml.writeEmptyElement(QStringLiteral("img"));
+                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("o"));
                 xml.writeAttribute(QStringLiteral("style"), box + QStringLiteral("object-fit:contain;"));
                 xml.writeAttribute(QStringLiteral("alt"), p.text);
                 xml.writeAttribute(QStringLiteral("src"), pngDataUrl(image));
@@ -177,7 +196,7 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
     }
     xml.writeEndElement(); // body
     xml.writeEndElement(); // html
-    return out;
+    return "<!DOCTYPE html>\n" + out;
 }
 
 bool ReportHtmlExporter::write(const ReportDocument &document, const QString &fileName, QString *error,

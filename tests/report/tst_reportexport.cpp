@@ -239,20 +239,34 @@ void TestReportExport::htmlIsWellFormed()
     QFile file(html);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QXmlStreamReader xml(bytes.mid(bytes.indexOf("<html")));
+    // a browser lays the pages out only in standards mode, from these first bytes on
+    QVERIFY2(bytes.startsWith("<!DOCTYPE html>\n<html"), bytes.left(40).constData());
+    QXmlStreamReader xml(bytes);
     int pages = 0;
-    QString text;
+    QString text, style;
+    bool inStyle = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.attributes().value(QStringLiteral("class")) == QLatin1String("p"))
             ++pages;
+        if (xml.isStartElement() || xml.isEndElement())
+            inStyle = xml.isStartElement() && xml.name() == QLatin1String("style");
         if (xml.isCharacters())
-            text += xml.text();
+            (inStyle ? style : text) += xml.text();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(pages, 2);
     QVERIFY(text.contains(QStringLiteral("膨胀螺栓")));
     QVERIFY(bytes.contains("width:180.00mm"));
+    // the rule that places the objects, as the browser reads the style element's raw text
+    const int styleStart = int(bytes.indexOf("<style>")) + 7;
+    const QByteArray rawStyle = bytes.mid(styleStart, bytes.indexOf("</style>") - styleStart);
+    QCOMPARE(QString::fromUtf8(rawStyle), style);
+    QVERIFY2(rawStyle.contains(".o{position:absolute;"), rawStyle.constData());
+    QVERIFY2(!rawStyle.contains('&'), rawStyle.constData());
+    // no <div/>: HTML reads it as an opening tag and nests every later object inside it
+    QVERIFY(!QString::fromUtf8(bytes).contains(QRegularExpression(QStringLiteral("<div[^>]*/>"))));
+    QVERIFY(bytes.count("<div class=\"o") >= 10);
 }
 
 void TestReportExport::rtfIsWellFormed()
