@@ -4,6 +4,7 @@
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/installsettings.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
@@ -141,7 +142,7 @@ void SetBackupDateHook(std::function<QDate()> hook)
 
 void Ztbf(QWidget *parent)
 {
-    if (!hasPermission(6))
+    if (!hasPermission(Qx::SuJuBeiFen))
         return;
     TFileDialogRequest request;
     request.Save = true;
@@ -175,7 +176,7 @@ void Ztbf(QWidget *parent)
 
 bool ZtHf(QWidget *parent)
 {
-    if (!hasPermission(7))
+    if (!hasPermission(Qx::SuJuHuiFu))
         return false;
     // The engine replaces the database only when nothing of this program is attached to it any more.
     Dm1->CloseDm();
@@ -226,10 +227,8 @@ bool QingChuSuoYouSuJu(QWidget *)
         return false;
     if (!Dm1)
         return false;
-    TCommandInfo cmd;
-    cmd.MessageID = -1;
     QString error;
-    if (!Dm1->dmExcSql(ZangTaoChuShiHuaSql(), QVariant(), error, cmd, 40)) {
+    if (!Dm1->dmExcSql(ZangTaoChuShiHuaSql(), QVariant(), error, TCommandInfo::forNobody(), Qx::QingChuSuoYouSuJu)) {
         ShowTiShi(u"清除数据失败！"_s + error);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "app/tfrmputonsezhi.h"
 #include "app/tfrmxitonsezhi.h"
 #include "app/tfrmzucuangkou.h"
+#include "gateway/permissions.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,70 +49,76 @@ QList<TMenuEntry> buildEntries()
     const QString sz = u"相关设置"_s;
     QList<TMenuEntry> m;
 
-    m << action(TMenuEntry::Modal, {xt, sz, u"系统设置"_s}, u"mnXiTonSeZhi"_s, 3, [](TFrmZuCuangKou &w) {
+    m << action(TMenuEntry::Modal, {xt, sz, u"系统设置"_s}, u"mnXiTonSeZhi"_s, Qx::XiTonSeZhi, [](TFrmZuCuangKou &w) {
         TFrmXiTonSeZhi dlg(&w);
         dlg.exec();
     });
-    m << action(TMenuEntry::Modal, {xt, sz, u"杂项设置"_s}, u"mnPuTonSeZhi"_s, 0, [](TFrmZuCuangKou &w) {
+    m << action(TMenuEntry::Modal, {xt, sz, u"杂项设置"_s}, u"mnPuTonSeZhi"_s, TMenuEntry::NoQx, [](TFrmZuCuangKou &w) {
         TFrmPuTonSeZhi dlg(&w);
         dlg.exec();
     });
-    m << action(TMenuEntry::Modal, {xt, u"操作员管理"_s}, u"mnCaoZuoYuanGuanLi"_s, 4, [](TFrmZuCuangKou &w) {
-        TFrmCaoZuoYuanGuanLi frm;
-        frm.ChuShiZhi();
-        frm.showModalDialog(&w);
-    });
-    m << action(TMenuEntry::Command, {xt, u"修改当前用户密码"_s}, u"mnXiuGaiMiMa"_s, 0,
+    m << action(TMenuEntry::Modal, {xt, u"操作员管理"_s}, u"mnCaoZuoYuanGuanLi"_s, Qx::CaoZuoYuanGuanLi,
+                [](TFrmZuCuangKou &w) {
+                    TFrmCaoZuoYuanGuanLi frm;
+                    frm.ChuShiZhi();
+                    frm.showModalDialog(&w);
+                });
+    m << action(TMenuEntry::Command, {xt, u"修改当前用户密码"_s}, u"mnXiuGaiMiMa"_s, TMenuEntry::NoQx,
                 [](TFrmZuCuangKou &w) { XiuGaiDangQianYongHuMiMa(&w); });
-    m << action(TMenuEntry::Modal, {xt, u"单据编号规则设置"_s}, u"mnBianHaoGuiZe"_s, 5, [](TFrmZuCuangKou &w) {
-        TFrmBianHaoBuiZe dlg(&w);
-        dlg.setTitle(u"送货单编号规则设置"_s);
-        dlg.RuleName = u"shdzbst"_s;
-        dlg.exec();
-    });
+    m << action(TMenuEntry::Modal, {xt, u"单据编号规则设置"_s}, u"mnBianHaoGuiZe"_s, Qx::BianHaoGuiZe,
+                [](TFrmZuCuangKou &w) {
+                    TFrmBianHaoBuiZe dlg(&w);
+                    dlg.setTitle(u"送货单编号规则设置"_s);
+                    dlg.RuleName = u"shdzbst"_s;
+                    dlg.exec();
+                });
     m << separator({xt});
-    // Backup, restore and clearing test their permissions (6, 7, 40) themselves.
-    m << action(TMenuEntry::Command, {xt, u"账套数据备份"_s}, u"mnZtbf"_s, 0, [](TFrmZuCuangKou &w) { Ztbf(&w); });
-    m << action(TMenuEntry::Command, {xt, u"账套数据恢复"_s}, u"mnZtHf"_s, 0, [](TFrmZuCuangKou &w) {
+    // Backup, restore and clearing test their permissions (SuJuBeiFen, SuJuHuiFu, QingChuSuoYouSuJu) themselves.
+    m << action(TMenuEntry::Command, {xt, u"账套数据备份"_s}, u"mnZtbf"_s, TMenuEntry::NoQx,
+                [](TFrmZuCuangKou &w) { Ztbf(&w); });
+    m << action(TMenuEntry::Command, {xt, u"账套数据恢复"_s}, u"mnZtHf"_s, TMenuEntry::NoQx, [](TFrmZuCuangKou &w) {
         if (ZtHf(&w))
             w.forcedClose();
     });
     m << separator({xt});
-    m << action(TMenuEntry::Command, {xt, u"清除所有数据"_s}, u"mnQingChu"_s, 0, [](TFrmZuCuangKou &w) {
+    m << action(TMenuEntry::Command, {xt, u"清除所有数据"_s}, u"mnQingChu"_s, TMenuEntry::NoQx, [](TFrmZuCuangKou &w) {
         if (QingChuSuoYouSuJu(&w))
             w.forcedClose();
     });
     m << separator({xt});
-    m << action(TMenuEntry::Command, {xt, u"软件在线升级"_s}, u"mnUpdate"_s, 0);
-    m << action(TMenuEntry::Command, {xt, u"退出系统"_s}, u"mnTuiChu"_s, 0, [](TFrmZuCuangKou &w) { w.close(); });
+    m << action(TMenuEntry::Command, {xt, u"软件在线升级"_s}, u"mnUpdate"_s, TMenuEntry::NoQx);
+    m << action(TMenuEntry::Command, {xt, u"退出系统"_s}, u"mnTuiChu"_s, TMenuEntry::NoQx,
+                [](TFrmZuCuangKou &w) { w.close(); });
 
     // A list or statistics window plugs in by passing windowFactory<TFrm...>() as the last argument.
-    m << tabWindow({yw, u"送货单据管理"_s}, u"mnSonHuoDanGuanLi"_s, 2); // TFrmSonHuoDanGuanLi
+    m << tabWindow({yw, u"送货单据管理"_s}, u"mnSonHuoDanGuanLi"_s, Qx::WuXu); // TFrmSonHuoDanGuanLi
     m << separator({yw});
-    m << tabWindow({yw, u"商品资料管理"_s}, u"mnSangPinZiLiao"_s, 2); // TFrmSangPinZiLiaoGuanLi
-    m << tabWindow({yw, u"客户资料管理"_s}, u"mnWangLaiDanWei"_s, 2); // TFrmWangLaiDanWeiGuanLi
-    m << tabWindow({yw, u"员工资料管理"_s}, u"mnYuanGonZiLiao"_s, 2); // TFrmYuanGonZiLiaoGuanLi
+    m << tabWindow({yw, u"商品资料管理"_s}, u"mnSangPinZiLiao"_s, Qx::WuXu); // TFrmSangPinZiLiaoGuanLi
+    m << tabWindow({yw, u"客户资料管理"_s}, u"mnWangLaiDanWei"_s, Qx::WuXu); // TFrmWangLaiDanWeiGuanLi
+    m << tabWindow({yw, u"员工资料管理"_s}, u"mnYuanGonZiLiao"_s, Qx::WuXu); // TFrmYuanGonZiLiaoGuanLi
 
-    m << tabWindow({dz, u"送货明细对账"_s}, u"mnSonHuoMinXiTonJi"_s, 37); // TFrmSonHuoMinXiTonJi
-    m << tabWindow({dz, u"送货单据对账"_s}, u"mnSonHuoDanJuTonJi"_s, 37); // TFrmSonHuoDanJuTonJi
+    m << tabWindow({dz, u"送货明细对账"_s}, u"mnSonHuoMinXiTonJi"_s, Qx::SenChenDuiZangDan); // TFrmSonHuoMinXiTonJi
+    m << tabWindow({dz, u"送货单据对账"_s}, u"mnSonHuoDanJuTonJi"_s, Qx::SenChenDuiZangDan); // TFrmSonHuoDanJuTonJi
 
-    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, 38);   // TFrmXiaoSouZenTiTonJiAnRi
-    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, 38);  // TFrmXiaoSouZenTiTonJiAnYue
-    m << tabWindow({zt, u"年报表"_s}, u"mnZenTiAnNian"_s, 38); // TFrmXiaoSouZenTiTonJiAnNian
+    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, Qx::XiaoSouTonJi);   // TFrmXiaoSouZenTiTonJiAnRi
+    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, Qx::XiaoSouTonJi);  // TFrmXiaoSouZenTiTonJiAnYue
+    m << tabWindow({zt, u"年报表"_s}, u"mnZenTiAnNian"_s, Qx::XiaoSouTonJi); // TFrmXiaoSouZenTiTonJiAnNian
     m << separator({zt});
-    m << tabWindow({zt, u"客户报表"_s}, u"mnZenTiAnKeHu"_s, 38);        // TFrmXiaoSouZenTiTonJiAnKeHu
-    m << tabWindow({zt, u"经手人报表"_s}, u"mnZenTiAnJinSouRen"_s, 38); // TFrmXiaoSouZenTiTonJiAnJinSouRen
+    m << tabWindow({zt, u"客户报表"_s}, u"mnZenTiAnKeHu"_s, Qx::XiaoSouTonJi); // TFrmXiaoSouZenTiTonJiAnKeHu
+    m << tabWindow({zt, u"经手人报表"_s}, u"mnZenTiAnJinSouRen"_s,
+                   Qx::XiaoSouTonJi); // TFrmXiaoSouZenTiTonJiAnJinSouRen
 
-    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, 38);   // TFrmXiaoSouMinXiTonJiAnRi
-    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, 38);  // TFrmXiaoSouMinXiTonJiAnYue
-    m << tabWindow({mx, u"年报表"_s}, u"mnMinXiAnNian"_s, 38); // TFrmXiaoSouMinXiTonJiAnNian
+    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, Qx::XiaoSouTonJi);   // TFrmXiaoSouMinXiTonJiAnRi
+    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, Qx::XiaoSouTonJi);  // TFrmXiaoSouMinXiTonJiAnYue
+    m << tabWindow({mx, u"年报表"_s}, u"mnMinXiAnNian"_s, Qx::XiaoSouTonJi); // TFrmXiaoSouMinXiTonJiAnNian
     m << separator({mx});
-    m << tabWindow({mx, u"客户报表"_s}, u"mnMinXiAnKeHu"_s, 38);        // TFrmXiaoSouMinxiTonJiAnKeHu
-    m << tabWindow({mx, u"经手人报表"_s}, u"mnMinXiAnJinSouRen"_s, 38); // TFrmXiaoSouMinxiTonJiAnJinSouRen
+    m << tabWindow({mx, u"客户报表"_s}, u"mnMinXiAnKeHu"_s, Qx::XiaoSouTonJi); // TFrmXiaoSouMinxiTonJiAnKeHu
+    m << tabWindow({mx, u"经手人报表"_s}, u"mnMinXiAnJinSouRen"_s,
+                   Qx::XiaoSouTonJi); // TFrmXiaoSouMinxiTonJiAnJinSouRen
     m << separator({mx});
-    m << tabWindow({mx, u"商品报表"_s}, u"mnMinXiAnSangPin"_s, 38); // TFrmXiaoSouMinxiTonJiAnSangPin
+    m << tabWindow({mx, u"商品报表"_s}, u"mnMinXiAnSangPin"_s, Qx::XiaoSouTonJi); // TFrmXiaoSouMinxiTonJiAnSangPin
 
-    m << action(TMenuEntry::Command, {u"联系我们"_s, u"联系我们"_s}, u"mnLianXiWoMen"_s, 0);
+    m << action(TMenuEntry::Command, {u"联系我们"_s, u"联系我们"_s}, u"mnLianXiWoMen"_s, TMenuEntry::NoQx);
     return m;
 }
 

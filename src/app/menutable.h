@@ -24,11 +24,12 @@ struct TMenuEntry
         Command    // anything else; permissions, if any, are tested inside
     };
 
+    // qx of an entry that tests no permission before it runs.
+    static constexpr int NoQx = 0;
+
     Kind kind = Separator;
     QStringList path;      // menu, sub-menus, caption (a separator: menu and sub-menus only)
     QString name;          // object name of the menu action, stable for tests and for showing or hiding items
-    static constexpr int NoQx = 0; // qx of an entry that tests no permission before it runs
-
     int qx = NoQx;         // permission number tested before opening (a Qx:: position); NoQx tests none
     TWindowFactory window; // TabWindow
     std::function<void(TFrmZuCuangKou &)> run; // Modal and Command

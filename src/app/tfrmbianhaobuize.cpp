@@ -2,6 +2,7 @@
 
 #include "common/datapacket.h"
 #include "common/utils.h"
+#include "gateway/permissions.h"
 #include "gateway/tdm1.h"
 
 #include <QComboBox>
@@ -17,9 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int PermNone = 2;         // 无需
-constexpr int PermBianHaoGuiZe = 5; // 编号规则设置
 
 // Selects the entry whose text is `value`, else the entry `fallback`.
 void selectValue(QComboBox *box, int value, const QString &fallback)
@@ -142,7 +140,7 @@ void TFrmBianHaoBuiZe::showEvent(QShowEvent *event)
 void TFrmBianHaoBuiZe::load()
 {
     QList<DataPacket> data;
-    if (!Dm1 || !Dm1->dmGetSj1({u"select * from bhgz where STM = "_s + QuotedStr(RuleName)}, PermNone, data) ||
+    if (!Dm1 || !Dm1->dmGetSj1({u"select * from bhgz where STM = "_s + QuotedStr(RuleName)}, Qx::WuXu, data) ||
         data.isEmpty()) {
         reject();
         return;
@@ -222,13 +220,11 @@ bool TFrmBianHaoBuiZe::save()
     const TBianHaoGuiZeInfo &r = m_rule;
     const QString digits =
         QString::number(r.Nian) + QString::number(r.Yue) + QString::number(r.Ri) + QString::number(r.Sun);
-    TCommandInfo cmd;
-    cmd.MessageID = -1;
     QString err;
     const QStringList cmds{u"delete from bhgz where STM = "_s + QuotedStr(RuleName),
                            u"insert into bhgz (qz,bhw,STM) values ("_s + QuotedStr(r.QianZui) + u","_s +
                                QuotedStr(digits) + u","_s + QuotedStr(RuleName) + u")"_s};
-    if (!Dm1 || !Dm1->dmExcSql(cmds, QVariant(), err, cmd, PermBianHaoGuiZe)) {
+    if (!Dm1 || !Dm1->dmExcSql(cmds, QVariant(), err, TCommandInfo::forNobody(), Qx::BianHaoGuiZe)) {
         if (err.toUpper().contains(u"UNQ1_BHGZ"_s)) {
             ShowTiShi(u"已经有其他单据使用了该前缀！单据前缀不可相同！"_s);
         } else {

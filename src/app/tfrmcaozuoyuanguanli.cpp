@@ -4,6 +4,7 @@
 #include "widgets/datagrid.h"
 #include "common/utils.h"
 #include "gateway/passwordhash.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
@@ -16,9 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int PermCaoZuoYuan = 4; // 操作员管理
-constexpr int PermNone = 2;       // 无需
 
 const QString ListSql = u"select ygxm from ygzl where kdl = 1 order by ygxm asc"_s;
 
@@ -103,7 +101,7 @@ void TFrmCaoZuoYuanGuanLi::FormShow()
 bool TFrmCaoZuoYuanGuanLi::loadList()
 {
     QList<DataPacket> data;
-    if (!Dm1 || !Dm1->dmGetSj1({ListSql}, PermCaoZuoYuan, data) || data.isEmpty()) {
+    if (!Dm1 || !Dm1->dmGetSj1({ListSql}, Qx::CaoZuoYuanGuanLi, data) || data.isEmpty()) {
         return false;
     }
     grid->setPacket(data.first());
@@ -146,14 +144,11 @@ bool TFrmCaoZuoYuanGuanLi::tianJiaCaoZuoYuan(const QString &name)
         ShowTiShi(u"此员工已经是操作员！"_s);
         return false;
     }
-    TCommandInfo cmd;
-    cmd.MessageID = 1139;
-    cmd.Par1 = name;
-    cmd.CtrlFormHandle = handle();
+    const TCommandInfo cmd = TCommandInfo::operatorAdded(name, handle());
     const QStringList follow{u"select ygxm, mm, qx from ygzl where ygxm = "_s + QuotedStr(name)};
     QString err;
     if (!Dm1->dmExcSql({u"Update ygzl set kdl = 1 where ygxm = "_s + QuotedStr(name)}, QVariant(follow), err, cmd,
-                       PermCaoZuoYuan)) {
+                       Qx::CaoZuoYuanGuanLi)) {
         showBatchError(u"添加操作员失败!错误："_s, err, 201102181442);
         return false;
     }
@@ -171,13 +166,10 @@ void TFrmCaoZuoYuanGuanLi::shanChu()
         ShowTiShi(u"当前登录操作员不能被删除!"_s);
         return;
     }
-    TCommandInfo cmd;
-    cmd.MessageID = 1141;
-    cmd.Par1 = name;
-    cmd.CtrlFormHandle = handle();
+    const TCommandInfo cmd = TCommandInfo::operatorRemoved(name, handle());
     QString err;
     if (!Dm1->dmExcSql({u"Update ygzl set kdl = 0 where ygxm = "_s + QuotedStr(name)}, QVariant(), err, cmd,
-                       PermCaoZuoYuan)) {
+                       Qx::CaoZuoYuanGuanLi)) {
         showBatchError(u"删除操作员失败!错误："_s, err, 201005120737);
         return;
     }
@@ -210,7 +202,7 @@ void TFrmCaoZuoYuanGuanLi::xiuGaiMiMa()
         QString err;
         if (!Dm1->dmExcSql(
                 {u"update ygzl set mm = "_s + QuotedStr(MiMaHash(pass)) + u" where ygxm = "_s + QuotedStr(name)},
-                QVariant(), err, TCommandInfo(), PermCaoZuoYuan)) {
+                QVariant(), err, TCommandInfo(), Qx::CaoZuoYuanGuanLi)) {
             showBatchError(u"修改用户密码错误!错误："_s, err, 201005120737);
             return;
         }
@@ -238,7 +230,7 @@ void TFrmCaoZuoYuanGuanLi::xiuGaiMiMa()
     const QString hash = MiMaHash(pass1);
     QString err;
     if (!Dm1->dmExcSql({u"update ygzl set mm = "_s + QuotedStr(hash) + u" where ygxm = "_s + QuotedStr(name)},
-                       QVariant(), err, TCommandInfo(), PermNone)) {
+                       QVariant(), err, TCommandInfo(), Qx::WuXu)) {
         showBatchError(u"修改用户密码失败!错误："_s, err, 201005120737);
         return;
     }
@@ -247,12 +239,12 @@ void TFrmCaoZuoYuanGuanLi::xiuGaiMiMa()
 
 void TFrmCaoZuoYuanGuanLi::ExecuteCmd(const TCommandInfo &cmd)
 {
-    if (cmd.MessageID != 1139 && cmd.MessageID != 1141) {
+    if (cmd.MessageID != MsgOperatorAdded && cmd.MessageID != MsgOperatorRemoved) {
         return;
     }
     const QString selected = selectedName();
     const QString name = cmd.Par1.toString();
-    if (cmd.MessageID == 1139) {
+    if (cmd.MessageID == MsgOperatorAdded) {
         if (grid->locate(u"ygxm", name) < 0) {
             grid->appendRow({name});
         }

@@ -2,6 +2,7 @@
 
 #include "common/datapacket.h"
 #include "common/utils.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
@@ -19,24 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int PermCount = 44;
-constexpr int PermCaoZuoYuan = 4; // 操作员管理
-constexpr int PermQingChu = 40;   // 清除所有数据
-
-struct BoxDef
-{
-    int position;
-    const char16_t *caption;
-};
-
-// The boxes of each group in their on-screen order. Positions 1, 2, 14, 15 and 41..44 have no box.
-const BoxDef SongHuoDan[] = {{8, u"添加"},      {9, u"修改"},        {10, u"删除"},        {11, u"审核"},
-                             {12, u"反审"},     {13, u"打印"},       {16, u"收款"},        {17, u"优惠"},
-                             {18, u"批量结账"}, {37, u"生成对账单"}, {38, u"销售情况统计"}};
-const BoxDef QiTa[] = {{3, u"系统设置"}, {4, u"操作员管理"},    {5, u"单据编号规则设置"}, {6, u"数据备份"},
-                       {7, u"数据恢复"}, {39, u"打印模板管理"}, {40, u"清除所有数据"}};
-// Partners, employees and goods share one set of captions from their first position on.
-const char16_t *const ZiLiao[] = {u"分类添加", u"分类修改", u"资料添加", u"资料修改", u"分类/资料删除", u"资料导出"};
+// Tick boxes per row of each group.
+constexpr int SonHuoDanColumns = 4;
+constexpr int OtherColumns = 2;
 
 } // namespace
 
@@ -45,7 +31,7 @@ TFrmCaoZuoYuanQuanXianGuanLi::TFrmCaoZuoYuanQuanXianGuanLi(QWidget *parent) : QD
     setObjectName(u"FrmCaoZuoYuanQuanXianGuanLi"_s);
     setWindowTitle(u"操作员权限设置"_s);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_boxes.fill(nullptr, PermCount + 1);
+    m_boxes.fill(nullptr, Qx::Count + 1);
 
     header = new QLabel(this);
     header->setObjectName(u"pnlHeader"_s);
@@ -61,41 +47,29 @@ TFrmCaoZuoYuanQuanXianGuanLi::TFrmCaoZuoYuanQuanXianGuanLi(QWidget *parent) : QD
         m_boxes[position] = b;
         return b;
     };
-    // Boxes laid out in `columns` columns, row by row.
-    auto makeGroup = [&](const QString &title, const QList<QPair<int, QString>> &boxes, int columns) {
-        auto *g = new QGroupBox(title, this);
+    // The boxes of a group as the permission table lists them, laid out in `columns` columns, row by row.
+    auto makeGroup = [&](QStringView title, int columns) {
+        auto *g = new QGroupBox(title.toString(), this);
         auto *lay = new QGridLayout(g);
         lay->setHorizontalSpacing(18);
         lay->setVerticalSpacing(8);
+        const QList<TQuanXian> boxes = Qx::inGroup(title);
         for (int i = 0; i < boxes.size(); ++i) {
-            lay->addWidget(makeBox(g, boxes.at(i).first, boxes.at(i).second), i / columns, i % columns);
+            const TQuanXian &q = boxes.at(i);
+            lay->addWidget(makeBox(g, q.position, q.box.toString()), i / columns, i % columns);
         }
         lay->setRowStretch(lay->rowCount(), 1);
         return g;
     };
-    auto listOf = [](const auto &defs) {
-        QList<QPair<int, QString>> l;
-        for (const BoxDef &d : defs) {
-            l.append({d.position, QString::fromUtf16(d.caption)});
-        }
-        return l;
-    };
-    auto ziLiaoFrom = [](int first) {
-        QList<QPair<int, QString>> l;
-        for (int i = 0; i < 6; ++i) {
-            l.append({first + i, QString::fromUtf16(ZiLiao[i])});
-        }
-        return l;
-    };
 
-    QGroupBox *songHuoDan = makeGroup(u"送货单管理"_s, listOf(SongHuoDan), 4);
-    QGroupBox *qiTa = makeGroup(u"其它项目"_s, listOf(QiTa), 2);
-    QGroupBox *keHu = makeGroup(u"客户资料管理"_s, ziLiaoFrom(25), 2);
-    QGroupBox *yuanGong = makeGroup(u"员工资料管理"_s, ziLiaoFrom(31), 2);
-    QGroupBox *sangPin = makeGroup(u"商品资料管理"_s, ziLiaoFrom(19), 2);
+    QGroupBox *songHuoDan = makeGroup(Qx::SonHuoDanGroup, SonHuoDanColumns);
+    QGroupBox *qiTa = makeGroup(Qx::QiTaGroup, OtherColumns);
+    QGroupBox *keHu = makeGroup(Qx::KeHuGroup, OtherColumns);
+    QGroupBox *yuanGong = makeGroup(Qx::YuanGonGroup, OtherColumns);
+    QGroupBox *sangPin = makeGroup(Qx::SangPinGroup, OtherColumns);
 
     // Clearing all data cannot be undone: its box stands out.
-    QCheckBox *qingChu = m_boxes[PermQingChu];
+    QCheckBox *qingChu = m_boxes[Qx::QingChuSuoYouSuJu];
     QFont bold = qingChu->font();
     bold.setBold(true);
     qingChu->setFont(bold);
@@ -141,13 +115,13 @@ TFrmCaoZuoYuanQuanXianGuanLi::~TFrmCaoZuoYuanQuanXianGuanLi() = default;
 
 QCheckBox *TFrmCaoZuoYuanQuanXianGuanLi::box(int position) const
 {
-    return position >= 1 && position <= PermCount ? m_boxes.at(position) : nullptr;
+    return position >= 1 && position <= Qx::Count ? m_boxes.at(position) : nullptr;
 }
 
 QString TFrmCaoZuoYuanQuanXianGuanLi::permissionString() const
 {
-    QString s(PermCount, u'0');
-    for (int k = 1; k <= PermCount; ++k) {
+    QString s(Qx::Count, u'0');
+    for (int k = 1; k <= Qx::Count; ++k) {
         if (m_boxes.at(k) && m_boxes.at(k)->isChecked()) {
             s[k - 1] = u'1';
         }
@@ -172,8 +146,8 @@ void TFrmCaoZuoYuanQuanXianGuanLi::load()
 
     QList<DataPacket> data;
     if (!Dm1 ||
-        !Dm1->dmGetSj1({u"select * from ygzl where kdl = 1 and ygxm = "_s + QuotedStr(CtrlMemberName)}, PermCaoZuoYuan,
-                       data) ||
+        !Dm1->dmGetSj1({u"select * from ygzl where kdl = 1 and ygxm = "_s + QuotedStr(CtrlMemberName)},
+                       Qx::CaoZuoYuanGuanLi, data) ||
         data.isEmpty()) {
         reject();
         return;
@@ -185,10 +159,10 @@ void TFrmCaoZuoYuanQuanXianGuanLi::load()
         return;
     }
     QString qx = p.value(0, u"qx").toString();
-    if (qx.size() < PermCount) {
-        qx += QString(PermCount - qx.size(), u'0');
+    if (qx.size() < Qx::Count) {
+        qx += QString(Qx::Count - qx.size(), u'0');
     }
-    for (int k = 1; k <= PermCount; ++k) {
+    for (int k = 1; k <= Qx::Count; ++k) {
         if (m_boxes.at(k)) {
             m_boxes.at(k)->setChecked(qx.at(k - 1) == u'1');
         }
@@ -197,19 +171,15 @@ void TFrmCaoZuoYuanQuanXianGuanLi::load()
 
 bool TFrmCaoZuoYuanQuanXianGuanLi::save()
 {
-    if (CtrlMemberName == CurUser.Name && !m_boxes.at(PermCaoZuoYuan)->isChecked()) {
+    if (CtrlMemberName == CurUser.Name && !m_boxes.at(Qx::CaoZuoYuanGuanLi)->isChecked()) {
         ShowTiShi(u"修改当前操作员的权限时，“操作员管理权限”必须选择！"_s);
         return false;
     }
     const QString qx = permissionString();
-    TCommandInfo cmd;
-    cmd.MessageID = 1140;
-    cmd.Par1 = CtrlMemberName;
-    cmd.Par2 = qx;
     QString err;
     if (!Dm1 ||
         !Dm1->dmExcSql({u"update ygzl set qx = "_s + QuotedStr(qx) + u" where ygxm = "_s + QuotedStr(CtrlMemberName)},
-                       QVariant(), err, cmd, PermCaoZuoYuan)) {
+                       QVariant(), err, TCommandInfo::permissionsChanged(CtrlMemberName, qx), Qx::CaoZuoYuanGuanLi)) {
         ShowTiShi(u"修改权限出错！"_s + err);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "common/utils.h"
 #include "gateway/passwordhash.h"
 #include "gateway/session.h"
+#include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 
 #include <QComboBox>
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-// The dialog's name: its section in the account set's Set.Ini.
-const QString IniSection = u"FrmDenLu"_s;
-const QString LastUserKey = u"LastUser"_s;
-} // namespace
 
 TFrmDenLu::TFrmDenLu(QWidget *parent) : QDialog(parent)
 {
@@ -107,7 +102,7 @@ void TFrmDenLu::loadUsers()
     for (int r = 0; r < names.rowCount(); ++r) {
         cbb1->addItem(names.value(r, 0).toString());
     }
-    const QString last = IniReadStr(LastUserKey, IniSection, CurZtInfo.IniFile, QString());
+    const QString last = SetIni::LastUser.read(CurZtInfo.IniFile);
     const int index = last.isEmpty() ? -1 : cbb1->findText(last, Qt::MatchExactly);
     cbb1->setCurrentIndex(index);
     cbb1->setEditText(index >= 0 ? last : QString());
@@ -131,7 +126,7 @@ void TFrmDenLu::tryLogin()
         edt2->selectAll();
         return;
     }
-    IniWriteStr(LastUserKey, IniSection, CurUser.Name, CurZtInfo.IniFile);
+    SetIni::LastUser.write(CurZtInfo.IniFile, CurUser.Name);
     CanLogin = true;
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "common/utils.h"
 #include "gateway/session.h"
+#include "gateway/settingkeys.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -77,9 +78,8 @@ void TFrmPuTonSeZhi::SetXtsz()
 
 void TFrmPuTonSeZhi::save()
 {
-    const bool written =
-        IniWriteInt(u"QiYonShiShiTiShi"_s, u"sys"_s, chkQiYon->isChecked() ? 1 : 0, CurZtInfo.IniFile) &&
-        IniWriteInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, seHangSu->value(), CurZtInfo.IniFile);
+    const bool written = SetIni::QiYonShiShiTiShi.write(CurZtInfo.IniFile, chkQiYon->isChecked()) &&
+                         SetIni::ShiShiTiShiHangSu.write(CurZtInfo.IniFile, seHangSu->value());
     if (!written) {
         // Closing as if saved would let the values vanish at the next start without a word.
         ShowTiShi(u"杂项设置保存失败!不能写入文件："_s + QDir::toNativeSeparators(CurZtInfo.IniFile));

@@ -3,6 +3,7 @@
 #include "common/utils.h"
 #include "widgets/formtexts.h"
 #include "gateway/session.h"
+#include "gateway/permissions.h"
 #include "gateway/tdm1.h"
 
 #include <QCheckBox>
@@ -208,10 +209,9 @@ QStringList TFrmXiTonSeZhi::saveSql(const TXtszInfo &x)
 bool TFrmXiTonSeZhi::save()
 {
     TrimFormTexts(this);
-    TCommandInfo cmd;
-    cmd.MessageID = 1138;
     QString err;
-    if (!Dm1 || !Dm1->dmExcSql(saveSql(values()), QVariant(QStringList{u"select * from xtsz"_s}), err, cmd, 3)) {
+    if (!Dm1 || !Dm1->dmExcSql(saveSql(values()), QVariant(QStringList{u"select * from xtsz"_s}), err,
+                               TCommandInfo::settingsChanged(), Qx::XiTonSeZhi)) {
         ShowTiShi(u"系统设置保存失败!"_s + err);
         return false;
     }

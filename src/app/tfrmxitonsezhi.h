@@ -12,7 +12,7 @@ class QSpinBox;
 class QTabWidget;
 
 // 系统设置: the account set's settings kept in xtsz (decimals, company details, the remembering switches).
-// Saving replaces the row in one transaction and tells every window through notification 1138.
+// Saving replaces the row in one transaction and tells every window through notification MsgSettingsChanged.
 class TFrmXiTonSeZhi : public QDialog
 {
     Q_OBJECT

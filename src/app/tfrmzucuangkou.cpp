@@ -8,6 +8,7 @@
 #include "gateway/instancelock.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
+#include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 
 #include <QApplication>
@@ -198,8 +199,8 @@ bool TFrmZuCuangKou::GetXtSz()
     }
     if (!Dm1->ConToDyMbDb())
         return false;
-    info.QiYonShiShiTiShi = IniReadBool(u"QiYonShiShiTiShi"_s, u"sys"_s, CurZtInfo.IniFile, false);
-    info.ShiShiTiShiHs = IniReadInt(u"ShiShiTiShiHangSu"_s, u"sys"_s, CurZtInfo.IniFile, 10);
+    info.QiYonShiShiTiShi = SetIni::QiYonShiShiTiShi.read(CurZtInfo.IniFile);
+    info.ShiShiTiShiHs = SetIni::ShiShiTiShiHangSu.read(CurZtInfo.IniFile);
     CurXtszInfo = info;
     CurXtszInfoChanged();
     return true;

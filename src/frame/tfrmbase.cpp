@@ -2,6 +2,7 @@
 
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 #include "gateway/voclasses.h"
 
@@ -75,8 +76,8 @@ int TFrmBase::showModalDialog(QWidget *parent)
     layout->addWidget(this);
     QSize size = designedSize;
     if (!fIniFile.isEmpty() && !sName.isEmpty()) {
-        size.setWidth(IniReadInt(u"FormWidth"_s, sName, fIniFile, size.width()));
-        size.setHeight(IniReadInt(u"FormHeight"_s, sName, fIniFile, size.height()));
+        size.setWidth(SetIni::FormWidth.read(fIniFile, sName, size.width()));
+        size.setHeight(SetIni::FormHeight.read(fIniFile, sName, size.height()));
     }
     dialog.resize(size);
     show();
@@ -118,8 +119,8 @@ void TFrmBase::rememberSize()
         return;
     if (top->isMaximized())
         return;
-    IniWriteInt(u"FormWidth"_s, sName, top->width(), fIniFile);
-    IniWriteInt(u"FormHeight"_s, sName, top->height(), fIniFile);
+    SetIni::FormWidth.write(fIniFile, sName, top->width());
+    SetIni::FormHeight.write(fIniFile, sName, top->height());
 }
 
 void TFrmBase::showEvent(QShowEvent *event)
@@ -129,8 +130,8 @@ void TFrmBase::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     if (isWindow() && !m_dialog && !fIniFile.isEmpty() && !sName.isEmpty()) {
-        resize(IniReadInt(u"FormWidth"_s, sName, fIniFile, designedSize.width()),
-               IniReadInt(u"FormHeight"_s, sName, fIniFile, designedSize.height()));
+        resize(SetIni::FormWidth.read(fIniFile, sName, designedSize.width()),
+               SetIni::FormHeight.read(fIniFile, sName, designedSize.height()));
     }
     FormShow();
 }

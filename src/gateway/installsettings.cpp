@@ -2,28 +2,23 @@
 
 #include "common/inifile.h"
 
-const QString InstallSettings::DatabaseSection = QStringLiteral("Database");
-const QString InstallSettings::InstallSection = QStringLiteral("Install");
-
 namespace {
 
 struct Key
 {
-    const QString &section;
-    QString key;
+    const IniKeyStr &key;
     QString InstallSettings::*field;
 };
 
 QList<Key> keys()
 {
     return {
-        {InstallSettings::DatabaseSection, QStringLiteral("User"), &InstallSettings::dbUser},
-        {InstallSettings::DatabaseSection, QStringLiteral("Password"), &InstallSettings::dbPassword},
-        {InstallSettings::DatabaseSection, QStringLiteral("Charset"), &InstallSettings::dbCharset},
-        {InstallSettings::InstallSection, QStringLiteral("UpdateBaseUrl"), &InstallSettings::updateBaseUrl},
-        {InstallSettings::InstallSection, QStringLiteral("UpdatePublicKey"), &InstallSettings::updatePublicKey},
-        {InstallSettings::InstallSection, QStringLiteral("DefaultManagementPassword"),
-         &InstallSettings::defaultManagementPassword},
+        {SetIni::DbUser, &InstallSettings::dbUser},
+        {SetIni::DbPassword, &InstallSettings::dbPassword},
+        {SetIni::DbCharset, &InstallSettings::dbCharset},
+        {SetIni::UpdateBaseUrl, &InstallSettings::updateBaseUrl},
+        {SetIni::UpdatePublicKey, &InstallSettings::updatePublicKey},
+        {SetIni::DefaultManagementPassword, &InstallSettings::defaultManagementPassword},
     };
 }
 
@@ -33,16 +28,16 @@ InstallSettings InstallSettings::load(const IniFile &ini)
 {
     InstallSettings s;
     for (const Key &k : keys())
-        s.*k.field = ini.readString(k.section, k.key, s.*k.field);
+        s.*k.field = k.key.read(ini);
     return s;
 }
 
 bool InstallSettings::writeMissing(IniFile &ini) const
 {
     for (const Key &k : keys()) {
-        if (ini.keys(k.section).contains(k.key, Qt::CaseInsensitive))
+        if (k.key.exists(ini))
             continue;
-        if (!ini.writeString(k.section, k.key, this->*k.field))
+        if (!k.key.write(ini, this->*k.field))
             return false;
     }
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gateway/settingkeys.h"
+
 #include <QString>
 
 class IniFile;
 
 // The settings of one installation, kept in the program-wide set/Set.Ini so that no connection detail or
-// default secret lives in the code. A missing key takes the default shown here.
+// default secret lives in the code. A missing key takes the default shown here (declared in settingkeys.h).
 //
 //   [Database]  User=sysdba  Password=plumbcord  Charset=UTF8
 //   [Install]   UpdateBaseUrl=  UpdatePublicKey=  DefaultManagementPassword=888
@@ -14,19 +16,16 @@ class IniFile;
 // leaves online update unconfigured.
 struct InstallSettings
 {
-    QString dbUser = QStringLiteral("sysdba");
-    QString dbPassword = QStringLiteral("plumbcord");
-    QString dbCharset = QStringLiteral("UTF8");
-    QString updateBaseUrl;
-    QString updatePublicKey;
-    QString defaultManagementPassword = QStringLiteral("888");
+    QString dbUser = SetIni::DbUser.def.toString();
+    QString dbPassword = SetIni::DbPassword.def.toString();
+    QString dbCharset = SetIni::DbCharset.def.toString();
+    QString updateBaseUrl = SetIni::UpdateBaseUrl.def.toString();
+    QString updatePublicKey = SetIni::UpdatePublicKey.def.toString();
+    QString defaultManagementPassword = SetIni::DefaultManagementPassword.def.toString();
 
     static InstallSettings load(const IniFile &ini);
     // Writes only the keys the file does not have yet, so that an administrator's edits survive.
     // False when the file cannot be written.
     bool writeMissing(IniFile &ini) const;
     bool operator==(const InstallSettings &) const = default;
-
-    static const QString DatabaseSection;
-    static const QString InstallSection;
 };

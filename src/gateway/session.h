@@ -5,14 +5,15 @@
 #include "gateway/voclasses.h"
 
 #include <QString>
+#include <array>
 
 extern TAppInfo_vo AppInfo;
 extern TZtInfo CurZtInfo;
 extern TUser CurUser;
 extern TXtszInfo CurXtszInfo;
-// Names of the permissions, QxNames[1] .. QxNames[44]; QxNames[0] is empty. Used in every message about
-// a missing permission.
-extern const QString QxNames[45];
+// Names of the permissions, QxNames[1] .. QxNames[44] (from the table in gateway/permissions.h);
+// QxNames[0] is empty. Used in every message about a missing permission.
+extern const std::array<QString, 45> QxNames;
 // Whether closing the main window asks first; cleared before every forced close.
 extern bool AskBeforeClose;
 

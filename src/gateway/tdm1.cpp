@@ -301,7 +301,7 @@ void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
             neiRon[i] = tr.query(sql).toXml();
         } catch (const std::exception &e) {
             gatewayLog(errorText(e) + u" sql:"_s + sql, 201101272257);
-            cmd.MessageID = -1;
+            cmd.MessageID = MsgForNobody;
             cmd.NeiRon = neiRon;
             return;
         }
@@ -616,9 +616,9 @@ bool TDm1::deliverOne()
     if (!m_cmdList.First(cmd)) {
         return false;
     }
-    if (cmd.MessageID == 1140 && cmd.Par1.toString() == CurUser.Name) {
+    if (cmd.MessageID == MsgPermissionsChanged && cmd.Par1.toString() == CurUser.Name) {
         CurUser.QuanXian = cmd.Par2.toString();
-    } else if (cmd.MessageID == 1138) {
+    } else if (cmd.MessageID == MsgSettingsChanged) {
         const QStringList packets = cmd.neiRonPackets();
         DataPacket xtsz;
         if (!packets.isEmpty() && DataPacket::fromXml(packets.first(), xtsz)) {

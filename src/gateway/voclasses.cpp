@@ -2,6 +2,7 @@
 
 #include "common/datapacket.h"
 #include "common/fixeddecimal.h"
+#include "gateway/permissions.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ bool TUser::FromOle(const QVariantList &v)
 
 bool TUser::GetQuanXian(int index) const
 {
-    if (index < 1 || index > 44) {
+    if (index < 1 || index > Qx::Count) {
         return false;
     }
-    if (index == 2) {
+    if (index == Qx::WuXu) {
         return true;
     }
     return QuanXian.size() >= index && QuanXian.at(index - 1) == u'1';
@@ -84,6 +85,45 @@ bool TXtszInfo::readSwitches(const DataPacket &xtsz, int row)
     return true;
 }
 
+namespace {
+
+TCommandInfo notification(int messageId, const QVariant &par1 = {}, const QVariant &par2 = {}, quintptr origin = 0)
+{
+    TCommandInfo cmd;
+    cmd.MessageID = messageId;
+    cmd.Par1 = par1;
+    cmd.Par2 = par2;
+    cmd.CtrlFormHandle = origin;
+    return cmd;
+}
+
+} // namespace
+
+TCommandInfo TCommandInfo::forNobody()
+{
+    return notification(MsgForNobody);
+}
+
+TCommandInfo TCommandInfo::settingsChanged()
+{
+    return notification(MsgSettingsChanged);
+}
+
+TCommandInfo TCommandInfo::operatorAdded(const QString &name, quintptr origin)
+{
+    return notification(MsgOperatorAdded, name, {}, origin);
+}
+
+TCommandInfo TCommandInfo::operatorRemoved(const QString &name, quintptr origin)
+{
+    return notification(MsgOperatorRemoved, name, {}, origin);
+}
+
+TCommandInfo TCommandInfo::permissionsChanged(const QString &name, const QString &permissions)
+{
+    return notification(MsgPermissionsChanged, name, permissions);
+}
+
 QVariantList TCommandInfo::CmdInfoToOle(const TCommandInfo &cmd)
 {
     return {QVariant(qint32(cmd.MessageID)), cmd.Par1, cmd.Par2, cmd.NeiRon, QVariant(qulonglong(cmd.CtrlFormHandle))};
@@ -93,7 +133,7 @@ TCommandInfo TCommandInfo::CmdInfoFromOle(const QVariantList &v)
 {
     TCommandInfo cmd;
     if (v.size() != 5) {
-        cmd.MessageID = -1;
+        cmd.MessageID = MsgForNobody;
         return cmd;
     }
     cmd.MessageID = v.at(0).toInt();

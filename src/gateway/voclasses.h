@@ -4,6 +4,8 @@
 // logged-in operator, the system settings, a numbering rule, category-tree node data, the template
 // chooser's result and the change notification. Records are value types.
 
+#include "gateway/messageids.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -115,13 +117,20 @@ enum TMuBanXuanZeJieGuo
 // 命令信息: one change notification. MessageID -1 (and 0) are delivered but ignored by every receiver.
 struct TCommandInfo
 {
-    int MessageID = 0;
-    QVariant Par1; // as a rule a table name or a key
+    int MessageID = MsgEmpty; // a MessageId
+    QVariant Par1;            // as a rule a table name or a key
     QVariant Par2;
     QVariant NeiRon;             // after the commit: QStringList of XML packets, one per follow-up SELECT
     quintptr CtrlFormHandle = 0; // the window that made the change, 0 when none
 
     QStringList neiRonPackets() const { return NeiRon.toStringList(); }
+
+    // The notifications the program's writes send; `origin` is the sending window's handle.
+    static TCommandInfo forNobody(); // -1: the write tells no window
+    static TCommandInfo settingsChanged();
+    static TCommandInfo operatorAdded(const QString &name, quintptr origin);
+    static TCommandInfo operatorRemoved(const QString &name, quintptr origin);
+    static TCommandInfo permissionsChanged(const QString &name, const QString &permissions);
 
     // Transfer form: MessageID, Par1, Par2, NeiRon, CtrlFormHandle (five elements, in this order).
     static QVariantList CmdInfoToOle(const TCommandInfo &cmd);
