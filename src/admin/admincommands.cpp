@@ -1,11 +1,11 @@
 #include "admin/admincommands.h"
 
 #include "admin/terminalpassword.h"
+#include "common/datapacket.h"
 #include "common/inifile.h"
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/apphome.h"
-#include "gateway/fb/attachment.h"
 #include "gateway/installsettings.h"
 #include "gateway/instancelock.h"
 #include "gateway/session.h"
@@ -49,6 +49,21 @@ bool parseOptions(const QStringList &args, const QStringList &known, QStringList
         options.insert(key, value);
     }
     return true;
+}
+
+// The management password's prompts: answered by --password when given, else read from the terminal.
+void answerPasswordPrompts(const QHash<QString, QString> &options)
+{
+    const std::optional<QString> password = options.contains(QStringLiteral("password"))
+                                                ? std::optional<QString>(options.value(QStringLiteral("password")))
+                                                : std::nullopt;
+    SetInputHandler([password](const QString &prompt, QString &text) {
+        if (password) {
+            text = *password;
+            return true;
+        }
+        return readPasswordFromTerminal(prompt, text);
+    });
 }
 
 } // namespace
@@ -152,24 +167,15 @@ int AdminCommands::create(const QStringList &args)
         return Failed;
     const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
 
-    const std::optional<QString> password = options.contains(QStringLiteral("password"))
-                                                ? std::optional<QString>(options.value(QStringLiteral("password")))
-                                                : std::nullopt;
-    SetInputHandler([password](const QString &prompt, QString &text) {
-        if (password) {
-            text = *password;
-            return true;
-        }
-        return readPasswordFromTerminal(prompt, text);
-    });
+    answerPasswordPrompts(options);
 
-    fb::Attachment catalogue;
-    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+    TCatalogue catalogue(app, settings);
+    if (!catalogue.open())
         return Failed;
 
     const TZtXinXi given{options.value(QStringLiteral("name")), options.value(QStringLiteral("dir")),
                          options.value(QStringLiteral("remark"))};
-    const bool created = dmXinJianZangTao(catalogue, app, settings, [&given](TZtXinXi &info) {
+    const bool created = catalogue.XinJianZangTao([&given](TZtXinXi &info) {
         info = given;
         const QString message = checkZtXinXi(info);
         if (message.isEmpty())
@@ -216,11 +222,10 @@ bool parseCommand(QTextStream &err, const QStringList &args, const QStringList &
 }
 
 // The catalogue row of folder `dir` (letter case ignored): its name, or false with the message printed.
-bool findAccountSet(QTextStream &err, fb::Attachment &catalogue, const TAppInfo_vo &app, const QString &dir,
-                    QString &name, QString &dirName)
+bool findAccountSet(QTextStream &err, TCatalogue &catalogue, const QString &dir, QString &name, QString &dirName)
 {
     DataPacket list;
-    if (!dmGetZtList(catalogue, app, list)) {
+    if (!catalogue.GetZtList(list)) {
         ShowTiShi(QStringLiteral("取得账套列表失败!"));
         return false;
     }
@@ -249,11 +254,11 @@ int AdminCommands::list(const QStringList &args)
     if (!openHome(home, app))
         return Failed;
     const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
-    fb::Attachment catalogue;
-    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+    TCatalogue catalogue(app, settings);
+    if (!catalogue.open())
         return Failed;
     DataPacket rows;
-    if (!dmGetZtList(catalogue, app, rows)) {
+    if (!catalogue.GetZtList(rows)) {
         ShowTiShi(QStringLiteral("取得账套列表失败!"));
         return Failed;
     }
@@ -283,11 +288,11 @@ int AdminCommands::backup(const QStringList &args)
     if (!openHome(home, app))
         return Failed;
     const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
-    fb::Attachment catalogue;
-    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+    TCatalogue catalogue(app, settings);
+    if (!catalogue.open())
         return Failed;
     QString name, dirName;
-    if (!findAccountSet(m_err, catalogue, app, options.value(QStringLiteral("dir")), name, dirName))
+    if (!findAccountSet(m_err, catalogue, options.value(QStringLiteral("dir")), name, dirName))
         return Failed;
     catalogue.close();
 
@@ -332,24 +337,15 @@ int AdminCommands::restore(const QStringList &args)
         return Failed;
     }
 
-    fb::Attachment catalogue;
-    if (!DaKaiZangTaoLieBiao(catalogue, app, settings))
+    TCatalogue catalogue(app, settings);
+    if (!catalogue.open())
         return Failed;
     QString name, dirName;
-    if (!findAccountSet(m_err, catalogue, app, options.value(QStringLiteral("dir")), name, dirName))
+    if (!findAccountSet(m_err, catalogue, options.value(QStringLiteral("dir")), name, dirName))
         return Failed;
     // A restore overwrites a whole account set: it takes the management password, like deleting one.
-    const std::optional<QString> password = options.contains(QStringLiteral("password"))
-                                                ? std::optional<QString>(options.value(QStringLiteral("password")))
-                                                : std::nullopt;
-    SetInputHandler([password](const QString &prompt, QString &text) {
-        if (password) {
-            text = *password;
-            return true;
-        }
-        return readPasswordFromTerminal(prompt, text);
-    });
-    if (!ZangTaoGuanLiMiMaYanZen(catalogue, app, settings))
+    answerPasswordPrompts(options);
+    if (!catalogue.GuanLiMiMaYanZen())
         return Failed;
     catalogue.close();
 

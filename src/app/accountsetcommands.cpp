@@ -82,7 +82,7 @@ protected:
 // Runs a backup or restore on a worker thread while the window shows the engine's verbose lines, so the
 // program keeps painting and cannot be used meanwhile.
 bool runService(QWidget *parent, const QString &title,
-                const std::function<bool(const fb::ServiceProgress &, QString *)> &work, QString *error)
+                const std::function<bool(const ServiceProgress &, QString *)> &work, QString *error)
 {
     ServiceProgressDialog dialog(title, QString(), 0, 0, parent);
     dialog.setWindowTitle(title);
@@ -97,7 +97,7 @@ bool runService(QWidget *parent, const QString &title,
     QPointer<QProgressDialog> target(&dialog);
     bool ok = false;
     QString err;
-    const fb::ServiceProgress progress = [target, title](const QString &line) {
+    const ServiceProgress progress = [target, title](const QString &line) {
         QMetaObject::invokeMethod(
             target.data(),
             [target, title, line] {
@@ -162,7 +162,7 @@ void Ztbf(QWidget *parent)
     QString error;
     const bool ok = runService(
         parent, u"正在备份账套数据，请稍候……"_s,
-        [&](const fb::ServiceProgress &progress, QString *err) {
+        [&](const ServiceProgress &progress, QString *err) {
             return ZangTaoBeiFen(app, settings, dir, file, progress, err);
         },
         &error);
@@ -208,7 +208,7 @@ bool ZtHf(QWidget *parent)
     QString error;
     const bool ok = runService(
         parent, u"正在恢复账套数据，请稍候……"_s,
-        [&](const fb::ServiceProgress &progress, QString *err) {
+        [&](const ServiceProgress &progress, QString *err) {
             return ZangTaoHuiFu(app, settings, dir, file, progress, err);
         },
         &error);

@@ -7,35 +7,40 @@
 
 using namespace Qt::StringLiterals;
 
-void XiuGaiDangQianYongHuMiMa(QWidget *parent)
+bool XiuGaiZiJiMiMa(const QString &oldPrompt, int qx, const QString &failure)
 {
-    Q_UNUSED(parent);
     const QChar star(u'*');
     QString old;
-    if (!InputText(u"先输入旧密码!"_s, old, star)) {
-        return;
+    if (!InputText(oldPrompt, old, star)) {
+        return false;
     }
     if (MiMaHash(old) != CurUser.Pass) {
         ShowTiShi(u"旧密码输入错误!"_s);
-        return;
+        return false;
     }
     QString pass1;
     QString pass2;
     if (!InputText(u"请输入当前操作员新密码!"_s, pass1, star) || !InputText(u"请确认您的新密码!"_s, pass2, star)) {
-        return;
+        return false;
     }
     if (pass1 != pass2) {
         ShowTiShi(u"两次所输入的密码不相同!"_s);
-        return;
+        return false;
     }
     const QString hash = MiMaHash(pass1);
     QString err;
-    if (!Dm1 ||
-        !Dm1->dmExcSql({u"update ygzl set mm = "_s + QuotedStr(hash) + u" where ygxm = "_s + QuotedStr(CurUser.Name)},
-                       QVariant(), err, TCommandInfo(), 2)) {
-        ShowErrorAndLog(u"修改用户密码错误!错误："_s + err, err, AppInfo.LogFile, 201005120737);
-        return;
+    if (!Dm1 || !Dm1->dmXiuGaiMiMa(CurUser.Name, hash, err, qx)) {
+        ShowErrorAndLog(failure + err, err, AppInfo.LogFile, 201005120737);
+        return false;
     }
     CurUser.Pass = hash;
-    ShowTiShi(u"密码修改成功！"_s);
+    return true;
+}
+
+void XiuGaiDangQianYongHuMiMa(QWidget *parent)
+{
+    Q_UNUSED(parent);
+    if (XiuGaiZiJiMiMa(u"先输入旧密码!"_s, 2, u"修改用户密码错误!错误："_s)) {
+        ShowTiShi(u"密码修改成功！"_s);
+    }
 }

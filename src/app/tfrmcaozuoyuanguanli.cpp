@@ -1,5 +1,6 @@
 #include "app/tfrmcaozuoyuanguanli.h"
 
+#include "app/passwordcommands.h"
 #include "app/tfrmcaozuoyuanquanxianguanli.h"
 #include "widgets/datagrid.h"
 #include "common/utils.h"
@@ -200,9 +201,7 @@ void TFrmCaoZuoYuanGuanLi::xiuGaiMiMa()
             return;
         }
         QString err;
-        if (!Dm1->dmExcSql(
-                {u"update ygzl set mm = "_s + QuotedStr(MiMaHash(pass)) + u" where ygxm = "_s + QuotedStr(name)},
-                QVariant(), err, TCommandInfo(), Qx::CaoZuoYuanGuanLi)) {
+        if (!Dm1->dmXiuGaiMiMa(name, MiMaHash(pass), err, Qx::CaoZuoYuanGuanLi)) {
             showBatchError(u"修改用户密码错误!错误："_s, err, 201005120737);
             return;
         }
@@ -210,31 +209,7 @@ void TFrmCaoZuoYuanGuanLi::xiuGaiMiMa()
         return;
     }
 
-    QString old;
-    if (!InputText(u"此为当前登录用户需要先输入旧密码!"_s, old, star)) {
-        return;
-    }
-    if (MiMaHash(old) != CurUser.Pass) {
-        ShowTiShi(u"旧密码输入错误!"_s);
-        return;
-    }
-    QString pass1;
-    QString pass2;
-    if (!InputText(u"请输入当前操作员新密码!"_s, pass1, star) || !InputText(u"请确认您的新密码!"_s, pass2, star)) {
-        return;
-    }
-    if (pass1 != pass2) {
-        ShowTiShi(u"两次所输入的密码不相同!"_s);
-        return;
-    }
-    const QString hash = MiMaHash(pass1);
-    QString err;
-    if (!Dm1->dmExcSql({u"update ygzl set mm = "_s + QuotedStr(hash) + u" where ygxm = "_s + QuotedStr(name)},
-                       QVariant(), err, TCommandInfo(), Qx::WuXu)) {
-        showBatchError(u"修改用户密码失败!错误："_s, err, 201005120737);
-        return;
-    }
-    CurUser.Pass = hash;
+    XiuGaiZiJiMiMa(u"此为当前登录用户需要先输入旧密码!"_s, Qx::WuXu, u"修改用户密码失败!错误："_s);
 }
 
 void TFrmCaoZuoYuanGuanLi::ExecuteCmd(const TCommandInfo &cmd)

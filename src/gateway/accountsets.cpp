@@ -296,6 +296,53 @@ bool dmXiuGaiGuanLiMiMa(fb::Attachment &catalogue, const TAppInfo_vo &app, const
     return true;
 }
 
+TCatalogue::TCatalogue(const TAppInfo_vo &app, const InstallSettings &settings)
+    : m_app(app), m_settings(settings), m_own(std::make_unique<fb::Attachment>()), m_con(m_own.get())
+{}
+
+TCatalogue::TCatalogue(const TAppInfo_vo &app, const InstallSettings &settings, fb::Attachment &connection)
+    : m_app(app), m_settings(settings), m_con(&connection)
+{}
+
+TCatalogue::TCatalogue(TCatalogue &&) noexcept = default;
+TCatalogue &TCatalogue::operator=(TCatalogue &&) noexcept = default;
+TCatalogue::~TCatalogue() = default;
+
+bool TCatalogue::open()
+{
+    return m_con->isOpen() || DaKaiZangTaoLieBiao(*m_con, m_app, m_settings);
+}
+
+void TCatalogue::close()
+{
+    m_con->close();
+}
+
+bool TCatalogue::GetZtList(DataPacket &list)
+{
+    return open() && dmGetZtList(*m_con, m_app, list);
+}
+
+bool TCatalogue::GuanLiMiMaYanZen()
+{
+    return open() && ZangTaoGuanLiMiMaYanZen(*m_con, m_app, m_settings);
+}
+
+bool TCatalogue::XinJianZangTao(const std::function<bool(TZtXinXi &info)> &askDetails)
+{
+    return open() && dmXinJianZangTao(*m_con, m_app, m_settings, askDetails);
+}
+
+bool TCatalogue::SanCuZangTao(const QString &ztm)
+{
+    return open() && dmSanCuZangTao(*m_con, m_app, m_settings, ztm);
+}
+
+bool TCatalogue::XiuGaiGuanLiMiMa()
+{
+    return open() && dmXiuGaiGuanLiMiMa(*m_con, m_app, m_settings);
+}
+
 QString ZtbfMoRenWenJianMing(const QString &dirName, const QDate &date)
 {
     return dirName + date.toString(QStringLiteral(" yyyy-MM-dd ")) + QStringLiteral("备份.VoBak");
@@ -330,14 +377,14 @@ QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName)
 }
 
 bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                   const fb::ServiceProgress &progress, QString *error)
+                   const ServiceProgress &progress, QString *error)
 {
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
     return fb::backupDatabase(ZangTaoShuJuKu(app, dirName), QFileInfo(file).absoluteFilePath(), login, progress, error);
 }
 
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                  const fb::ServiceProgress &progress, QString *error)
+                  const ServiceProgress &progress, QString *error)
 {
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
     return fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login, progress,

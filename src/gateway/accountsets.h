@@ -4,6 +4,7 @@
 // message goes through the message boxes of common/utils (ShowTiShi, ShowErrorAndLog), so a window shows
 // it on screen and the command line, with a message handler installed, prints it.
 
+#include "gateway/installsettings.h"
 #include "gateway/voclasses.h"
 
 #include "gateway/fb/service.h"
@@ -12,12 +13,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class DataPacket;
-struct InstallSettings;
 namespace fb {
 class Attachment;
 }
+
+// What a backup or restore hears of the engine's verbose output, a line at a time.
+using ServiceProgress = fb::ServiceProgress;
 
 // What the details dialog TFrmZangTaoXinXi hands back: name, folder, remark.
 struct TZtXinXi
@@ -89,6 +93,38 @@ bool dmSanCuZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
 // the new password's hash (also where it held a plain value before).
 bool dmXiuGaiGuanLiMiMa(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings);
 
+// The catalogue as the chooser and sendora-admin use it, with no database object of their own: the
+// connection opens with the first operation that needs it (DaKaiZangTaoLieBiao: a failure shows its
+// message and the operation gives false) and stays open until close() or the object's end. Either its own
+// connection or one the caller keeps for longer (the data module's, open for the session).
+class TCatalogue
+{
+public:
+    TCatalogue(const TAppInfo_vo &app, const InstallSettings &settings);
+    TCatalogue(const TAppInfo_vo &app, const InstallSettings &settings, fb::Attachment &connection);
+    TCatalogue(TCatalogue &&) noexcept;
+    TCatalogue &operator=(TCatalogue &&) noexcept;
+    ~TCatalogue();
+
+    // Opens the connection unless it is open; false (message shown) when it cannot be opened.
+    bool open();
+    void close();
+
+    // dmGetZtList, ZangTaoGuanLiMiMaYanZen, dmXinJianZangTao, dmSanCuZangTao and dmXiuGaiGuanLiMiMa on
+    // this catalogue.
+    bool GetZtList(DataPacket &list);
+    bool GuanLiMiMaYanZen();
+    bool XinJianZangTao(const std::function<bool(TZtXinXi &info)> &askDetails);
+    bool SanCuZangTao(const QString &ztm);
+    bool XiuGaiGuanLiMiMa();
+
+private:
+    TAppInfo_vo m_app;
+    InstallSettings m_settings;
+    std::unique_ptr<fb::Attachment> m_own;
+    fb::Attachment *m_con = nullptr;
+};
+
 // --- backup and restore of an account set's data.mdb through the engine's services
 
 // The name a backup is proposed under: folder + " yyyy-MM-dd " + "备份.VoBak".
@@ -105,8 +141,8 @@ QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName);
 // Backup of the account set in folder `dirName` into `file`, verbose output to `progress`. On failure
 // `error` holds the service's message. Shows nothing and writes no log; callers do both.
 bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                   const fb::ServiceProgress &progress, QString *error);
+                   const ServiceProgress &progress, QString *error);
 // Restore of `file` over the account set in folder `dirName` (page size 16384). A failed restore leaves
 // the database as it was.
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                  const fb::ServiceProgress &progress, QString *error);
+                  const ServiceProgress &progress, QString *error);

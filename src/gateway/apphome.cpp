@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -47,6 +48,32 @@ QString readResource(const QString &name, QString *error)
         return {};
     }
     return QString::fromUtf8(f.readAll());
+}
+
+// isql's "INPUT name" line in a schema script runs the gateway's script `name` in its place (followed by
+// whatever terminator the line ends with). An included definition written as "ALTER ..." (the text the
+// start-up upgrade runs on an existing account set) runs as "CREATE OR ALTER ...", so that a new database
+// and an upgraded one get the same object from the one text.
+QString withIncludedScripts(const QString &script, QString *error)
+{
+    static const QRegularExpression input(QStringLiteral("^INPUT\\s+([A-Za-z0-9_.]+)[ \\t]*(\\S*)[ \\t]*$"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::MultilineOption);
+    static const QRegularExpression alter(QStringLiteral("^\\s*ALTER\\s+(PROCEDURE|TRIGGER|VIEW|FUNCTION)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &m : input.globalMatch(script)) {
+        QString included = readResource(QStringLiteral(":/schema/") + m.captured(1), error).trimmed();
+        if (included.isEmpty())
+            return {};
+        included.replace(alter, QStringLiteral("CREATE OR ALTER \\1"));
+        out += QStringView(script).mid(done, m.capturedStart() - done);
+        out += included + m.captured(2);
+        done = m.capturedEnd();
+    }
+    out += QStringView(script).mid(done);
+    return out;
 }
 
 // Builds `file` through `build` on a temporary name beside it, then moves it into place.
@@ -127,7 +154,7 @@ void SetAppInfo(const QString &home)
 bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
                               QString *error, const QStringList &afterwards)
 {
-    const QString script = readResource(scriptResource, error);
+    const QString script = withIncludedScripts(readResource(scriptResource, error), error);
     if (script.isEmpty())
         return false;
     return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {

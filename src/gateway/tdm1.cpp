@@ -1,6 +1,7 @@
 #include "tdm1.h"
 
 #include "common/utils.h"
+#include "gateway/accountsets.h"
 #include "gateway/bianhao.h"
 #include "gateway/commandreceiver.h"
 #include "gateway/fb/error.h"
@@ -106,14 +107,13 @@ bool TDm1::dmConToZtDb()
     return true;
 }
 
-bool TDm1::ConToZangTaoLieBiao()
+TCatalogue TDm1::ZangTaoLieBiao(const InstallSettings &settings)
 {
-    QString error;
-    if (!openAttachment(m_sqlConZangTaoLieBiao, AppInfo.DataPath + u"main.mdb"_s, error)) {
-        ShowTiShi(u"连接账套数据库失败!错误信息如下:\r\n"_s + error);
-        return false;
-    }
-    return true;
+    InstallSettings login = settings;
+    login.dbUser = dbUser;
+    login.dbPassword = dbPassword;
+    login.dbCharset = dbCharset;
+    return TCatalogue(AppInfo, login, m_sqlConZangTaoLieBiao);
 }
 
 bool TDm1::ConToDyMbDb()
@@ -250,6 +250,45 @@ bool TDm1::dmGetSj2(const QStringList &sqls, int qx, QStringList &xml)
     return true;
 }
 
+struct TDm1::WriteFailure
+{
+    qint64 errorNo; // of the log entry: the database's message, `logSeparator`, the failed statement
+    QString logSeparator;
+    QString errorPrefix; // the caller's error text is this followed by the database's message...
+    QString fixedError;  // ...or this text when it is set
+};
+
+namespace {
+
+const TDm1::WriteFailure BatchFailure{201101261431, u" ML:"_s, u"201101261431"_s, {}};
+const TDm1::WriteFailure DocumentSaveFailure{201102131138, u" sql: "_s, {}, {}};
+const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"数据库操作失败！"_s};
+
+} // namespace
+
+bool TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure)
+{
+    QString current;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        const WriteStatement execute = [&](const QString &sql) {
+            current = sql;
+            tr.execute(sql);
+        };
+        if (!work(tr, execute)) {
+            return false;
+        }
+        current = u"commit"_s;
+        tr.commit();
+    } catch (const std::exception &e) {
+        const QString db = errorText(e);
+        err = failure.fixedError.isEmpty() ? failure.errorPrefix + db : failure.fixedError;
+        gatewayLog(db + failure.logSeparator + current, failure.errorNo);
+        return false;
+    }
+    return true;
+}
+
 bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx)
 {
     QString msg;
@@ -257,19 +296,15 @@ bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &er
         err = msg;
         return false;
     }
-    QString current;
-    try {
-        fb::Transaction tr(m_sqlCon1);
-        for (const QString &c : cmds) {
-            current = c;
-            tr.execute(c);
-        }
-        current = u"commit"_s;
-        tr.commit();
-    } catch (const std::exception &e) {
-        const QString db = errorText(e);
-        err = u"201101261431"_s + db;
-        gatewayLog(db + u" ML:"_s + current, 201101261431);
+    const bool written = runWrite(
+        [&](fb::Transaction &, const WriteStatement &execute) {
+            for (const QString &c : cmds) {
+                execute(c);
+            }
+            return true;
+        },
+        err, BatchFailure);
+    if (!written) {
         return false;
     }
     try {
@@ -308,6 +343,14 @@ void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
     }
     tr.commit();
     cmd.NeiRon = neiRon;
+}
+
+// ---------------------------------------------------------------- operators
+
+bool TDm1::dmXiuGaiMiMa(const QString &name, const QString &hash, QString &err, int qx)
+{
+    return dmExcSql({u"update ygzl set mm = "_s + QuotedStr(hash) + u" where ygxm = "_s + QuotedStr(name)}, QVariant(),
+                    err, TCommandInfo(), qx);
 }
 
 // ---------------------------------------------------------------- login
@@ -426,30 +469,26 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
         return false;
     }
     const QDateTime now = clock();
-    QString current;
-    try {
-        fb::Transaction tr(m_sqlCon1);
-        TBianHaoGuiZeInfo rule;
-        if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
-            err = u"取得编号规则失败！"_s;
-            return false;
-        }
-        const QString djbh = XinBianHao(tr, rule, ruleAndView, now.date());
-        if (djbh.isEmpty()) {
-            err = u"取得新编号失败！"_s;
-            return false;
-        }
-        lsh = newDocumentKey(now);
-        for (const QString &c : cmds) {
-            current = c.trimmed().replace(LshPlaceholder, lsh).replace(DjbhPlaceholder, djbh);
-            tr.execute(current);
-        }
-        current = u"commit"_s;
-        tr.commit();
-    } catch (const std::exception &e) {
-        const QString db = errorText(e);
-        gatewayLog(db + u" sql: "_s + current, 201102131138);
-        err = db;
+    const bool written = runWrite(
+        [&](fb::Transaction &tr, const WriteStatement &execute) {
+            TBianHaoGuiZeInfo rule;
+            if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
+                err = u"取得编号规则失败！"_s;
+                return false;
+            }
+            const QString djbh = XinBianHao(tr, rule, ruleAndView, now.date());
+            if (djbh.isEmpty()) {
+                err = u"取得新编号失败！"_s;
+                return false;
+            }
+            lsh = newDocumentKey(now);
+            for (const QString &c : cmds) {
+                execute(c.trimmed().replace(LshPlaceholder, lsh).replace(DjbhPlaceholder, djbh));
+            }
+            return true;
+        },
+        err, DocumentSaveFailure);
+    if (!written) {
         return false;
     }
     QVariant keyedFollow = follow;
@@ -470,27 +509,23 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err
     if (!mayStoreDocument(qx, view, err)) {
         return false;
     }
-    QString current;
-    try {
-        fb::Transaction tr(m_sqlCon1);
-        int ysh = 0;
-        if (!readExistingDocState(tr, view, lsh, ysh, err)) {
-            return false;
-        }
-        if (ysh == 1) {
-            err = u"此单据已审核，如需修改请先反审本单！"_s;
-            return false;
-        }
-        for (const QString &c : cmds) {
-            current = c.trimmed();
-            tr.execute(current);
-        }
-        current = u"commit"_s;
-        tr.commit();
-    } catch (const std::exception &e) {
-        const QString db = errorText(e);
-        gatewayLog(db + u" sql: "_s + current, 201102131138);
-        err = db;
+    const bool written = runWrite(
+        [&](fb::Transaction &tr, const WriteStatement &execute) {
+            int ysh = 0;
+            if (!readExistingDocState(tr, view, lsh, ysh, err)) {
+                return false;
+            }
+            if (ysh == 1) {
+                err = u"此单据已审核，如需修改请先反审本单！"_s;
+                return false;
+            }
+            for (const QString &c : cmds) {
+                execute(c.trimmed());
+            }
+            return true;
+        },
+        err, DocumentSaveFailure);
+    if (!written) {
         return false;
     }
     finishDocument(cmd, follow, err, true);
@@ -503,27 +538,23 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
     if (!mayStoreDocument(qx, table, err)) {
         return false;
     }
-    QString current;
-    try {
-        fb::Transaction tr(m_sqlCon1);
-        int ysh = 0;
-        if (!readExistingDocState(tr, table, lsh, ysh, err)) {
-            return false;
-        }
-        if (shFlag == 1 && ysh != 1) {
-            current = u"update "_s + table + u" set shr = "_s + QuotedStr(CurUser.Name) +
-                      u", shsj = current_timestamp, ysh = 1 where lsh = "_s + QuotedStr(lsh);
-        } else if (shFlag != 1 && ysh != 0) {
-            current = u"update "_s + table + u" set shr = null, shsj = null, ysh = 0 where lsh = "_s + QuotedStr(lsh);
-        }
-        if (!current.isEmpty()) {
-            tr.execute(current);
-        }
-        current = u"commit"_s;
-        tr.commit();
-    } catch (const std::exception &e) {
-        err = u"数据库操作失败！"_s;
-        gatewayLog(errorText(e) + u" sql: "_s + current, 201102151218);
+    const bool written = runWrite(
+        [&](fb::Transaction &tr, const WriteStatement &execute) {
+            int ysh = 0;
+            if (!readExistingDocState(tr, table, lsh, ysh, err)) {
+                return false;
+            }
+            if (shFlag == 1 && ysh != 1) {
+                execute(u"update "_s + table + u" set shr = "_s + QuotedStr(CurUser.Name) +
+                        u", shsj = current_timestamp, ysh = 1 where lsh = "_s + QuotedStr(lsh));
+            } else if (shFlag != 1 && ysh != 0) {
+                execute(u"update "_s + table + u" set shr = null, shsj = null, ysh = 0 where lsh = "_s +
+                        QuotedStr(lsh));
+            }
+            return true;
+        },
+        err, DocumentStateFailure);
+    if (!written) {
         return false;
     }
     finishDocument(cmd, follow, err, true);
@@ -535,29 +566,26 @@ bool TDm1::dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, 
     if (!mayStoreDocument(qx, table, err)) {
         return false;
     }
-    QString current;
-    try {
-        fb::Transaction tr(m_sqlCon1);
-        int ysh = 0;
-        switch (readDocState(tr, table, lsh, ysh, err)) {
-        case DocCheck::Failed:
-            return false;
-        case DocCheck::Missing:
-            break;
-        case DocCheck::Found:
-            if (ysh == 1) {
-                err = u"此单据已审核，如需删除请先反审本单！"_s;
+    const bool written = runWrite(
+        [&](fb::Transaction &tr, const WriteStatement &execute) {
+            int ysh = 0;
+            switch (readDocState(tr, table, lsh, ysh, err)) {
+            case DocCheck::Failed:
                 return false;
+            case DocCheck::Missing:
+                break;
+            case DocCheck::Found:
+                if (ysh == 1) {
+                    err = u"此单据已审核，如需删除请先反审本单！"_s;
+                    return false;
+                }
+                execute(u"delete from "_s + table + u" where lsh = "_s + QuotedStr(lsh));
+                break;
             }
-            current = u"delete from "_s + table + u" where lsh = "_s + QuotedStr(lsh);
-            tr.execute(current);
-            break;
-        }
-        current = u"commit"_s;
-        tr.commit();
-    } catch (const std::exception &e) {
-        err = u"数据库操作失败！"_s;
-        gatewayLog(errorText(e) + u" sql: "_s + current, 201102151218);
+            return true;
+        },
+        err, DocumentStateFailure);
+    if (!written) {
         return false;
     }
     m_cmdList.AddCommand(cmd);

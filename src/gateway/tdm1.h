@@ -19,6 +19,7 @@
 #include <memory>
 
 class ICommandReceiver;
+class TCatalogue;
 class TNetConClass;
 struct InstallSettings;
 
@@ -41,13 +42,14 @@ public:
     void applySettings(const InstallSettings &settings);
 
     // --- connections
-    bool dmConToZtDb();         // (re)opens the current account set's data.mdb and a fresh read pool
-    bool ConToZangTaoLieBiao(); // (re)opens the catalogue main.mdb
-    bool ConToDyMbDb();         // (re)opens the current account set's template database dymb.mdb
-    void CloseDm();             // closes account set and catalogue, frees the pool; the templates stay open
+    bool dmConToZtDb(); // (re)opens the current account set's data.mdb and a fresh read pool
+    bool ConToDyMbDb(); // (re)opens the current account set's template database dymb.mdb
+    void CloseDm();     // closes account set and catalogue, frees the pool; the templates stay open
+    // The catalogue main.mdb of AppInfo over the module's catalogue connection: opened with the first
+    // operation that needs it (logged in as the module's connections are), open until CloseDm.
+    TCatalogue ZangTaoLieBiao(const InstallSettings &settings);
 
     fb::Attachment &SqlCon1() { return m_sqlCon1; }
-    fb::Attachment &SqlConZangTaoLieBiao() { return m_sqlConZangTaoLieBiao; }
     fb::Attachment &SqlConXiangGuanSeZhi() { return m_sqlConXiangGuanSeZhi; }
     // The read pool; null while the account set is closed.
     TNetConClass *netCon() const { return m_netCon.get(); }
@@ -72,6 +74,11 @@ public:
     // empty). A failing SELECT is logged and turns the notification into one nobody reacts to (-1).
     // Throws when the account-set connection cannot run anything at all.
     void TonBuSuJu(TCommandInfo &cmd, const QVariant &follow);
+
+    // --- operators
+    // Gives operator `name` the stored password `hash` (see MiMaHash): dmExcSql of the one UPDATE, with no
+    // notification.
+    bool dmXiuGaiMiMa(const QString &name, const QString &hash, QString &err, int qx);
 
     // --- login
     bool dmGetUserNameList(QString &xml);
@@ -113,11 +120,21 @@ public:
     // Returns false when the queue was empty.
     bool deliverOne();
 
+    // How a failed write is logged and told (see runWrite).
+    struct WriteFailure;
+
 signals:
     void commandDelivered(const TCommandInfo &cmd);
 
 private:
     void onDeliveryTimer();
+    // One write on the account set in one transaction, then the commit. `work` runs its statements through
+    // `execute`, which remembers the statement a failure is logged with, and returns false to give up before
+    // the commit (its error text set; nothing is written). A database failure is logged and gives the error
+    // text as `failure` says. True once committed.
+    using WriteStatement = std::function<void(const QString &sql)>;
+    using WriteWork = std::function<bool(fb::Transaction &tr, const WriteStatement &execute)>;
+    bool runWrite(const WriteWork &work, QString &err, const WriteFailure &failure);
     bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
     enum class DocCheck

@@ -81,6 +81,7 @@ private slots:
     void detailProcedures_data();
     void detailProcedures();
     void upgradeDefinitionFitsTheSchema();
+    void createdAndUpgradedSetsHoldTheSameProcedure();
 
     void catalogueAndTemplateDatabases();
 
@@ -699,6 +700,38 @@ void TstSchema::upgradeDefinitionFitsTheSchema()
     const DataPacket p = set.query(u"select txm, lbpath from fun_spxq('g1', '(所有)')"_s);
     QCOMPARE(p.value(0, 0).toString(), u"6901"_s);
     QCOMPARE(p.value(0, 1).toString(), u"(所有)\\五金\\"_s);
+}
+
+void TstSchema::createdAndUpgradedSetsHoldTheSameProcedure()
+{
+    TestAccountSet set;
+    QVERIFY2(set.isValid(), qPrintable(set.error()));
+    // FUN_SPXQ as the engine keeps it: its body, and each parameter with its type.
+    const auto definition = [&set] {
+        QStringList parts{
+            set.scalar(u"select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'FUN_SPXQ'"_s)
+                .toString()};
+        const DataPacket p = set.query(
+            u"select trim(pp.rdb$parameter_name), pp.rdb$parameter_type, f.rdb$field_type, f.rdb$field_length, "
+            "f.rdb$field_scale, f.rdb$field_precision, f.rdb$character_length, "
+            "coalesce(pp.rdb$collation_id, f.rdb$collation_id), "
+            "iif(pp.rdb$field_source starting with 'RDB$', '', trim(pp.rdb$field_source)) "
+            "from rdb$procedure_parameters pp join rdb$fields f on f.rdb$field_name = pp.rdb$field_source "
+            "where pp.rdb$procedure_name = 'FUN_SPXQ' order by pp.rdb$parameter_type, pp.rdb$parameter_number"_s);
+        for (int r = 0; r < p.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < p.fields().size(); ++c)
+                row << p.value(r, c).toString();
+            parts << row.join(u' ');
+        }
+        return parts;
+    };
+    const QStringList created = definition();
+    QCOMPARE(created.size(), 13); // the body, 2 inputs and 10 outputs
+    QVERIFY(created.first().contains(u"lbpath = v_sy"_s));
+    // The start-up upgrade of an older account set runs the upgrade text: it must end where a new one starts.
+    set.execute(SchemaText(u"fun_spxq.sql"_s));
+    QCOMPARE(definition(), created);
 }
 
 void TstSchema::catalogueAndTemplateDatabases()
