@@ -79,6 +79,8 @@ QString ReportDocument::describe() const
                     out += QStringLiteral(" lines=%1").arg(p.lines.size());
                 if (p.error)
                     out += QStringLiteral(" error");
+                if (!p.clip)
+                    out += QStringLiteral(" noclip");
                 out += QLatin1Char('\n');
                 break;
             }

@@ -37,6 +37,7 @@ struct ReportPrimitive
     bool error = false;          // the text is an error marker
     bool lateTotalPages = false; // text holds totalPagesMark, filled in when painted
     bool numeric = false;        // value holds the number the text shows
+    bool clip = true;            // text is cut off at the rectangle
     QRectF rect;
     QString text;
     QList<TextLine> lines; // empty: one line placed by the alignment

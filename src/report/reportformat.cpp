@@ -22,18 +22,22 @@ bool ReportFormat::isNumeric(const QVariant &value)
     }
 }
 
+// The shortest decimal that reads back as the same double: 999999999999.99 and not
+// 999999999999.98999, 0.3 and not 0.299999.
 static QString plainNumber(double v)
 {
     if (!std::isfinite(v))
-        return QString::number(v);
-    if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15)
-        return QString::number(qint64(std::llround(v)));
-    QString s = QString::number(v, 'f', 6);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
+        return ReportFormat::nonFiniteText(v);
+    if (v == 0)
+        return QStringLiteral("0"); // and not "-0"
+    return ReportFormat::decimalText(v);
+}
+
+QString ReportFormat::nonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("#非数字");
+    return value > 0 ? QStringLiteral("#无穷大") : QStringLiteral("#负无穷大");
 }
 
 QString ReportFormat::decimalText(double value)
@@ -85,7 +89,7 @@ QString ReportFormat::formatNumber(double value, const QString &pattern)
             break;
         }
     }
-    if (start < 0)
+    if (start < 0 || !std::isfinite(value))
         return plainNumber(value);
     const QString prefix = pattern.left(start);
     const QString core = pattern.mid(start, end - start);
@@ -143,6 +147,9 @@ QString ReportFormat::toText(const QVariant &value, const QString &format)
     default:
         break;
     }
+    if (isNumeric(value) && format.isEmpty() && value.typeId() != QMetaType::Double &&
+        value.typeId() != QMetaType::Float)
+        return value.toString(); // whole numbers as they are, past a double's 2^53
     if (isNumeric(value))
         return format.isEmpty() ? plainNumber(value.toDouble()) : formatNumber(value.toDouble(), format);
     return value.toString();

@@ -98,7 +98,7 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
         QStringLiteral("body{background:#888;margin:0;padding:8px}"
                        ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
                        ".o{position:absolute;box-sizing:border-box;margin:0}"
-                       ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2}"
+                       ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2;overflow:hidden}"
                        "@media print{body{background:none;padding:0}.p{margin:0;page-break-after:always}}")
             .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX)));
     xml.writeEndElement(); // head
@@ -125,6 +125,8 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                     style += QStringLiteral("text-decoration:underline;");
                 if (p.background.isValid())
                     style += QStringLiteral("background:%1;").arg(p.background.name());
+                if (!p.clip)
+                    style += QStringLiteral("overflow:visible;");
                 const bool multi = p.lines.size() > 1;
                 style += QStringLiteral("justify-content:%1;align-items:%2;")
                              .arg(p.alignment & Qt::AlignRight     ? QStringLiteral("flex-end")

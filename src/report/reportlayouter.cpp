@@ -6,6 +6,7 @@
 #include "reporttemplate.h"
 
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -39,6 +40,7 @@ struct ReportLayouter::Group
     int expr = -1;
     QVariant last;
     bool open = false;
+    int start = 0; // position in the node's rows where the open group began
 };
 
 struct ReportLayouter::Node
@@ -575,14 +577,16 @@ void ReportLayouter::lookahead(int bandIndex)
         Node *target = m_bands.at(acc.target).node;
         QList<int> rows;
         if (plan.band->kind == ReportBand::Kind::GroupHeader) {
-            // the rows of this group: from the current one while the group keys up to its level stay
+            // the rows of this group: from its first one (a header repeated on a new page counts
+            // the whole group) while the group keys up to its level stay
             Node *node = plan.groupNode;
             const int ds = node->dataSet;
             const int saved = ds >= 0 ? m_ctx.cursor[ds] : 0;
             QList<QVariant> keys;
             for (int g = 0; g <= plan.groupLevel; ++g)
                 keys.append(groupValue(node->groups.at(g)));
-            for (int k = node->pos; k < node->rows.size(); ++k) {
+            const Group &group = node->groups.at(plan.groupLevel);
+            for (int k = group.open ? group.start : node->pos; k < node->rows.size(); ++k) {
                 if (ds >= 0)
                     m_ctx.cursor[ds] = node->rows.at(k);
                 bool same = true;
@@ -658,6 +662,7 @@ void ReportLayouter::openGroups(Node *node, int from)
                 m_ctx.aggregateValues[a] = accumulatorValue(a);
             }
         }
+        node->groups[g].start = node->pos;
         emitBand(node->groups.at(g).header);
         node->groups[g].open = true;
     }
@@ -906,6 +911,7 @@ ReportLayouter::BandResult ReportLayouter::evaluateBand(int bandIndex, int row)
         p.background = o.background;
         p.frame = o.frame;
         p.alignment = o.alignment;
+        p.clip = o.clip;
         switch (o.kind) {
         case ReportObject::Kind::Text:
         case ReportObject::Kind::PageNumber: {
@@ -940,13 +946,75 @@ ReportLayouter::BandResult ReportLayouter::evaluateBand(int bandIndex, int row)
             p.alignment = o.keepAspect ? Qt::AlignCenter : Qt::Alignment();
             break;
         }
+        result.items.append(std::move(p));
+    }
+    arrangeGrowth(plan, result);
+    for (const ReportPrimitive &p : std::as_const(result.items)) {
         if (band.stretch)
             result.height = qMax(result.height, p.rect.bottom());
         if (p.lines.size() > 1)
-            result.splittable = band.stretch && !band.keepTogether;
-        result.items.append(std::move(p));
+            result.splittable = band.stretch;
     }
     return result;
+}
+
+// After texts have stretched: an object below one that grew or moved (and overlapping it sideways)
+// moves down as far as that one's bottom moved, and an object whose top-to-bottom extent holds
+// another keeps its bottom gap to it. So what stood below a long text stays below it, the cells of a
+// table row grow to the tallest one, and a frame round the band grows with what it holds.
+void ReportLayouter::arrangeGrowth(const BandPlan &plan, BandResult &result)
+{
+    const int n = int(result.items.size());
+    constexpr double eps = 0.01;
+    bool grew = false;
+    for (int i = 0; i < n && !grew; ++i)
+        grew = result.items.at(i).rect.height() > plan.objects.at(i).object->geometry.height() + eps;
+    if (!grew)
+        return;
+    QVarLengthArray<double, 32> top(n), bottom(n), oTop(n), oBottom(n), left(n), right(n), own(n);
+    for (int i = 0; i < n; ++i) {
+        const QRectF &g = plan.objects.at(i).object->geometry;
+        const QRectF &r = result.items.at(i).rect;
+        oTop[i] = g.top();
+        oBottom[i] = g.bottom();
+        left[i] = qMin(r.left(), r.right());
+        right[i] = qMax(r.left(), r.right());
+        own[i] = r.height();
+        top[i] = oTop[i];
+        bottom[i] = oTop[i] + own[i];
+    }
+    // a few rounds settle chains (a row that grew moves a rule that moves the row below it)
+    for (int round = 0; round <= qMin(n, 32); ++round) {
+        bool changed = false;
+        for (int x = 0; x < n; ++x) {
+            double shift = 0;
+            for (int a = 0; a < n; ++a) {
+                if (a == x || oBottom[a] > oTop[x] + eps || oTop[a] >= oTop[x] + eps)
+                    continue;
+                if (qMin(right[a], right[x]) - qMax(left[a], left[x]) <= eps)
+                    continue;
+                shift = qMax(shift, bottom[a] - oBottom[a]);
+            }
+            const double newTop = oTop[x] + shift;
+            double newBottom = newTop + own[x];
+            for (int a = 0; a < n; ++a) {
+                if (a != x && oTop[x] <= oTop[a] + eps && oBottom[a] <= oBottom[x] + eps && oBottom[a] > oTop[a])
+                    newBottom = qMax(newBottom, bottom[a] + (oBottom[x] - oBottom[a]));
+            }
+            if (std::fabs(newTop - top[x]) > 1e-6 || std::fabs(newBottom - bottom[x]) > 1e-6) {
+                top[x] = newTop;
+                bottom[x] = newBottom;
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+    }
+    for (int i = 0; i < n; ++i) {
+        QRectF &r = result.items[i].rect;
+        r.moveTop(top[i]);
+        r.setHeight(bottom[i] - top[i]);
+    }
 }
 
 void ReportLayouter::placeAt(const BandResult &result, double y)
@@ -958,11 +1026,31 @@ void ReportLayouter::placeAt(const BandResult &result, double y)
     }
 }
 
+bool ReportLayouter::crossesAsBox(const ReportPrimitive &p, double cut)
+{
+    switch (p.kind) {
+    case ReportPrimitive::Kind::Rect:
+        return true;
+    case ReportPrimitive::Kind::Line:
+        return p.rect.width() < 0.01; // upright rules; a slanting line moves whole
+    case ReportPrimitive::Kind::Text: {
+        if (p.lines.size() > 1)
+            return false;
+        // its one line must fit above the cut
+        const double line = (p.font >= 0 ? metrics(p.font).height() / pxPerMm : 4.0) + 2 * paddingY;
+        return cut - p.rect.top() >= line;
+    }
+    default:
+        return false;
+    }
+}
+
 bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, BandResult *rest)
 {
     *first = BandResult();
     *rest = BandResult();
     bool anyFirst = false;
+    QList<int> boxes; // continuations of cells and frames cut across
     for (const auto &p : in.items) {
         if (p.rect.bottom() <= cut + 0.001) {
             first->items.append(p);
@@ -993,12 +1081,38 @@ bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, 
             const double remaining = p.rect.bottom() - (p.rect.top() + shift);
             b.rect = QRectF(p.rect.left(), 0, p.rect.width(), qMax(remaining, 1.0));
             rest->items.append(b);
+        } else if (crossesAsBox(p, cut)) {
+            // a cell, frame or rule that reaches across the cut continues on the next page; a text
+            // keeps its line above the cut and the continuation shows only the box
+            ReportPrimitive a = p;
+            a.rect.setBottom(cut);
+            first->items.append(a);
+            anyFirst = true;
+            ReportPrimitive b = p;
+            b.rect = QRectF(p.rect.left(), 0, p.rect.width(), p.rect.bottom() - cut);
+            if (b.kind == ReportPrimitive::Kind::Text) {
+                b.text.clear();
+                b.lines.clear();
+                b.numeric = false;
+                b.value = QVariant();
+                b.lateTotalPages = false;
+            }
+            boxes.append(int(rest->items.size()));
+            rest->items.append(b);
         } else {
             ReportPrimitive q = p;
             q.rect.moveTop(qMax(0.0, p.rect.top() - cut));
             rest->items.append(q);
         }
     }
+    // the continued boxes of a row reach as far down as the continued text beside them
+    double continued = 0;
+    for (const auto &p : std::as_const(rest->items)) {
+        if (p.rect.top() < 0.001)
+            continued = qMax(continued, p.rect.bottom());
+    }
+    for (int i : std::as_const(boxes))
+        rest->items[i].rect.setHeight(qMax(rest->items.at(i).rect.height(), continued));
     first->height = cut;
     for (const auto &p : rest->items)
         rest->height = qMax(rest->height, p.rect.bottom());
@@ -1031,9 +1145,13 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
             m_pageHasContent = true;
             return;
         }
-        if (result.splittable && !band.keepTogether) {
+        // A band kept together moves to a new page first; one that does not fit even an empty page
+        // is split like any other, whatever it asks for (it would run over the footer and off the page).
+        const bool tooTall = !m_pageHasContent;
+        if ((result.splittable && !band.keepTogether) || tooTall) {
             BandResult first, rest;
-            if (split(result, limit - m_y, &first, &rest)) {
+            const double cut = limit - m_y;
+            if (cut > 0.5 && split(result, cut, &first, &rest) && rest.height < result.height - 0.001) {
                 placeAt(first, m_y);
                 m_y = limit;
                 m_pageHasContent = true;
@@ -1042,8 +1160,8 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
                 continue; // dropped when the page limit stopped the report
             }
         }
-        if (!m_pageHasContent) {
-            // taller than an empty page: print what fits rather than loop forever
+        if (tooTall) {
+            // nothing of it fits above the cut (a picture taller than the page): printed as it is
             placeAt(result, m_y);
             m_y += result.height;
             m_pageHasContent = true;

@@ -59,7 +59,9 @@ private:
     void emitBand(int bandIndex, int row = -1);
     void place(BandResult result, int bandIndex, int row);
     void placeAt(const BandResult &result, double y);
+    void arrangeGrowth(const BandPlan &plan, BandResult &result);
     bool split(const BandResult &in, double cut, BandResult *first, BandResult *rest);
+    bool crossesAsBox(const ReportPrimitive &p, double cut);
 
     void startPage();
     void finishPage();

@@ -69,6 +69,7 @@ public:
     bool wordWrap = false;
     bool stretch = false;    // grows downwards to fit its text (and lets the band grow)
     bool autoShrink = false; // makes the font smaller until one line fits the width
+    bool clip = true;        // text is cut off at the object's edges instead of running over its neighbours
     QString format;          // number pattern ("#,##0.00") or date pattern ("yyyy-MM-dd")
     ReportFrame frame;
 

@@ -100,6 +100,8 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
     painter->resetTransform();
     painter->setFont(font(p.font, dpi, toDevice.m22()));
     painter->setPen(p.color);
+    if (p.clip) // a long name stops at its cell instead of printing over the amount beside it
+        painter->setClipRect(toDevice.mapRect(p.rect), Qt::IntersectClip);
     if (p.lines.isEmpty()) {
         const QRectF inner = p.rect.adjusted(ReportLayouter::paddingX, ReportLayouter::paddingY,
                                              -ReportLayouter::paddingX, -ReportLayouter::paddingY);

@@ -185,6 +185,7 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
     obj->wordWrap = a.flag("wrap", false);
     obj->stretch = a.flag("stretch", false);
     obj->autoShrink = a.flag("shrink", false);
+    obj->clip = a.flag("clip", true);
     obj->format = a.text("format");
     obj->frame.sides = frameFromText(a.text("frame"));
     obj->frame.width = a.number("frameWidth", 0.2, &ok);
@@ -288,6 +289,8 @@ void writeObject(QXmlStreamWriter &xml, const ReportObject &o)
             xml.writeAttribute(QStringLiteral("stretch"), boolText(true));
         if (o.autoShrink)
             xml.writeAttribute(QStringLiteral("shrink"), boolText(true));
+        if (!o.clip)
+            xml.writeAttribute(QStringLiteral("clip"), boolText(false));
         if (!o.format.isEmpty())
             xml.writeAttribute(QStringLiteral("format"), o.format);
     }

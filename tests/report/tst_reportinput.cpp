@@ -463,6 +463,23 @@ void TestReportInput::formats_data()
     QTest::newRow("product of a price") << QVariant(3 * 0.335) << QStringLiteral("0.00") << QStringLiteral("1.01");
     QTest::newRow("negative zero") << QVariant(-0.001) << QStringLiteral("0.00") << QStringLiteral("0.00");
     QTest::newRow("no format") << QVariant(12.3456) << QString() << QStringLiteral("12.3456");
+    // without a format: the shortest decimal that is the double, never binary noise
+    QTest::newRow("no format, large amount")
+        << QVariant(999999999999.99) << QString() << QStringLiteral("999999999999.99");
+    QTest::newRow("no format, twelve digits")
+        << QVariant(123456789012.34) << QString() << QStringLiteral("123456789012.34");
+    QTest::newRow("no format, sum of tenths")
+        << QVariant(0.1 + 0.2) << QString() << QStringLiteral("0.30000000000000004");
+    QTest::newRow("no format, small") << QVariant(0.000001) << QString() << QStringLiteral("0.000001");
+    QTest::newRow("no format, huge") << QVariant(1e21) << QString() << QStringLiteral("1000000000000000000000");
+    QTest::newRow("no format, negative zero") << QVariant(-0.0) << QString() << QStringLiteral("0");
+    QTest::newRow("no format, integer") << QVariant(qint64(9007199254740993)) << QString()
+                                        << QStringLiteral("9007199254740993");
+    // results that are no number at all print a marker, with or without a format
+    QTest::newRow("infinite") << QVariant(qInf()) << QString() << QStringLiteral("#无穷大");
+    QTest::newRow("negative infinite") << QVariant(-qInf()) << QStringLiteral("#,##0.00")
+                                       << QStringLiteral("#负无穷大");
+    QTest::newRow("not a number") << QVariant(qQNaN()) << QStringLiteral("0.00") << QStringLiteral("#非数字");
     QTest::newRow("date") << QVariant(QDate(2024, 1, 5)) << QStringLiteral("yyyy年M月d日")
                           << QStringLiteral("2024年1月5日");
     QTest::newRow("null") << QVariant() << QStringLiteral("0.00") << QString();

@@ -1,6 +1,9 @@
 #include "reporttestsupport.h"
 
 #include "report/reportengine.h"
+#include "report/reportimageexporter.h"
+
+#include <QImage>
 
 #include <QTest>
 
@@ -17,6 +20,11 @@ private slots:
     void pageTotals();
     void moneySumsPrintExactly_data();
     void moneySumsPrintExactly();
+    void rowsGrowTogether();
+    void groupHeaderOnANewPageCountsTheGroup();
+    void keptTogetherTallerThanAPageIsSplit();
+    void textIsClippedToItsBox_data();
+    void textIsClippedToItsBox();
     void pageLimitIsReported_data();
     void pageLimitIsReported();
 };
@@ -28,6 +36,7 @@ void TestReportLayout::golden_data()
     QTest::newRow("group with sums") << QStringLiteral("groups");
     QTest::newRow("text stretching across a page break") << QStringLiteral("stretch");
     QTest::newRow("page x of y") << QStringLiteral("pages");
+    QTest::newRow("stretching rows, groups across pages, plain numbers") << QStringLiteral("layout");
 }
 
 void TestReportLayout::golden()
@@ -226,6 +235,184 @@ void TestReportLayout::moneySumsPrintExactly()
             printed.append(p.text);
     }
     QCOMPARE(printed, QStringList{sum});
+}
+
+static const ReportPrimitive *find(const ReportPage &page, const QString &object, int row)
+{
+    for (const auto &p : page.items) {
+        if (p.objectName == object && p.row == row)
+            return &p;
+    }
+    return nullptr;
+}
+
+// A wrapped goods name three lines high: the cells of its row grow to its height, the note and the
+// rule below it move down by as much, and the next row starts below them.
+void TestReportLayout::rowsGrowTogether()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("layout"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const ReportPage &page = engine.document().pages.first();
+    const ReportPrimitive *goods = find(page, QStringLiteral("Goods"), 0);
+    QVERIFY(goods);
+    QCOMPARE(goods->lines.size(), 3);
+    QVERIFY(goods->rect.height() > 12);
+    for (const char *cell : {"No", "Spec", "Amount"}) {
+        const ReportPrimitive *p = find(page, QString::fromLatin1(cell), 0);
+        QVERIFY2(p, cell);
+        QCOMPARE(p->rect.top(), goods->rect.top());
+        QCOMPARE(p->rect.height(), goods->rect.height());
+    }
+    const ReportPrimitive *note = find(page, QStringLiteral("Note"), 0);
+    const ReportPrimitive *rule = find(page, QStringLiteral("Rule"), 0);
+    QVERIFY(note && rule);
+    QCOMPARE(note->rect.top(), goods->rect.bottom());
+    QCOMPARE(rule->rect.top(), note->rect.bottom());
+    const ReportPrimitive *next = find(page, QStringLiteral("No"), 1);
+    QVERIFY(next);
+    QCOMPARE(next->rect.top(), rule->rect.top());
+    // a row that did not grow keeps the template's geometry
+    const ReportPrimitive *plain = find(page, QStringLiteral("Spec"), 2);
+    QVERIFY(plain);
+    QCOMPARE(plain->rect.height(), 6.0);
+}
+
+// The group header printed again on the next page shows the whole group's count and sum, as its
+// first print and the footer do.
+void TestReportLayout::groupHeaderOnANewPageCountsTheGroup()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("layout"), &error), qPrintable(error));
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    QVERIFY(doc.pageCount() >= 2);
+    QStringList heads;
+    for (const auto &page : doc.pages) {
+        for (const auto &p : page.items) {
+            if (p.objectName == QLatin1String("GroupHead") && p.text.contains(QStringLiteral("东方建材")))
+                heads.append(p.text);
+        }
+    }
+    QCOMPARE(heads.size(), 2);
+    QCOMPARE(heads.at(0), QStringLiteral("客户：东方建材　共6笔　合计 1123456789774"));
+    QCOMPARE(heads.at(1), heads.at(0));
+    QVERIFY(texts(doc).contains(QStringLiteral("东方建材 共6笔 小计 1123456789774")));
+}
+
+// A band that must be kept together but is taller than a page is split like any other: every
+// sentence reaches the pages once, and nothing runs over the page footer.
+void TestReportLayout::keptTogetherTallerThanAPageIsSplit()
+{
+    QStringList sentences;
+    for (int i = 1; i <= 180; ++i)
+        sentences.append(QStringLiteral("第%1句话说明送货的要求。").arg(i));
+    ReportTemplate t;
+    t.page.width = 100;
+    t.page.height = 80;
+    ReportBand lead;
+    lead.kind = ReportBand::Kind::ReportTitle;
+    lead.name = QStringLiteral("Lead");
+    lead.height = 20;
+    t.bands.append(lead);
+    ReportBand band;
+    band.kind = ReportBand::Kind::ReportSummary;
+    band.name = QStringLiteral("Terms");
+    band.height = 10;
+    band.stretch = true;
+    band.keepTogether = true;
+    ReportObject text;
+    text.name = QStringLiteral("Body");
+    text.geometry = QRectF(0, 0, 80, 10);
+    text.wordWrap = true;
+    text.stretch = true;
+    text.frame.sides = 15;
+    text.text = sentences.join(QString());
+    band.objects.append(text);
+    ReportObject side = text;
+    side.name = QStringLiteral("Side");
+    side.wordWrap = side.stretch = false;
+    side.geometry = QRectF(0, 0, 1, 10);
+    side.text = QStringLiteral("|");
+    band.objects.append(side);
+    t.bands.append(band);
+    ReportBand footer;
+    footer.kind = ReportBand::Kind::PageFooter;
+    footer.name = QStringLiteral("Foot");
+    footer.height = 5;
+    ReportObject page;
+    page.name = QStringLiteral("PageNo");
+    page.geometry = QRectF(0, 0, 80, 5);
+    page.text = QStringLiteral("[Page]");
+    footer.objects.append(page);
+    t.bands.append(footer);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY2(engine.prepare(), qPrintable(engine.errors().join(QLatin1Char('\n'))));
+    const ReportDocument &doc = engine.document();
+    QVERIFY(doc.pageCount() >= 4);
+    QString printed;
+    for (const auto &pg : doc.pages) {
+        for (const auto &p : pg.items) {
+            if (p.objectName == QLatin1String("Body")) {
+                for (int i = 0; i < p.lines.size(); ++i)
+                    printed += doc.lineText(p, i);
+            }
+            if (p.objectName != QLatin1String("PageNo"))
+                QVERIFY2(p.rect.bottom() <= 80 - 10 - 5 + 0.01, qPrintable(p.objectName));
+        }
+    }
+    QCOMPARE(printed, text.text);
+    // the first page keeps the title alone: the band moved to a new page before it was split
+    for (const auto &p : doc.pages.first().items)
+        QVERIFY(p.objectName != QLatin1String("Body"));
+}
+
+void TestReportLayout::textIsClippedToItsBox_data()
+{
+    QTest::addColumn<bool>("clip");
+    QTest::newRow("clipped (default)") << true;
+    QTest::newRow("not clipped") << false;
+}
+
+// A goods name too long for its cell stops at the cell's edge unless the object says otherwise.
+void TestReportLayout::textIsClippedToItsBox()
+{
+    QFETCH(bool, clip);
+    ReportTemplate t;
+    t.page.width = 100;
+    t.page.height = 30;
+    ReportBand band;
+    band.kind = ReportBand::Kind::PageHeader;
+    band.name = QStringLiteral("Row");
+    band.height = 8;
+    ReportObject name;
+    name.name = QStringLiteral("Name");
+    name.geometry = QRectF(0, 0, 20, 8);
+    name.text = QStringLiteral("不锈钢内六角圆柱头螺钉全螺纹");
+    name.clip = clip;
+    band.objects.append(name);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(engine.prepare());
+    QCOMPARE(engine.document().pages.first().items.first().clip, clip);
+    const QImage image = ReportImageExporter::render(engine.document(), 0, 254); // 10 px per mm
+    auto inkBetween = [&image](int x0, int x1) {
+        int ink = 0;
+        for (int y = 100; y < 180; ++y) {
+            for (int x = x0; x < x1; ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        }
+        return ink;
+    };
+    QVERIFY(inkBetween(110, 290) > 100); // the text inside its cell (10 mm margin + 0..20 mm)
+    if (clip)
+        QCOMPARE(inkBetween(301, 500), 0);
+    else
+        QVERIFY(inkBetween(301, 500) > 100);
 }
 
 void TestReportLayout::pageLimitIsReported_data()

@@ -189,9 +189,13 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     m_wrap = check(QStringLiteral("wordWrap"), QStringLiteral("自动换行"));
     m_stretch = check(QStringLiteral("stretch"), QStringLiteral("随内容伸展"));
     m_shrink = check(QStringLiteral("autoShrink"), QStringLiteral("自动缩小字体"));
+    m_clip = check(QStringLiteral("clip"), QStringLiteral("裁去超出边框的文字"));
     form->addRow(QString(), m_wrap);
     form->addRow(QString(), m_stretch);
     form->addRow(QString(), m_shrink);
+    form->addRow(QString(), m_clip);
+    connect(m_clip, &QCheckBox::toggled, this,
+            [this](bool v) { editObjects(QStringLiteral("裁剪文字"), [&](ReportObject &o) { o.clip = v; }); });
     connect(m_wrap, &QCheckBox::toggled, this,
             [this](bool v) { editObjects(QStringLiteral("自动换行"), [&](ReportObject &o) { o.wordWrap = v; }); });
     connect(m_stretch, &QCheckBox::toggled, this,
@@ -352,6 +356,7 @@ void DesignPropertyPanel::refresh()
         m_wrap->setChecked(o.wordWrap);
         m_stretch->setChecked(o.stretch);
         m_shrink->setChecked(o.autoShrink);
+        m_clip->setChecked(o.clip);
         m_barcode->setCurrentIndex(o.barcodeType == ReportObject::BarcodeType::Ean13 ? 1 : 0);
         m_barcode->setEnabled(o.kind == ReportObject::Kind::Barcode);
     } else if (m_designer->currentBand() >= 0 && m_designer->currentBand() < t.bands.size()) {

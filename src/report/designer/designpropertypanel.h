@@ -42,7 +42,7 @@ private:
     QComboBox *m_hAlign, *m_vAlign;
     QCheckBox *m_frame[4];
     QLineEdit *m_format;
-    QCheckBox *m_wrap, *m_stretch, *m_shrink;
+    QCheckBox *m_wrap, *m_stretch, *m_shrink, *m_clip;
     QComboBox *m_barcode;
     // band
     QLabel *m_bandName;
