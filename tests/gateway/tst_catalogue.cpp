@@ -51,6 +51,18 @@ TZtXinXi company()
     return {u"甲公司"_s, u"jia"_s, u"备注"_s};
 }
 
+// A program home in `dir` as a first start builds it; empty paths when it could not be built.
+TAppInfo_vo builtHome(const QTemporaryDir &dir)
+{
+    QString error;
+    if (!ensureAppHome(dir.path(), &error)) {
+        qWarning("%s", qPrintable(error));
+        return {};
+    }
+    SetAppInfo(dir.path());
+    return makeAppInfo(dir.path());
+}
+
 int rowCount(TCatalogue &catalogue)
 {
     DataPacket list;
@@ -119,10 +131,8 @@ void TstCatalogue::unreachableCatalogueIsReportedBeforeAnythingIsAsked()
 void TstCatalogue::opensWhenNeededAndAgainAfterClose()
 {
     QTemporaryDir dir;
-    QString error;
-    QVERIFY2(ensureAppHome(dir.path(), &error), qPrintable(error));
-    SetAppInfo(dir.path());
-    const TAppInfo_vo app = makeAppInfo(dir.path());
+    const TAppInfo_vo app = builtHome(dir);
+    QVERIFY(!app.AppPath.isEmpty());
     const InstallSettings settings;
     Answers answers(settings.defaultManagementPassword);
 
@@ -147,10 +157,8 @@ void TstCatalogue::opensWhenNeededAndAgainAfterClose()
 void TstCatalogue::lentConnectionStaysOpen()
 {
     QTemporaryDir dir;
-    QString error;
-    QVERIFY2(ensureAppHome(dir.path(), &error), qPrintable(error));
-    SetAppInfo(dir.path());
-    const TAppInfo_vo app = makeAppInfo(dir.path());
+    const TAppInfo_vo app = builtHome(dir);
+    QVERIFY(!app.AppPath.isEmpty());
     const InstallSettings settings;
     Answers answers(u"wrong"_s);
 
