@@ -2,6 +2,7 @@
 
 #include "common/utils.h"
 #include "gateway/passwordhash.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
@@ -40,7 +41,7 @@ bool XiuGaiZiJiMiMa(const QString &oldPrompt, int qx, const QString &failure)
 void XiuGaiDangQianYongHuMiMa(QWidget *parent)
 {
     Q_UNUSED(parent);
-    if (XiuGaiZiJiMiMa(u"先输入旧密码!"_s, 2, u"修改用户密码错误!错误："_s)) {
+    if (XiuGaiZiJiMiMa(u"先输入旧密码!"_s, Qx::WuXu, u"修改用户密码错误!错误："_s)) {
         ShowTiShi(u"密码修改成功！"_s);
     }
 }
