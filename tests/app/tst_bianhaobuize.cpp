@@ -247,7 +247,7 @@ void TestBianHaoBuiZe::saveReplacesRule()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmBianHaoBuiZe dlg;
     QVERIFY(openLoaded(dlg));
     dlg.edtBhqz->selectAll();
@@ -272,7 +272,7 @@ void TestBianHaoBuiZe::prefixOfAnotherRule()
     Session s;
     QVERIFY(s.ok);
     s.set.execute(u"insert into bhgz(stm, qz, bhw) values ('QTDJ', 'QT', '4204')"_s);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmBianHaoBuiZe dlg;
     QVERIFY(openLoaded(dlg));
     dlg.edtBhqz->selectAll();
@@ -290,7 +290,7 @@ void TestBianHaoBuiZe::saveNeedsPermission()
     Session s;
     QVERIFY(s.ok);
     s.set.execute(u"update ygzl set qx = '1111011111' where ygxm = '默认员工'"_s);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmBianHaoBuiZe dlg;
     QVERIFY(openLoaded(dlg));
     choose(dlg.cbbSxhws, u"6"_s);

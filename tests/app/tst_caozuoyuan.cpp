@@ -36,52 +36,6 @@ bool alwaysZero(int k)
     return k == 1 || k == 2 || k == 14 || k == 15 || k >= 41;
 }
 
-// Runs `action` on the next modal widget that appears (other than `except`), from the event loop.
-void onNextModal(std::function<void(QWidget *)> action, QWidget *except = nullptr)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, except] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == except || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        QPointer<QWidget> alive(w);
-        action(w);
-        // A failed check inside `action` must not leave the test waiting on an open dialog.
-        if (alive && alive->isVisible()) {
-            if (auto *dlg = qobject_cast<QDialog *>(alive.data()))
-                dlg->reject();
-        }
-    });
-    timer->start();
-}
-
-// Answers the input boxes in order and records their prompts; an answer without a value cancels.
-class Answers
-{
-public:
-    explicit Answers(QList<std::optional<QString>> answers) : m_answers(std::move(answers))
-    {
-        SetInputHandler([this](const QString &prompt, QString &text) {
-            prompts << prompt;
-            if (m_answers.isEmpty() || !m_answers.first().has_value()) {
-                if (!m_answers.isEmpty())
-                    m_answers.removeFirst();
-                return false;
-            }
-            text = *m_answers.takeFirst();
-            return true;
-        });
-    }
-    ~Answers() { SetInputHandler({}); }
-    QStringList prompts;
-
-private:
-    QList<std::optional<QString>> m_answers;
-};
-
 struct Session
 {
     TestAccountSet set;
@@ -175,18 +129,21 @@ void TestCaoZuoYuan::listAsModalDialog()
     QStringList shown;
     QString caption;
     bool allInside = true;
-    onNextModal([&](QWidget *dlg) {
-        QTRY_COMPARE(w.grid->rowCount(), 2);
-        shown = names(w.grid);
-        caption = dlg->windowTitle();
-        QCOMPARE(w.grid->column(0).caption, u"操作员名"_s);
-        for (QPushButton *b : {w.btnTianJia, w.btnShanChu, w.btnQuanXian, w.btnXiuGaiMiMa, w.btnTuiChu}) {
-            allInside = allInside && w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())) &&
-                        b->width() >= b->sizeHint().width();
-        }
-        QVERIFY(dlg->grab().save(ScreenshotPath(u"sendora_operators.png"_s)));
-        QTest::mouseClick(w.btnTuiChu, Qt::LeftButton);
-    });
+    ModalDriver modals;
+    modals.whenModal(
+        [&](QWidget *dlg) {
+            QTRY_COMPARE(w.grid->rowCount(), 2);
+            shown = names(w.grid);
+            caption = dlg->windowTitle();
+            QCOMPARE(w.grid->column(0).caption, u"操作员名"_s);
+            for (QPushButton *b : {w.btnTianJia, w.btnShanChu, w.btnQuanXian, w.btnXiuGaiMiMa, w.btnTuiChu}) {
+                allInside = allInside && w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())) &&
+                            b->width() >= b->sizeHint().width();
+            }
+            QVERIFY(dlg->grab().save(ScreenshotPath(u"sendora_operators.png"_s)));
+            QTest::mouseClick(w.btnTuiChu, Qt::LeftButton);
+        },
+        {.closeAfter = true});
     w.showModalDialog();
     QCOMPARE(caption, u"操作员管理"_s);
     QCOMPARE(shown, (QStringList{u"张三"_s, u"默认员工"_s}));
@@ -219,7 +176,7 @@ void TestCaoZuoYuan::removeOperator()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanGuanLi w;
     w.ChuShiZhi();
     w.show();
@@ -248,7 +205,7 @@ void TestCaoZuoYuan::addOperator()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     QString choice;
     TFrmCaoZuoYuanGuanLi::chooseEmployee = [&choice](QWidget *, QString &name) {
         name = choice;
@@ -299,7 +256,7 @@ void TestCaoZuoYuan::addWithoutEmployeeList()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanGuanLi w;
     w.ChuShiZhi();
     w.show();
@@ -324,7 +281,7 @@ void TestCaoZuoYuan::otherOperatorsPassword()
     QFETCH(QString, hash);
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanGuanLi w;
     w.ChuShiZhi();
     w.show();
@@ -332,7 +289,7 @@ void TestCaoZuoYuan::otherOperatorsPassword()
     w.selectName(u"张三"_s);
     const QString ownPass = CurUser.Pass;
     {
-        Answers answers({password});
+        ScriptedAnswers answers({password});
         QTest::mouseClick(w.btnXiuGaiMiMa, Qt::LeftButton);
         QCOMPARE(answers.prompts, QStringList{u"请输入新密码!"_s});
     }
@@ -349,7 +306,7 @@ void TestCaoZuoYuan::otherOperatorsPassword()
     // Cancelled: nothing written.
     messages.clear();
     {
-        Answers answers({std::nullopt});
+        ScriptedAnswers answers({std::nullopt});
         QTest::mouseClick(w.btnXiuGaiMiMa, Qt::LeftButton);
     }
     QVERIFY(messages.messages.isEmpty());
@@ -394,13 +351,13 @@ void TestCaoZuoYuan::ownPasswordFromList()
     s.set.execute(u"update ygzl set mm = "_s + QuotedStr(MiMaGbkHash) + u" where ygxm = '默认员工'"_s);
     QString msg;
     QVERIFY(s.dm->dmDenLuYanZen(u"默认员工"_s, MiMaHash(u"密码"_s), msg));
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanGuanLi w;
     w.ChuShiZhi();
     w.show();
     QTRY_COMPARE(w.grid->rowCount(), 2);
     w.selectName(u"默认员工"_s);
-    Answers answers({oldPassword, new1, new2});
+    ScriptedAnswers answers({oldPassword, new1, new2});
     QTest::mouseClick(w.btnXiuGaiMiMa, Qt::LeftButton);
     const QStringList expectedPrompts{u"此为当前登录用户需要先输入旧密码!"_s, u"请输入当前操作员新密码!"_s,
                                       u"请确认您的新密码!"_s};
@@ -436,8 +393,8 @@ void TestCaoZuoYuan::ownPasswordFromMenu()
     s.set.execute(u"update ygzl set mm = "_s + QuotedStr(MiMaGbkHash) + u" where ygxm = '默认员工'"_s);
     QString msg;
     QVERIFY(s.dm->dmDenLuYanZen(u"默认员工"_s, MiMaHash(u"密码"_s), msg));
-    MessageCapture messages;
-    Answers answers({oldPassword, new1, new2});
+    ScriptedAnswers messages;
+    ScriptedAnswers answers({oldPassword, new1, new2});
     XiuGaiDangQianYongHuMiMa(nullptr);
     const QStringList expectedPrompts{u"先输入旧密码!"_s, u"请输入当前操作员新密码!"_s, u"请确认您的新密码!"_s};
     QCOMPARE(answers.prompts, expectedPrompts.mid(0, prompts));
@@ -509,7 +466,7 @@ void TestCaoZuoYuan::permissionDialogWrites44()
     Session s;
     QVERIFY(s.ok);
     s.set.execute(u"update ygzl set qx = "_s + QuotedStr(stored) + u" where ygxm = '张三'"_s);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanQuanXianGuanLi dlg;
     dlg.CtrlMemberName = u"张三"_s;
     dlg.show();
@@ -541,7 +498,7 @@ void TestCaoZuoYuan::ownPermissionTakesEffectAtOnce()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanQuanXianGuanLi dlg;
     dlg.CtrlMemberName = u"默认员工"_s;
     dlg.show();
@@ -581,7 +538,7 @@ void TestCaoZuoYuan::cannotDropOwnOperatorManagement()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanQuanXianGuanLi dlg;
     dlg.CtrlMemberName = u"默认员工"_s;
     dlg.show();
@@ -609,7 +566,7 @@ void TestCaoZuoYuan::permissionDialogForMissingOperator()
 {
     Session s;
     QVERIFY(s.ok);
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmCaoZuoYuanQuanXianGuanLi dlg;
     dlg.CtrlMemberName = u"李四"_s; // an employee, not an operator
     dlg.show();
@@ -628,12 +585,15 @@ void TestCaoZuoYuan::permissionDialogFromList()
     QTRY_COMPARE(w.grid->rowCount(), 2);
     w.selectName(u"张三"_s);
     QString edited;
-    onNextModal([&](QWidget *modal) {
-        auto *dlg = qobject_cast<TFrmCaoZuoYuanQuanXianGuanLi *>(modal);
-        QVERIFY(dlg);
-        edited = dlg->CtrlMemberName;
-        QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
-    });
+    ModalDriver modals;
+    modals.whenModal(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<TFrmCaoZuoYuanQuanXianGuanLi *>(modal);
+            QVERIFY(dlg);
+            edited = dlg->CtrlMemberName;
+            QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+        },
+        {.closeAfter = true});
     QTest::mouseClick(w.btnQuanXian, Qt::LeftButton);
     QCOMPARE(edited, u"张三"_s);
     QCOMPARE(s.qx(u"张三"_s), u"0011"_s);

@@ -98,7 +98,7 @@ void TestDenLu::emptyPasswordOfDefaultOperator()
     QVERIFY2(set.isValid(), qPrintable(set.error()));
     set.makeCurrent();
     TDm1 dm;
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmDenLu dlg;
     QVERIFY(openDialog(dlg));
     QCOMPARE(dlg.cbb1->count(), 1);
@@ -143,7 +143,7 @@ void TestDenLu::refusedLogins()
     set.execute(u"update ygzl set mm = '900150983cd24fb0d6963f7d28e17f72' where ygxm = '默认员工'"_s);
     set.makeCurrent();
     TDm1 dm;
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmDenLu dlg;
     QVERIFY(openDialog(dlg));
 
@@ -176,7 +176,7 @@ void TestDenLu::chinesePasswordTyped()
     set.execute(u"update ygzl set mm = 'd2293e30f0c964c5f6242486aa8a483c' where ygxm = '默认员工'"_s);
     set.makeCurrent();
     TDm1 dm;
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmDenLu dlg;
     QVERIFY(openDialog(dlg));
     dlg.cbb1->setCurrentIndex(0);
@@ -227,7 +227,7 @@ void TestDenLu::cancelled()
     QVERIFY2(set.isValid(), qPrintable(set.error()));
     set.makeCurrent();
     TDm1 dm;
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmDenLu dlg;
     QVERIFY(openDialog(dlg));
     dlg.cbb1->setCurrentIndex(0);
@@ -246,7 +246,7 @@ void TestDenLu::userListFailure()
     set.makeCurrent();
     QVERIFY(QFile::remove(set.dataFile()));
     TDm1 dm;
-    MessageCapture messages;
+    ScriptedAnswers messages;
     TFrmDenLu dlg;
     QVERIFY(openDialog(dlg));
     QVERIFY(messages.allText().contains(u"取得用户列表失败！"_s));

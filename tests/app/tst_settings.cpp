@@ -109,7 +109,7 @@ private slots:
     void readWithoutTemplates()
     {
         QVERIFY(QFile::remove(CurZtInfo.Path + u"dymb.mdb"_s));
-        MessageCapture capture;
+        ScriptedAnswers capture;
         TFrmZuCuangKou w;
         w.show();
         w.setStartUpOnShow(false);
@@ -257,7 +257,7 @@ private slots:
         // The operator loses permission 3 in the database; the gateway re-reads it before the batch.
         m_set->execute(u"update ygzl set qx = '"_s + QString(44, u'1').replace(2, 1, u'0') +
                        u"' where ygxm = '默认员工'"_s);
-        MessageCapture capture;
+        ScriptedAnswers capture;
         const TXtszInfo before = CurXtszInfo;
         TFrmXiTonSeZhi dlg;
         dlg.show();
@@ -329,7 +329,7 @@ private slots:
         // A folder in the file's place refuses writes whoever runs the test.
         QVERIFY(!QFileInfo::exists(CurZtInfo.IniFile) || QFile::remove(CurZtInfo.IniFile));
         QVERIFY(QDir().mkpath(CurZtInfo.IniFile));
-        MessageCapture capture;
+        ScriptedAnswers capture;
         TFrmPuTonSeZhi dlg;
         dlg.show();
         QTest::mouseClick(dlg.chkQiYon, Qt::LeftButton, {}, QPoint(6, dlg.chkQiYon->height() / 2));

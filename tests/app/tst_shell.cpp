@@ -22,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -48,24 +47,6 @@ public:
     int chuShiZhiCalls = 0;
     int activations = 0;
     int shows = 0;
-};
-
-// Runs `action` on every modal window that comes up while it lives.
-class ModalHandler
-{
-public:
-    explicit ModalHandler(std::function<void(QWidget *)> action)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [action] {
-            if (QWidget *m = QApplication::activeModalWidget())
-                action(m);
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
 };
 
 QStringList menuItems(QMenu *menu)
@@ -183,22 +164,25 @@ private slots:
         w.setStartUpOnShow(false);
         w.show();
         QStringList seen;
-        MessageCapture capture(false);
-        SetInputHandler([&](const QString &prompt, QString &) {
+        ScriptedAnswers capture(false);
+        capture.answerInputsWith([&](const QString &prompt) -> ScriptedAnswers::Input {
             seen << u"input:"_s + prompt;
-            return false;
+            return std::nullopt;
         });
         SetFileDialogHook([&](QWidget *, const TFileDialogRequest &r) {
             seen << u"file:"_s + r.Title;
             return QString();
         });
-        ModalHandler modals([&](QWidget *m) {
-            auto *frm = m->findChild<TFrmBase *>();
-            seen << u"modal:"_s +
-                        QString::fromLatin1((frm ? static_cast<QWidget *>(frm) : m)->metaObject()->className());
-            if (auto *d = qobject_cast<QDialog *>(m))
-                d->reject();
-        });
+        ModalDriver modals;
+        modals.whenModal(
+            [&](QWidget *m) {
+                auto *frm = m->findChild<TFrmBase *>();
+                seen << u"modal:"_s +
+                            QString::fromLatin1((frm ? static_cast<QWidget *>(frm) : m)->metaObject()->className());
+                if (auto *d = qobject_cast<QDialog *>(m))
+                    d->reject();
+            },
+            {.every = true});
         QAction *action = w.findChild<QAction *>(name);
         QVERIFY(action);
         const int tabsBefore = w.RPgc1->count();
@@ -206,9 +190,8 @@ private slots:
         QCoreApplication::processEvents();
         if (w.RPgc1->count() > tabsBefore)
             seen.prepend(u"tab:"_s + QString::fromLatin1(w.RPgc1->currentWidget()->metaObject()->className()));
-        SetInputHandler({});
         SetFileDialogHook({});
-        for (const MessageCapture::Message &m : capture.messages)
+        for (const ScriptedAnswers::Message &m : capture.messages)
             seen << u"box:"_s + m.text;
         QVERIFY2(!seen.isEmpty(), "the item did nothing visible");
         QCOMPARE(seen.first(), expected);
@@ -219,7 +202,7 @@ private slots:
     {
         TFrmZuCuangKou w;
         CurUser.QuanXian = QString(44, u'0');
-        MessageCapture capture;
+        ScriptedAnswers capture;
         QVERIFY(!w.DaKaiZiCuangKou<TFrmProbe>(38));
         QCOMPARE(w.RPgc1->count(), 0);
         QCOMPARE(capture.messages.size(), 1);
@@ -318,10 +301,8 @@ private slots:
             frm.ChuShiZhi();
             frm.fIniFile = ini;
             frm.designedSize = QSize(500, 300);
-            ModalHandler modal([&](QWidget *m) {
-                auto *d = qobject_cast<QDialog *>(m);
-                if (!d)
-                    return;
+            ModalDriver modal;
+            modal.whenModal<QDialog>([&](QDialog *d) {
                 whileOpen(d);
                 d->reject();
             });
@@ -351,10 +332,8 @@ private slots:
         // A window without a settings file keeps nothing.
         TFrmProbe other;
         other.sName = u"OtherSname"_s;
-        ModalHandler modal([](QWidget *m) {
-            if (auto *d = qobject_cast<QDialog *>(m))
-                d->reject();
-        });
+        ModalDriver modal;
+        modal.whenModal<QDialog>([](QDialog *d) { d->reject(); });
         other.showModalDialog();
         QVERIFY(IniFile(ini).keys(u"OtherSname"_s).isEmpty());
     }
@@ -366,14 +345,14 @@ private slots:
         frm.ChuShiZhi();
         frm.allowClose = false;
         int attempts = 0;
-        ModalHandler modal([&](QWidget *m) {
-            auto *d = qobject_cast<QDialog *>(m);
-            if (!d)
-                return;
-            if (++attempts == 3)
-                frm.allowClose = true;
-            frm.closeWindow(QDialog::Accepted);
-        });
+        ModalDriver modal;
+        modal.whenModal<QDialog>(
+            [&](QDialog *) {
+                if (++attempts == 3)
+                    frm.allowClose = true;
+                frm.closeWindow(QDialog::Accepted);
+            },
+            {.every = true});
         QCOMPARE(frm.showModalDialog(), int(QDialog::Accepted));
         QCOMPARE(attempts, 3);
     }
@@ -385,7 +364,7 @@ private slots:
         w.show();
         QPointer<TFrmProbe> a = w.DaKaiZiCuangKou<TFrmProbe>(2);
         {
-            MessageCapture no(false);
+            ScriptedAnswers no(false);
             QVERIFY(!w.close());
             QCOMPARE(no.messages.size(), 1);
             QCOMPARE(no.messages.first().kind, MessageKind::Question);
@@ -393,7 +372,7 @@ private slots:
             QVERIFY(w.isVisible());
             QVERIFY(a);
         }
-        MessageCapture capture(true);
+        ScriptedAnswers capture(true);
         w.forcedClose();
         QTRY_VERIFY(!w.isVisible());
         QVERIFY(capture.messages.isEmpty());

@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -37,27 +36,17 @@ qint64 lockHolder(const QString &home)
     return probe.getLockInfo(&pid, &host, &app) ? pid : 0;
 }
 
-// Closes (and records) every modal window that comes up while it lives.
-class ModalCloser
+// Closes (and records in `seen`) every modal window that comes up while `modals` lives.
+void closeEveryModal(ModalDriver &modals, QList<QWidget *> &seen)
 {
-public:
-    ModalCloser()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (QWidget *m = QApplication::activeModalWidget()) {
-                seen << m;
-                if (auto *d = qobject_cast<QDialog *>(m))
-                    d->reject();
-            }
-        });
-        m_timer.start();
-    }
-    QList<QWidget *> seen;
-
-private:
-    QTimer m_timer;
-};
+    modals.whenModal(
+        [&seen](QWidget *m) {
+            seen << m;
+            if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+        },
+        {.every = true});
+}
 
 } // namespace
 
@@ -83,8 +72,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home + u"data/main.mdb"_s), 30000);
 
         {
-            MessageCapture capture;
-            ModalCloser modals;
+            ScriptedAnswers capture;
+            ModalDriver modals;
+            QList<QWidget *> seen;
+            closeEveryModal(modals, seen);
             TDm1 dm;
             TFrmZuCuangKou w(home);
             w.setStartUpOnShow(false);
@@ -94,7 +85,7 @@ private slots:
             QCOMPARE(capture.messages.size(), 1);
             QCOMPARE(capture.messages.first().kind, MessageKind::Error);
             QCOMPARE(capture.messages.first().text, InUseMessage + u"错误号为：201104140944"_s);
-            QVERIFY(modals.seen.isEmpty()); // no chooser for the second program
+            QVERIFY(seen.isEmpty()); // no chooser for the second program
             QCOMPARE(AskBeforeClose, false);
             QTRY_VERIFY(!w.isVisible());
             QVERIFY(!capture.allText().contains(u"确认要关闭软件吗？"_s));
@@ -109,15 +100,17 @@ private slots:
         first.kill();
         QVERIFY(first.waitForFinished());
         {
-            MessageCapture capture;
-            ModalCloser modals;
+            ScriptedAnswers capture;
+            ModalDriver modals;
+            QList<QWidget *> seen;
+            closeEveryModal(modals, seen);
             TDm1 dm;
             TFrmZuCuangKou w(home);
             w.setStartUpOnShow(false);
             w.show();
             TStartUp startUp(w);
             QCOMPARE(int(startUp.run()), int(TStartUp::Result::NoAccountSet));
-            QCOMPARE(modals.seen.size(), 1);
+            QCOMPARE(seen.size(), 1);
             QVERIFY2(!capture.allText().contains(InUseMessage), qPrintable(capture.allText()));
             QCOMPARE(lockHolder(home), QCoreApplication::applicationPid());
             QTRY_VERIFY(!w.isVisible());

@@ -26,67 +26,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Actions on modal windows as they come up; each runs once on the first modal window of its type (the
-// window itself or the dialog hosting it). Actions not used by the end of a test die with it.
-class ModalScript
-{
-public:
-    ~ModalScript() { qDeleteAll(m_timers); }
-
-    template <class T> void whenModal(std::function<void(T *)> action, bool *seen = nullptr)
-    {
-        auto *timer = new QTimer;
-        m_timers << timer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, action, seen] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m)
-                return;
-            T *t = qobject_cast<T *>(m);
-            if (!t)
-                t = m->findChild<T *>();
-            if (!t)
-                return;
-            timer->stop();
-            if (seen)
-                *seen = true;
-            action(t);
-        });
-        timer->start();
-    }
-
-private:
-    QList<QTimer *> m_timers;
-};
-
-// A test that goes wrong must not leave a modal window waiting for ever.
-class ModalWatchdog
-{
-public:
-    ModalWatchdog()
-    {
-        m_timer.setInterval(15000);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            while (QWidget *m = QApplication::activeModalWidget()) {
-                if (auto *d = qobject_cast<QDialog *>(m))
-                    d->reject();
-                else
-                    m->close();
-                QCoreApplication::processEvents();
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // With SENDORA_SCREENSHOT_DIR set, the windows of the road are saved there to be looked at.
 void screenshot(QWidget *w, const QString &name)
@@ -118,13 +61,12 @@ struct StartUpIntoFirstSet
     {
         w.setStartUpOnShow(false);
         w.show();
-        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
-        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
+        modals.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
+        modals.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
     }
 
-    ModalWatchdog watchdog;
-    ModalScript script;
-    MessageCapture capture{true};
+    ModalDriver modals;
+    ScriptedAnswers capture{true};
     TDm1 dm;
     TFrmZuCuangKou w;
     TStartUp startUp{w};
@@ -206,7 +148,7 @@ private slots:
     {
         QVERIFY(m_template.isValid());
         m_templateHome = m_template.path() + u"/home/"_s;
-        MessageCapture capture;
+        ScriptedAnswers capture;
         SetAppInfo(m_templateHome);
         QString error;
         QVERIFY2(ensureAppHome(m_templateHome, &error), qPrintable(error));
@@ -241,9 +183,8 @@ private slots:
         QFETCH(bool, enterAccountSet);
         QFETCH(int, expected);
         const QString home = freshHome();
-        ModalWatchdog watchdog;
-        ModalScript script;
-        MessageCapture capture(true);
+        ModalDriver modals;
+        ScriptedAnswers capture(true);
         TDm1 dm;
         TFrmZuCuangKou w(home);
         w.setStartUpOnShow(false);
@@ -251,15 +192,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
         bool chooserSeen = false, loginSeen = false;
-        script.whenModal<TFrmZangTaoXuanZe>(
+        modals.whenModal<TFrmZangTaoXuanZe>(
             [enterAccountSet](TFrmZangTaoXuanZe *c) {
                 if (enterAccountSet)
                     enterFirstAccountSet(c);
                 else
                     QTest::mouseClick(c->btn5, Qt::LeftButton);
             },
-            &chooserSeen);
-        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { QTest::mouseClick(l->btnCancel, Qt::LeftButton); }, &loginSeen);
+            {.optional = true, .seen = &chooserSeen});
+        modals.whenModal<TFrmDenLu>([](TFrmDenLu *l) { QTest::mouseClick(l->btnCancel, Qt::LeftButton); },
+                                    {.optional = true, .seen = &loginSeen});
 
         TStartUp startUp(w);
         QCOMPARE(int(startUp.run()), expected);
@@ -277,9 +219,8 @@ private slots:
     void fullRoad()
     {
         const QString home = freshHome();
-        ModalWatchdog watchdog;
-        ModalScript script;
-        MessageCapture capture(false);
+        ModalDriver modals;
+        ScriptedAnswers capture(false);
         TDm1 dm;
         TFrmZuCuangKou w(home);
         bool finished = false, working = false;
@@ -287,8 +228,8 @@ private slots:
             finished = true;
             working = ok;
         });
-        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
-        script.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
+        modals.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet);
+        modals.whenModal<TFrmDenLu>([](TFrmDenLu *l) { loginAs(l, u"默认员工"_s, {}); });
         w.show(); // the first show fires the one-shot start-up
         QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
         QVERIFY2(working, qPrintable(capture.allText()));
@@ -316,7 +257,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(capture.messages.size(), 1);
         QCOMPARE(capture.messages.first().text, u"确认要关闭软件吗？"_s);
-        MessageCapture yes(true);
+        ScriptedAnswers yes(true);
         QVERIFY(w.close());
         QVERIFY(!Dm1->SqlCon1().isOpen());
     }
@@ -327,15 +268,14 @@ private slots:
     {
         const QString home = freshHome();
         QVERIFY(QFile::remove(home + u"data/main.mdb"_s));
-        ModalWatchdog watchdog;
-        ModalScript script;
-        MessageCapture capture(true);
+        ModalDriver modals;
+        ScriptedAnswers capture(true);
         TDm1 dm;
         TFrmZuCuangKou w(home);
         w.setStartUpOnShow(false);
         w.show();
         bool chooserSeen = false;
-        script.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet, &chooserSeen);
+        modals.whenModal<TFrmZangTaoXuanZe>(enterFirstAccountSet, {.optional = true, .seen = &chooserSeen});
         TStartUp startUp(w);
         QCOMPARE(int(startUp.run()), int(TStartUp::Result::HomeFailed));
         QVERIFY(!chooserSeen);

@@ -22,42 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs `act` on the first modal widget of type W once it is up (nested event loops of exec()).
-template <typename W> void whenModal(std::function<void(W *)> act, int triesLeft = 500)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            act(w);
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal<W>(act, triesLeft - 1);
-    });
-}
-
-// Answers the input boxes one after the other and remembers their prompts.
-struct Answers
-{
-    QStringList prompts;
-    explicit Answers(QStringList answers)
-    {
-        SetInputHandler([this, answers](const QString &prompt, QString &text) mutable {
-            prompts << prompt;
-            if (answers.isEmpty())
-                return false;
-            text = answers.takeFirst();
-            return true;
-        });
-    }
-    ~Answers() { SetInputHandler({}); }
-};
 
 // Typing into a box: key clicks for what a keyboard types directly, the input method's commit otherwise.
 void type(QLineEdit *edit, const QString &text)
@@ -70,14 +39,6 @@ void type(QLineEdit *edit, const QString &text)
         QTest::keyClicks(edit, text);
     else
         edit->insert(text);
-}
-
-QStringList texts(const MessageCapture &c)
-{
-    QStringList out;
-    for (const auto &m : c.messages)
-        out << m.text;
-    return out;
 }
 
 } // namespace
@@ -111,7 +72,7 @@ private:
     QString catalogueRows();
 
     QTemporaryDir m_lock;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TDm1> m_dm;
 };
 
@@ -123,10 +84,9 @@ void TstZangTao::initTestCase()
 
 void TstZangTao::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QString error;
-    QVERIFY2(ensureAppHome(m_dir->path(), &error), qPrintable(error));
-    SetAppInfo(m_dir->path());
+    m_home = std::make_unique<TestHome>(TestHome::Options{.openCatalogue = false});
+    QVERIFY2(m_home->isValid(), qPrintable(m_home->error));
+    m_home->makeCurrent();
     CurZtInfo = {};
     m_dm = std::make_unique<TDm1>();
 }
@@ -134,16 +94,14 @@ void TstZangTao::init()
 void TstZangTao::cleanup()
 {
     m_dm.reset();
-    SetInputHandler({});
-    SetMessageHandler({});
 }
 
 void TstZangTao::addAccountSet(const QString &name, const QString &dir)
 {
     fb::Attachment catalogue;
     catalogue.open(AppInfo.DataPath + u"main.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
-    Answers password({u"888"_s});
-    MessageCapture quiet;
+    ScriptedAnswers quiet;
+    quiet.input({u"888"_s});
     QVERIFY(dmXinJianZangTao(catalogue, AppInfo, InstallSettings(), [&](TZtXinXi &info) {
         info = {name, dir, {}};
         return checkZtXinXi(info).isEmpty();
@@ -201,7 +159,8 @@ void TstZangTao::layoutIsKeptInTheSetFolder()
     {
         auto *frm = new TFrmZangTaoXuanZe;
         frm->ChuShiZhi();
-        whenModal<QDialog>([frm](QDialog *) {
+        ModalDriver modals;
+        modals.whenModal<QDialog>([frm](QDialog *) {
             frm->DbGrd1->setColumnWidth(frm->DbGrd1->columnIndex(u"bz"), 233);
             QTest::mouseClick(frm->btn5, Qt::LeftButton);
         });
@@ -268,11 +227,12 @@ void TstZangTao::createThroughTheDialog()
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
 
-    Answers password({u"888"_s});
-    MessageCapture shown;
+    ScriptedAnswers shown;
+    shown.input({u"888"_s});
     bool dialogSeen = false;
     QString folderShown;
-    whenModal<TFrmZangTaoXinXi>([&](TFrmZangTaoXinXi *dlg) {
+    ModalDriver modals;
+    modals.whenModal<TFrmZangTaoXinXi>([&](TFrmZangTaoXinXi *dlg) {
         dialogSeen = true;
         QCOMPARE(dlg->windowTitle(), u"账套信息"_s);
         QCOMPARE(dlg->EdtZtwjj->toolTip(), u"文件夹名只能为数字和字母组合！"_s);
@@ -289,8 +249,8 @@ void TstZangTao::createThroughTheDialog()
     });
     QTest::mouseClick(frm.btn2, Qt::LeftButton);
     QVERIFY(dialogSeen);
-    QCOMPARE(password.prompts, QStringList{u"请输入管理密码(默认密码为“888”)："_s});
-    QCOMPARE(texts(shown).value(0), message);
+    QCOMPARE(shown.prompts, QStringList{u"请输入管理密码(默认密码为“888”)："_s});
+    QCOMPARE(shown.texts().value(0), message);
     QCOMPARE(shown.messages.size(), 1);
     QCOMPARE(catalogueRows(), stored);
     QCOMPARE(frm.DbGrd1->rowCount(), int(stored.count(u'\n')) + 1);
@@ -311,15 +271,16 @@ void TstZangTao::occupiedFolderGetsTheTemplate()
     TFrmZangTaoXuanZe frm;
     frm.ChuShiZhi();
     // The window is not shown yet, so the clean-up has not run: the folder is there when creating.
-    Answers password({u"888"_s});
-    MessageCapture shown;
-    whenModal<TFrmZangTaoXinXi>([](TFrmZangTaoXinXi *dlg) {
+    ScriptedAnswers shown;
+    shown.input({u"888"_s});
+    ModalDriver modals;
+    modals.whenModal<TFrmZangTaoXinXi>([](TFrmZangTaoXinXi *dlg) {
         dlg->Edtztm->setText(u"忙公司"_s);
         dlg->EdtZtwjj->setText(u"busy"_s);
         QTest::mouseClick(dlg->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(frm.btn2, Qt::LeftButton);
-    QCOMPARE(texts(shown), (QStringList{u"账套文件夹被占用！"_s, u"创建成功！"_s}));
+    QCOMPARE(shown.texts(), (QStringList{u"账套文件夹被占用！"_s, u"创建成功！"_s}));
     fb::Attachment data;
     data.open(AppInfo.DataPath + u"busy/data.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
     QCOMPARE(data.query(u"select ygxm from ygzl"_s).value(0, 0).toString(), u"默认员工"_s);
@@ -331,15 +292,16 @@ void TstZangTao::cancelledDialogCreatesNothing()
     frm.ChuShiZhi();
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    Answers password({u"888"_s});
-    MessageCapture shown;
-    whenModal<TFrmZangTaoXinXi>([](TFrmZangTaoXinXi *dlg) {
+    ScriptedAnswers shown;
+    shown.input({u"888"_s});
+    ModalDriver modals;
+    modals.whenModal<TFrmZangTaoXinXi>([](TFrmZangTaoXinXi *dlg) {
         dlg->Edtztm->setText(u"新公司"_s);
         dlg->EdtZtwjj->setText(u"xin"_s);
         QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
     });
     QTest::mouseClick(frm.btn2, Qt::LeftButton);
-    QCOMPARE(texts(shown), QStringList());
+    QCOMPARE(shown.texts(), QStringList());
     QCOMPARE(catalogueRows(), QString());
     QVERIFY(!QFileInfo::exists(AppInfo.DataPath + u"xin"_s));
 }
@@ -351,8 +313,9 @@ void TstZangTao::enteringRecreatesMissingFolder()
     DelFolder(nullptr, AppInfo.DataPath + u"yi"_s);
     auto frm = std::make_unique<TFrmZangTaoXuanZe>();
     frm->ChuShiZhi();
-    MessageCapture shown;
-    whenModal<QDialog>([&frm](QDialog *) {
+    ScriptedAnswers shown;
+    ModalDriver modals;
+    modals.whenModal<QDialog>([&frm](QDialog *) {
         frm->DbGrd1->setCurrentRow(frm->DbGrd1->locate(u"ztm", u"乙公司"_s));
         QTest::mouseClick(frm->btn1, Qt::LeftButton);
     });
@@ -378,20 +341,17 @@ void TstZangTao::enterKeyEnters()
     addAccountSet(u"甲公司"_s, u"jia"_s);
     auto frm = std::make_unique<TFrmZangTaoXuanZe>();
     frm->ChuShiZhi();
-    bool asked = false;
-    SetInputHandler([&asked](const QString &, QString &) {
-        asked = true; // the password prompt of 修改管理密码: the wrong button took the key
-        return false;
-    });
-    whenModal<QDialog>([&frm](QDialog *dlg) {
+    // A prompt would be the password prompt of 修改管理密码: the wrong button took the key.
+    ScriptedAnswers passwordPrompt(QList<ScriptedAnswers::Input>{});
+    ModalDriver modals;
+    modals.whenModal<QDialog>([&frm](QDialog *dlg) {
         frm->btn4->setFocus();
         QTest::keyClick(frm->btn4, Qt::Key_Return);
         if (dlg->isVisible())
             dlg->reject();
     });
     frm->showModalDialog();
-    SetInputHandler({});
-    QVERIFY(!asked);
+    QVERIFY(passwordPrompt.prompts.isEmpty());
     QVERIFY(frm->HadSelect);
     QCOMPARE(CurZtInfo.Name, u"甲公司"_s);
 }
@@ -402,9 +362,9 @@ void TstZangTao::enteringWithoutRows()
     frm.ChuShiZhi();
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    MessageCapture shown;
+    ScriptedAnswers shown;
     QTest::mouseClick(frm.btn1, Qt::LeftButton);
-    QCOMPARE(texts(shown), QStringList{u"没有登录的账套"_s});
+    QCOMPARE(shown.texts(), QStringList{u"没有登录的账套"_s});
     QVERIFY(!frm.HadSelect);
     QVERIFY(frm.isVisible());
     QVERIFY(!frm.btn3->isEnabled());
@@ -415,7 +375,8 @@ void TstZangTao::closingChoosesNothing()
     addAccountSet(u"甲公司"_s, u"jia"_s);
     TFrmZangTaoXuanZe frm;
     frm.ChuShiZhi();
-    whenModal<QDialog>([&frm](QDialog *) { QTest::mouseClick(frm.btn5, Qt::LeftButton); });
+    ModalDriver modals;
+    modals.whenModal<QDialog>([&frm](QDialog *) { QTest::mouseClick(frm.btn5, Qt::LeftButton); });
     QCOMPARE(frm.showModalDialog(), int(QDialog::Rejected));
     QVERIFY(!frm.HadSelect);
     QCOMPARE(CurZtInfo.Name, QString());
@@ -431,15 +392,15 @@ void TstZangTao::deleteRemovesRowThenFolder()
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.DbGrd1->setCurrentRow(frm.DbGrd1->locate(u"ztm", u"甲公司"_s));
     {
-        Answers password({u"888"_s});
-        MessageCapture no(false);
+        ScriptedAnswers no(false);
+        no.input({u"888"_s});
         QTest::mouseClick(frm.btn3, Qt::LeftButton);
         QCOMPARE(frm.DbGrd1->rowCount(), 2);
     }
-    Answers password({u"888"_s});
-    MessageCapture yes(true);
+    ScriptedAnswers yes(true);
+    yes.input({u"888"_s});
     QTest::mouseClick(frm.btn3, Qt::LeftButton);
-    QCOMPARE(texts(yes).last(), u"删除账套成功！"_s);
+    QCOMPARE(yes.texts().last(), u"删除账套成功！"_s);
     QCOMPARE(frm.DbGrd1->rowCount(), 1);
     QCOMPARE(frm.DbGrd1->value(0, u"ztm").toString(), u"乙公司"_s);
     QCOMPARE(catalogueRows(), u"乙公司|yi|"_s);
@@ -452,15 +413,10 @@ void TstZangTao::passwordPromptNamesTheInstallationDefault()
 {
     // Another installation with its own default, set before its first start.
     m_dm.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir().mkpath(m_dir->path() + u"/set"_s));
-    QFile ini(m_dir->path() + u"/set/Set.Ini"_s);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Install]\r\nDefaultManagementPassword=357\r\n");
-    ini.close();
-    QString error;
-    QVERIFY2(ensureAppHome(m_dir->path(), &error), qPrintable(error));
-    SetAppInfo(m_dir->path());
+    m_home = std::make_unique<TestHome>(
+        TestHome::Options{.setIni = "[Install]\r\nDefaultManagementPassword=357\r\n", .openCatalogue = false});
+    QVERIFY2(m_home->isValid(), qPrintable(m_home->error));
+    m_home->makeCurrent();
     m_dm = std::make_unique<TDm1>();
 
     TFrmZangTaoXuanZe frm;
@@ -468,35 +424,35 @@ void TstZangTao::passwordPromptNamesTheInstallationDefault()
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     {
-        Answers answers({u"888"_s});
-        MessageCapture shown;
+        ScriptedAnswers shown;
+        shown.input({u"888"_s});
         QTest::mouseClick(frm.btn4, Qt::LeftButton);
-        QCOMPARE(answers.prompts, QStringList{u"请输入管理密码(默认密码为“357”)："_s});
-        QCOMPARE(texts(shown), QStringList{u"输入密码错误！"_s});
+        QCOMPARE(shown.prompts, QStringList{u"请输入管理密码(默认密码为“357”)："_s});
+        QCOMPARE(shown.texts(), QStringList{u"输入密码错误！"_s});
     }
     {
-        Answers answers({u"357"_s, u"4680"_s, u"4680"_s});
-        MessageCapture shown;
+        ScriptedAnswers shown;
+        shown.input({u"357"_s, u"4680"_s, u"4680"_s});
         QTest::mouseClick(frm.btn4, Qt::LeftButton);
-        QCOMPARE(texts(shown), QStringList{u"密码修改成功！"_s});
+        QCOMPARE(shown.texts(), QStringList{u"密码修改成功！"_s});
     }
     {
-        Answers answers({u"357"_s});
-        MessageCapture shown;
+        ScriptedAnswers shown;
+        shown.input({u"357"_s});
         QTest::mouseClick(frm.btn4, Qt::LeftButton);
-        QCOMPARE(texts(shown), QStringList{u"输入密码错误！"_s});
+        QCOMPARE(shown.texts(), QStringList{u"输入密码错误！"_s});
     }
 }
 
 void TstZangTao::missingCatalogueClosesTheChooser()
 {
     QVERIFY(QFile::remove(AppInfo.DataPath + u"main.mdb"_s));
-    MessageCapture shown;
+    ScriptedAnswers shown;
     TFrmZangTaoXuanZe frm;
     frm.ChuShiZhi();
     QCOMPARE(frm.showModalDialog(), int(QDialog::Rejected));
     QVERIFY(!frm.HadSelect);
-    QVERIFY(texts(shown).value(0).startsWith(u"连接账套数据库失败!错误信息如下:"_s));
+    QVERIFY(shown.texts().value(0).startsWith(u"连接账套数据库失败!错误信息如下:"_s));
 }
 
 QTEST_MAIN(TstZangTao)

@@ -20,18 +20,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QStringList texts(const MessageCapture &c)
-{
-    QStringList out;
-    for (const auto &m : c.messages)
-        out << m.text;
-    return out;
-}
-
-} // namespace
-
 class TstZangTaoBackup : public QObject
 {
     Q_OBJECT
@@ -103,9 +91,9 @@ void TstZangTaoBackup::answerFileDialog(const QString &answer)
 QString TstZangTaoBackup::backupNow(const QString &file)
 {
     answerFileDialog(file);
-    MessageCapture shown;
+    ScriptedAnswers shown;
     Ztbf(nullptr);
-    return texts(shown).join(u'\n');
+    return shown.texts().join(u'\n');
 }
 
 bool TstZangTaoBackup::sessionWorks()
@@ -148,15 +136,15 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
     QVERIFY(DumpAllTables(m_set->dataFile()) != before);
 
     answerFileDialog(file);
-    MessageCapture yes(true);
+    ScriptedAnswers yes(true);
     progressSeen = false;
     timer.start();
     QVERIFY(ZtHf(nullptr));
     timer.stop();
     QVERIFY(progressSeen);
-    QCOMPARE(texts(yes), (QStringList{u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s,
-                                      u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name,
-                                      u"账套数据恢复成功！软件将自动关闭，请重新启动本软件！"_s}));
+    QCOMPARE(yes.texts(), (QStringList{u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s,
+                                       u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name,
+                                       u"账套数据恢复成功！软件将自动关闭，请重新启动本软件！"_s}));
     QCOMPARE(m_requests.last().Title, u"请选择备份文件"_s);
     QVERIFY(!m_requests.last().Save);
     QCOMPARE(DumpAllTables(m_set->dataFile()), before);
@@ -180,14 +168,14 @@ void TstZangTaoBackup::existingFileAsksBeforeReplacing()
     f.close();
     answerFileDialog(file);
     {
-        MessageCapture no(false);
+        ScriptedAnswers no(false);
         Ztbf(nullptr);
-        QCOMPARE(texts(no), QStringList{u"文件已存在，确认覆盖目标文件吗？"_s});
+        QCOMPARE(no.texts(), QStringList{u"文件已存在，确认覆盖目标文件吗？"_s});
         QCOMPARE(QFileInfo(file).size(), 5);
     }
-    MessageCapture yes(true);
+    ScriptedAnswers yes(true);
     Ztbf(nullptr);
-    QCOMPARE(texts(yes), (QStringList{u"文件已存在，确认覆盖目标文件吗？"_s, u"账套数据备份成功！"_s}));
+    QCOMPARE(yes.texts(), (QStringList{u"文件已存在，确认覆盖目标文件吗？"_s, u"账套数据备份成功！"_s}));
     QVERIFY(QFileInfo(file).size() > 5);
 }
 
@@ -205,12 +193,12 @@ void TstZangTaoBackup::missingPermissionRefuses()
     rights[qx - 1] = u'0';
     m_set->execute(u"update ygzl set qx = '"_s + rights + u"' where ygxm = '默认员工'"_s);
     answerFileDialog(m_out.filePath(u"x.VoBak"_s));
-    MessageCapture shown(true);
+    ScriptedAnswers shown(true);
     if (qx == 6)
         Ztbf(nullptr);
     else
         QVERIFY(!ZtHf(nullptr));
-    QCOMPARE(texts(shown), QStringList{u"当前用户没有“"_s + QxName(qx) + u"”权限！"_s});
+    QCOMPARE(shown.texts(), QStringList{u"当前用户没有“"_s + QxName(qx) + u"”权限！"_s});
     QVERIFY(m_requests.isEmpty());
     QVERIFY(sessionWorks());
 }
@@ -244,9 +232,9 @@ void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn()
         QVERIFY(QFile::copy(m_set->path() + u"dymb.mdb"_s, bad));
     }
     answerFileDialog(bad);
-    MessageCapture yes(true);
+    ScriptedAnswers yes(true);
     QVERIFY(!ZtHf(nullptr));
-    const QStringList shown = texts(yes);
+    const QStringList shown = yes.texts();
     QCOMPARE(shown.size(), 3);
     QVERIFY(!shown.last().contains(u"成功"_s));
     QVERIFY(!shown.last().isEmpty());
@@ -281,9 +269,9 @@ void TstZangTaoBackup::restoreAbandoned()
     QFETCH(QStringList, messages);
     const QString before = DumpAllTables(m_set->dataFile());
     answerFileDialog(how == u"cancel" ? QString() : m_out.filePath(u"nothere.VoBak"_s));
-    MessageCapture shown(how != u"no1");
+    ScriptedAnswers shown(how != u"no1");
     QVERIFY(!ZtHf(nullptr));
-    QCOMPARE(texts(shown), messages);
+    QCOMPARE(shown.texts(), messages);
     QCOMPARE(m_requests.size(), how == u"no1" ? 0 : 1);
     QCOMPARE(DumpAllTables(m_set->dataFile()), before);
     QVERIFY(sessionWorks());
@@ -300,15 +288,15 @@ void TstZangTaoBackup::clearAllData()
 {
     QFETCH(bool, answer);
     const QString before = DumpAllTables(m_set->dataFile());
-    MessageCapture shown(answer);
+    ScriptedAnswers shown(answer);
     QCOMPARE(QingChuSuoYouSuJu(nullptr), answer);
     if (!answer) {
-        QCOMPARE(texts(shown), QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s});
+        QCOMPARE(shown.texts(), QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s});
         QCOMPARE(DumpAllTables(m_set->dataFile()), before);
         return;
     }
-    QCOMPARE(texts(shown), (QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s,
-                                        u"数据清除成功，软件将自动关闭！"_s}));
+    QCOMPARE(shown.texts(), (QStringList{u"此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s,
+                                         u"数据清除成功，软件将自动关闭！"_s}));
     QCOMPARE(m_set->scalar(u"select count(*) from shdzb"_s).toInt(), 0);
     QCOMPARE(m_set->scalar(u"select count(*) from shdcb"_s).toInt(), 0);
     QCOMPARE(m_set->scalar(u"select count(*) from wldwzl"_s).toInt(), 0);

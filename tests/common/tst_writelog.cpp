@@ -1,4 +1,5 @@
 #include "common/utils.h"
+#include "scriptedanswers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,7 +55,6 @@ class TestWriteLog : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void entryFormat();
     void newestOnTop();
     void cutToHundredLines_data();
@@ -75,11 +75,6 @@ void TestWriteLog::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_log = m_dir->filePath(u"Log.txt"_s);
-}
-
-void TestWriteLog::cleanup()
-{
-    SetMessageHandler({});
 }
 
 void TestWriteLog::entryFormat()
@@ -183,16 +178,12 @@ void TestWriteLog::fileErrorsThrow()
 
 void TestWriteLog::errorBoxThenLog()
 {
-    QList<std::tuple<MessageKind, QString, QString>> shown;
-    SetMessageHandler([&](MessageKind kind, const QString &caption, const QString &text) {
-        shown.append({kind, caption, text});
-        return true;
-    });
+    ScriptedAnswers shown;
     ShowErrorAndLog(u"读取数据失败！"_s, u"connection lost"_s, m_log, 201101261431);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(std::get<0>(shown[0]), MessageKind::Error);
-    QCOMPARE(std::get<1>(shown[0]), u"软件出错："_s);
-    QCOMPARE(std::get<2>(shown[0]), u"读取数据失败！错误号为：201101261431"_s);
+    QCOMPARE(shown.messages.size(), 1);
+    QCOMPARE(shown.messages[0].kind, MessageKind::Error);
+    QCOMPARE(shown.messages[0].caption, u"软件出错："_s);
+    QCOMPARE(shown.messages[0].text, u"读取数据失败！错误号为：201101261431"_s);
     const QStringList lines = logLines(m_log);
     QVERIFY(lines[0].endsWith(u" 错误号：201101261431"_s));
     QCOMPARE(lines[1], u"    错误内容：connection lost"_s);
@@ -201,7 +192,7 @@ void TestWriteLog::errorBoxThenLog()
     shown.clear();
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              ShowErrorAndLog(u"m"_s, u"d"_s, m_dir->filePath(u"missing/Log.txt"_s), 3));
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.messages.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestWriteLog)

@@ -230,7 +230,7 @@ void TstGridLayoutBinding::sortClauseOnlyNamesFieldsOfTheLayout()
     QCOMPARE(b.sortClause(), u"JE asc,MC desc"_s);
 
     // an unknown sort mode is a program error, and the owner reloads
-    MessageCapture capture;
+    ScriptedAnswers capture;
     b.cols().SortType = TSortType(7);
     QVERIFY(b.titleClicked(u"BH"_s));
     QVERIFY(capture.allText().contains(u"出现程序错误，请和厂商联系。错误号：201010091033"_s));
@@ -327,7 +327,7 @@ void TstGridLayoutBinding::failedSaveIsShown()
     TGridLayoutBinding b(&grid, threeColumns);
     b.setLayoutFile(dir.path() + u"/missing/"_s, u"w"_s, u"dg1.db"_s);
     b.load();
-    MessageCapture capture;
+    ScriptedAnswers capture;
     QVERIFY(!b.save());
     QVERIFY2(capture.allText().contains(u"保存列表设置失败："_s), qPrintable(capture.allText()));
 }

@@ -20,22 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A program home built as on a first start, with the catalogue open.
-struct Home
+// A program home built as on a first start, with the catalogue open, and what these tests do with it.
+struct Home : TestHome
 {
-    QTemporaryDir dir;
-    TAppInfo_vo app;
-    InstallSettings settings;
-    fb::Attachment catalogue;
-    QString error;
-
-    Home()
-    {
-        if (!ensureAppHome(dir.path(), &error))
-            return;
-        app = makeAppInfo(dir.path());
-        catalogue.open(app.DataPath + u"main.mdb"_s, settings.dbUser, settings.dbPassword);
-    }
     QString catalogueRows()
     {
         const DataPacket p = catalogue.query(u"select ztm, ztdir, bz from ztlb order by jlrq, ztm"_s);
@@ -51,19 +38,16 @@ struct Home
     // The whole creation with the password `typed` and the details as given to the dialog.
     bool create(const QString &typed, TZtXinXi details)
     {
-        SetInputHandler([typed](const QString &, QString &text) {
-            text = typed;
-            return true;
-        });
-        const bool ok = dmXinJianZangTao(catalogue, app, settings, [&details](TZtXinXi &info) {
+        // The boxes go to the test's own answers.
+        ScriptedAnswers typing(true, ScriptedAnswers::InputsOnly);
+        typing.setDefaultInput(typed);
+        return dmXinJianZangTao(catalogue, app, settings, [&details](TZtXinXi &info) {
             info = details;
             const QString message = checkZtXinXi(info);
             if (!message.isEmpty())
                 ShowTiShi(message);
             return message.isEmpty();
         });
-        SetInputHandler({});
-        return ok;
     }
 };
 
@@ -183,7 +167,7 @@ void TstAccountSets::createGivesAnInitialisedAccountSet()
 {
     Home home;
     QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
-    MessageCapture messages;
+    ScriptedAnswers messages;
     QVERIFY(home.create(u"888"_s, {u"示例公司"_s, u"ShiLi"_s, u"第一个"_s}));
     QCOMPARE(messages.allText(), u"友情提示： 创建成功！"_s);
     QCOMPARE(home.catalogueRows(), u"示例公司|shili|第一个"_s);
@@ -265,13 +249,13 @@ void TstAccountSets::refusedCreations()
     Home home;
     QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
     {
-        MessageCapture quiet;
+        ScriptedAnswers quiet;
         QVERIFY(home.create(u"888"_s, {u"已有公司"_s, u"yiyou"_s, u""_s}));
         QVERIFY(home.create(u"888"_s, {u"acme"_s, u"acme"_s, u""_s}));
     }
     const QString rows = home.catalogueRows();
     const QStringList entries = home.dataEntries();
-    MessageCapture messages;
+    ScriptedAnswers messages;
     QVERIFY(!home.create(password, {name, dir, u""_s}));
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().text, message);
@@ -283,7 +267,7 @@ void TstAccountSets::nameWithQuotesIsStoredAsTyped()
 {
     Home home;
     QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
-    MessageCapture messages;
+    ScriptedAnswers messages;
     const QString name = u"O'Neil's 公司'); delete from ztlb; --"_s;
     const QString remark = u"it''s \"quoted\""_s;
     QVERIFY(home.create(u"888"_s, {u"先有"_s, u"a1"_s, u""_s}));
@@ -306,7 +290,7 @@ void TstAccountSets::leftoverFolderIsReplaced()
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("broken");
     junk.close();
-    MessageCapture messages;
+    ScriptedAnswers messages;
     QVERIFY(home.create(u"888"_s, {u"旧文件夹"_s, u"OLD"_s, u""_s}));
     QCOMPARE(messages.allText(), u"友情提示： 账套文件夹被占用！\n友情提示： 创建成功！"_s);
     fb::Attachment data;
@@ -351,23 +335,20 @@ void TstAccountSets::managementPasswordForms()
             s = hashManagementPassword(s.mid(6).chopped(1));
         home.catalogue.execute(u"insert into ztglmm(mm) values (?)"_s, {s});
     }
-    MessageCapture messages;
-    SetInputHandler([typed](const QString &prompt, QString &text) {
+    ScriptedAnswers messages;
+    messages.answerInputsWith([typed](const QString &prompt) -> ScriptedAnswers::Input {
         // The prompt names the installation's default password.
         if (prompt != u"请输入管理密码(默认密码为“888”)："_s)
-            return false;
-        text = typed;
-        return true;
+            return std::nullopt;
+        return typed;
     });
     QCOMPARE(ZangTaoGuanLiMiMaYanZen(home.catalogue, home.app, home.settings), accepted);
-    SetInputHandler({});
     QCOMPARE(messages.messages.isEmpty() ? QString() : messages.messages.first().text, message);
 
     // Cancelling the prompt refuses without a message.
     messages.clear();
-    SetInputHandler([](const QString &, QString &) { return false; });
+    messages.answerInputsWith([](const QString &) { return ScriptedAnswers::Input(); });
     QVERIFY(!ZangTaoGuanLiMiMaYanZen(home.catalogue, home.app, home.settings));
-    SetInputHandler({});
     QVERIFY(messages.messages.isEmpty());
 }
 
@@ -380,7 +361,7 @@ void TstAccountSets::corruptCopyIsReportedAndLogged()
     QVERIFY(tpl.open(QIODevice::WriteOnly | QIODevice::Truncate));
     tpl.write(QByteArray(20000, 'x'));
     tpl.close();
-    MessageCapture messages;
+    ScriptedAnswers messages;
     QVERIFY(!home.create(u"888"_s, {u"坏模板"_s, u"bad"_s, u""_s}));
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().kind, MessageKind::Error);

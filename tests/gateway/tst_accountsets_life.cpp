@@ -22,35 +22,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A program home built as on a first start, with the catalogue open.
-struct Home
+// A program home built as on a first start, with the catalogue open, and what these tests do with it.
+struct Home : TestHome
 {
-    QTemporaryDir dir;
-    TAppInfo_vo app;
-    InstallSettings settings;
-    fb::Attachment catalogue;
-    QString error;
-
-    Home()
-    {
-        if (!ensureAppHome(dir.path(), &error))
-            return;
-        app = makeAppInfo(dir.path());
-        catalogue.open(app.DataPath + u"main.mdb"_s, settings.dbUser, settings.dbPassword);
-    }
     bool create(const QString &name, const QString &folder)
     {
-        SetInputHandler([](const QString &, QString &text) {
-            text = u"888"_s;
-            return true;
-        });
-        MessageCapture quiet;
-        const bool ok = dmXinJianZangTao(catalogue, app, settings, [&](TZtXinXi &info) {
+        ScriptedAnswers quiet;
+        quiet.setDefaultInput(u"888"_s);
+        return dmXinJianZangTao(catalogue, app, settings, [&](TZtXinXi &info) {
             info = {name, folder, {}};
             return checkZtXinXi(info).isEmpty();
         });
-        SetInputHandler({});
-        return ok;
     }
     DataPacket list()
     {
@@ -59,23 +41,6 @@ struct Home
         return p;
     }
     QString storedPassword() { return catalogue.query(u"select mm from ztglmm"_s).value(0, 0).toString(); }
-};
-
-// Answers the input boxes one after the other and remembers their prompts.
-struct Answers
-{
-    QStringList prompts;
-    explicit Answers(QStringList answers)
-    {
-        SetInputHandler([this, answers](const QString &prompt, QString &text) mutable {
-            prompts << prompt;
-            if (answers.isEmpty())
-                return false;
-            text = answers.takeFirst();
-            return true;
-        });
-    }
-    ~Answers() { SetInputHandler({}); }
 };
 
 } // namespace
@@ -140,7 +105,7 @@ void TstAccountSetsLife::enteringRecreatesMissingFolder()
     QCOMPARE(LastZangTao(home.app), QString());
 
     TZtInfo zt;
-    MessageCapture messages;
+    ScriptedAnswers messages;
     QVERIFY(JinRuZangTao(home.app, u"甲公司"_s, u"jia"_s, zt));
     QCOMPARE(messages.messages.size(), 0);
     QCOMPARE(zt.Name, u"甲公司"_s);
@@ -185,8 +150,8 @@ void TstAccountSetsLife::deleteAsksAndKeepsFolderUntilCleanUp()
     QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
     QVERIFY(home.create(u"甲公司"_s, u"jia"_s));
     QVERIFY(home.create(u"乙公司"_s, u"yi"_s));
-    Answers answers({password});
-    MessageCapture shown(answer);
+    ScriptedAnswers shown(answer);
+    shown.input({password});
     QCOMPARE(dmSanCuZangTao(home.catalogue, home.app, home.settings, u"甲公司"_s), deleted);
     QStringList texts;
     for (const auto &m : shown.messages)
@@ -229,13 +194,13 @@ void TstAccountSetsLife::passwordChange()
     Home home;
     QVERIFY2(home.error.isEmpty(), qPrintable(home.error));
     {
-        Answers given(answers);
-        MessageCapture shown;
+        ScriptedAnswers shown;
+        shown.inputTexts(answers);
         QCOMPARE(dmXiuGaiGuanLiMiMa(home.catalogue, home.app, home.settings), changed);
         QCOMPARE(shown.messages.isEmpty() ? QString() : shown.messages.last().text, message);
         if (answers.size() > 1) {
-            QCOMPARE(given.prompts.value(1), u"请输入新的密码："_s);
-            QCOMPARE(given.prompts.value(2, u"请再次确认您的新密码："_s), u"请再次确认您的新密码："_s);
+            QCOMPARE(shown.prompts.value(1), u"请输入新的密码："_s);
+            QCOMPARE(shown.prompts.value(2, u"请再次确认您的新密码："_s), u"请再次确认您的新密码："_s);
         }
     }
     const QString stored = home.storedPassword();
@@ -251,14 +216,14 @@ void TstAccountSetsLife::legacyPlainPasswordIsReplacedByHash()
     home.catalogue.execute(u"update ztglmm set mm = '357'"_s);
     {
         // The default no longer opens it, the stored plain value does.
-        Answers given({u"888"_s});
-        MessageCapture shown;
+        ScriptedAnswers shown;
+        shown.input({u"888"_s});
         QVERIFY(!ZangTaoGuanLiMiMaYanZen(home.catalogue, home.app, home.settings));
-        QCOMPARE(given.prompts, QStringList{u"请输入管理密码(默认密码为“888”)："_s});
+        QCOMPARE(shown.prompts, QStringList{u"请输入管理密码(默认密码为“888”)："_s});
     }
     {
-        Answers given({u"357"_s, u"246"_s, u"246"_s});
-        MessageCapture shown;
+        ScriptedAnswers shown;
+        shown.input({u"357"_s, u"246"_s, u"246"_s});
         QVERIFY(dmXiuGaiGuanLiMiMa(home.catalogue, home.app, home.settings));
     }
     const QString stored = home.storedPassword();
@@ -300,13 +265,13 @@ void TstAccountSetsLife::existingBackupFileIsReplacedOnlyWhenConfirmed()
     f.write("old");
     f.close();
     {
-        MessageCapture no(false);
+        ScriptedAnswers no(false);
         QVERIFY(!ZtbfZhunBeiMuBiao(file));
         QCOMPARE(no.messages.value(0).text, u"文件已存在，确认覆盖目标文件吗？"_s);
         QVERIFY(QFileInfo::exists(file));
     }
     {
-        MessageCapture yes(true);
+        ScriptedAnswers yes(true);
         QVERIFY(ZtbfZhunBeiMuBiao(file));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(ZtbfZhunBeiMuBiao(file)); // nothing to make room for

@@ -42,7 +42,7 @@ private slots:
 
 private:
     std::unique_ptr<TestAccountSet> set;
-    std::unique_ptr<MessageCapture> boxes;
+    std::unique_ptr<ScriptedAnswers> boxes;
     fb::Attachment con;
 };
 
@@ -51,7 +51,7 @@ void TstBianHao::init()
     set = std::make_unique<TestAccountSet>();
     QVERIFY2(set->isValid(), qPrintable(set->error()));
     set->makeCurrent();
-    boxes = std::make_unique<MessageCapture>();
+    boxes = std::make_unique<ScriptedAnswers>();
     con.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
 }
 

@@ -96,14 +96,14 @@ private slots:
 private:
     std::unique_ptr<TestAccountSet> set;
     std::unique_ptr<TDm1> dm;
-    std::unique_ptr<MessageCapture> boxes;
+    std::unique_ptr<ScriptedAnswers> boxes;
 };
 
 void TstDm1::init()
 {
     set = std::make_unique<TestAccountSet>();
     QVERIFY2(set->isValid(), qPrintable(set->error()));
-    boxes = std::make_unique<MessageCapture>();
+    boxes = std::make_unique<ScriptedAnswers>();
     dm = std::make_unique<TDm1>();
     QVERIFY(loginDefaultOperator(*dm, *set));
     QCOMPARE(CurUser.Name, u"默认员工"_s);

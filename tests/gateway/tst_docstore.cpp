@@ -83,7 +83,7 @@ private slots:
 private:
     std::unique_ptr<TestAccountSet> set;
     std::unique_ptr<TDm1> dm;
-    std::unique_ptr<MessageCapture> boxes;
+    std::unique_ptr<ScriptedAnswers> boxes;
 };
 
 void TstDocStore::init()
@@ -91,7 +91,7 @@ void TstDocStore::init()
     set = std::make_unique<TestAccountSet>();
     QVERIFY2(set->isValid(), qPrintable(set->error()));
     set->addMasterData();
-    boxes = std::make_unique<MessageCapture>();
+    boxes = std::make_unique<ScriptedAnswers>();
     dm = std::make_unique<TDm1>();
     dm->clock = [] { return At; };
     QVERIFY(loginDefaultOperator(*dm, *set));

@@ -69,28 +69,6 @@ Templates &templates()
 
 } // namespace
 
-MessageCapture::MessageCapture(bool answer)
-{
-    SetMessageHandler([this, answer](MessageKind kind, const QString &caption, const QString &text) {
-        messages.append({kind, caption, text});
-        return answer;
-    });
-}
-
-MessageCapture::~MessageCapture()
-{
-    SetMessageHandler({});
-}
-
-QString MessageCapture::allText() const
-{
-    QStringList all;
-    for (const Message &m : messages) {
-        all << m.caption + u' ' + m.text;
-    }
-    return all.join(u'\n');
-}
-
 TestAccountSet::TestAccountSet() : m_dir(std::make_unique<QTemporaryDir>())
 {
     Templates &t = templates();

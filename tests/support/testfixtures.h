@@ -1,10 +1,14 @@
 #pragma once
 
 // Fixture builders shared by the test programs: a fresh account set in a temporary folder, a logged-in
-// operator, a little master data and a few notes, and a capture of every message box.
+// operator, a little master data and a few notes. The rest of the harness comes with it: scripted answers
+// to the message and input boxes, the modal-window driver, a program home in a temporary folder.
 
 #include "common/datapacket.h"
 #include "common/utils.h"
+#include "modaldriver.h"
+#include "scriptedanswers.h"
+#include "testhome.h"
 
 #include <QList>
 #include <QString>
@@ -13,24 +17,6 @@
 #include <memory>
 
 class TDm1;
-
-// Every message box shown while it lives, instead of the screen. Question boxes answer `answer`.
-class MessageCapture
-{
-public:
-    struct Message
-    {
-        MessageKind kind;
-        QString caption;
-        QString text;
-    };
-    explicit MessageCapture(bool answer = true);
-    ~MessageCapture();
-    QList<Message> messages;
-    // All texts in one string, for quick contains() checks.
-    QString allText() const;
-    void clear() { messages.clear(); }
-};
 
 // A new account set: data.mdb built from the schema with the initial content of a new account set (the
 // numbering rule SHDZBST "No-" "4204" and the operator 默认员工 with 300 permissions and no password),

@@ -1,6 +1,7 @@
 #include "widgets/inputtextdialog.h"
 #include "common/utils.h"
 #include "widgets/formtexts.h"
+#include "modaldriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,32 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs `act` on the modal window once it is up (InputText and the boxes block in exec()).
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(300);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
-        QWidget *w = QApplication::activeModalWidget();
-        const bool up = w && w->isVisible();
-        if (up || --*tries <= 0) {
-            timer->stop();
-            timer->deleteLater();
-            if (up)
-                act(w);
-        }
-    });
-    timer->start();
-}
 
 // Typing through key events that carry the text, as an input method delivers Chinese characters.
 void typeText(QWidget *w, const QString &text)
@@ -163,9 +142,10 @@ void TestDialogs::inputTypingReplacesSelection()
 
 void TestDialogs::inputTextConfirm()
 {
+    ModalDriver modals;
     QString text = u"旧名称"_s;
     bool sawDialog = false;
-    whenModal([&](QWidget *w) {
+    modals.whenModal([&](QWidget *w) {
         auto *dlg = qobject_cast<InputTextDialog *>(w);
         if (!dlg)
             return;
@@ -178,7 +158,7 @@ void TestDialogs::inputTextConfirm()
     QCOMPARE(text, u"新名称"_s);
 
     // Enter presses the default button.
-    whenModal([](QWidget *w) {
+    modals.whenModal([](QWidget *w) {
         if (auto *dlg = qobject_cast<InputTextDialog *>(w)) {
             QTest::keyClicks(dlg->lineEdit(), u"abc"_s);
             QTest::keyClick(dlg->lineEdit(), Qt::Key_Return);
@@ -197,9 +177,10 @@ void TestDialogs::inputTextCancelLeavesText_data()
 
 void TestDialogs::inputTextCancelLeavesText()
 {
+    ModalDriver modals;
     QFETCH(bool, escape);
     QString text = u"不变"_s;
-    whenModal([escape](QWidget *w) {
+    modals.whenModal([escape](QWidget *w) {
         if (auto *dlg = qobject_cast<InputTextDialog *>(w)) {
             QTest::keyClicks(dlg->lineEdit(), u"changed"_s);
             if (escape)
@@ -262,9 +243,10 @@ void TestDialogs::realQuestionBox_data()
 
 void TestDialogs::realQuestionBox()
 {
+    ModalDriver modals;
     QFETCH(bool, yes);
     bool checked = false;
-    whenModal([&](QWidget *w) {
+    modals.whenModal([&](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box)
             return;
@@ -280,6 +262,7 @@ void TestDialogs::realQuestionBox()
 
 void TestDialogs::realInfoAndErrorBoxes()
 {
+    ModalDriver modals;
     struct Seen
     {
         QString title, text, okText;
@@ -294,7 +277,7 @@ void TestDialogs::realInfoAndErrorBoxes()
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         }
     };
-    whenModal(capture);
+    modals.whenModal(capture);
     ShowTiShi(u"保存成功！"_s);
     QCOMPARE(seen.title, u"友情提示："_s);
     QCOMPARE(seen.text, u"保存成功！"_s);
@@ -305,7 +288,7 @@ void TestDialogs::realInfoAndErrorBoxes()
 
     seen = {};
     QTemporaryDir dir;
-    whenModal(capture);
+    modals.whenModal(capture);
     ShowErrorAndLog(u"保存失败！"_s, u"detail"_s, dir.filePath(u"Log.txt"_s), 201011120109);
     QCOMPARE(seen.title, u"软件出错："_s);
     QCOMPARE(seen.text, u"保存失败！错误号为：201011120109"_s);

@@ -5,6 +5,7 @@
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tmystringgrid2.h"
 #include "common/utils.h"
+#include "scriptedanswers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -83,21 +84,17 @@ private:
             QTest::keyClick(d.grid, Qt::Key_Up);
     }
 
-    QStringList m_messages;
+    std::unique_ptr<ScriptedAnswers> m_shown; // every message box of the test
 };
 
 void TstTFrmColInfoSet::init()
 {
-    m_messages.clear();
-    SetMessageHandler([this](MessageKind, const QString &, const QString &text) {
-        m_messages << text;
-        return true;
-    });
+    m_shown = std::make_unique<ScriptedAnswers>();
 }
 
 void TstTFrmColInfoSet::cleanup()
 {
-    SetMessageHandler({});
+    m_shown.reset();
 }
 
 void TstTFrmColInfoSet::displayModeOpens()
@@ -189,7 +186,7 @@ void TstTFrmColInfoSet::moveRows()
     QCOMPARE(d->grid->Cells(1, 6), u"条形码"_s);
     QCOMPARE(d->grid->Cells(1, 7), u"助记码"_s);
     QCOMPARE(column(d->grid, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shown->texts().isEmpty());
 }
 
 void TstTFrmColInfoSet::toggleAlignment()
@@ -215,7 +212,7 @@ void TstTFrmColInfoSet::toggleDisplayModeAndRefusal()
     auto d = open(cols, Xs);
     QVERIFY(d);
     d->click("btnMode"); // 商品名称 is always shown
-    QCOMPARE(m_messages, QStringList{u"该列为“必显”或者“必隐”列不能更改显示方式！"_s});
+    QCOMPARE(m_shown->texts(), QStringList{u"该列为“必显”或者“必隐”列不能更改显示方式！"_s});
     QCOMPARE(d->grid->Cells(3, 1), u"必显"_s);
 
     goToRow(*d, 3); // 单位
@@ -224,7 +221,7 @@ void TstTFrmColInfoSet::toggleDisplayModeAndRefusal()
     QCOMPARE(d->grid->Cells(3, 3), u"隐藏"_s);
     d->click("btnMode");
     QCOMPARE(d->grid->Cells(3, 3), u"显示"_s);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_shown->texts().size(), 1);
 }
 
 void TstTFrmColInfoSet::toggleFillInModeAndRefusal()
@@ -236,7 +233,7 @@ void TstTFrmColInfoSet::toggleFillInModeAndRefusal()
     auto d = open(cols, Tx);
     QVERIFY(d);
     d->click("btnMode");
-    QCOMPARE(m_messages, QStringList{u"该列为“必填”或者“必不填”列不能更改显示方式！"_s});
+    QCOMPARE(m_shown->texts(), QStringList{u"该列为“必填”或者“必不填”列不能更改显示方式！"_s});
     QCOMPARE(d->grid->Cells(3, 1), u"必填"_s);
 
     goToRow(*d, 2);
@@ -247,7 +244,7 @@ void TstTFrmColInfoSet::toggleFillInModeAndRefusal()
     QCOMPARE(d->grid->Cells(3, 7), u"不填"_s);
     d->click("btnMode");
     QCOMPARE(d->grid->Cells(3, 7), u"填写"_s);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_shown->texts().size(), 1);
 }
 
 void TstTFrmColInfoSet::noRowIsRefused()
@@ -260,7 +257,7 @@ void TstTFrmColInfoSet::noRowIsRefused()
     QVERIFY(d);
     for (const char *b : {"btnUp", "btnDown", "btnAlign", "btnMode"})
         d->click(b);
-    QCOMPARE(m_messages, QStringList(4, u"没有选择的列！"_s));
+    QCOMPARE(m_shown->texts(), QStringList(4, u"没有选择的列！"_s));
 
     // Saving such a layout keeps every column.
     d->click("btnSave");

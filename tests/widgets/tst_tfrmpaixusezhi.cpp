@@ -4,6 +4,7 @@
 #include "common/tcols_vo.h"
 #include "widgets/tfrmpaixusezhi.h"
 #include "common/utils.h"
+#include "scriptedanswers.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -86,21 +87,17 @@ private:
         return d;
     }
 
-    QStringList m_messages;
+    std::unique_ptr<ScriptedAnswers> m_shown; // every message box of the test
 };
 
 void TstTFrmPaiXuSeZhi::init()
 {
-    m_messages.clear();
-    SetMessageHandler([this](MessageKind, const QString &, const QString &text) {
-        m_messages << text;
-        return true;
-    });
+    m_shown = std::make_unique<ScriptedAnswers>();
 }
 
 void TstTFrmPaiXuSeZhi::cleanup()
 {
-    SetMessageHandler({});
+    m_shown.reset();
 }
 
 void TstTFrmPaiXuSeZhi::opensInSingleMode()
@@ -160,7 +157,7 @@ void TstTFrmPaiXuSeZhi::unknownSortTypeCloses()
     dlg.Lbzd = &cols;
     dlg.show();
     QTRY_VERIFY(!dlg.isVisible());
-    QCOMPARE(m_messages, QStringList{u"传入类型错误！"_s});
+    QCOMPARE(m_shown->texts(), QStringList{u"传入类型错误！"_s});
     QVERIFY(!dlg.HadSave);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
 }
@@ -203,7 +200,7 @@ void TstTFrmPaiXuSeZhi::saveTwoColumns()
     QCOMPARE(cols.SortFields, (QStringList{u"SPMC"_s, u"DJ"_s}));
     QCOMPARE(cols.SortValues, (QStringList{u"asc"_s, u"desc"_s}));
     QCOMPARE(cols.SortType, MuiltFieldSort);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shown->texts().isEmpty());
 }
 
 void TstTFrmPaiXuSeZhi::addingTwiceIsRefused()
@@ -215,11 +212,11 @@ void TstTFrmPaiXuSeZhi::addingTwiceIsRefused()
     QVERIFY(d);
     d->chooseAvailable(u"商品名称"_s);
     d->click("btnAdd");
-    QCOMPARE(m_messages, QStringList{u"此列已在排序列中，不可重复添加！"_s});
+    QCOMPARE(m_shown->texts(), QStringList{u"此列已在排序列中，不可重复添加！"_s});
     d->chooseAvailable(u"条形码"_s);
     d->click("btnAdd");
     d->click("btnAdd");
-    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_shown->texts().size(), 2);
     QCOMPARE(d->rows(), (QStringList{u"商品名称/降"_s, u"条形码/降"_s}));
 }
 
@@ -242,7 +239,7 @@ void TstTFrmPaiXuSeZhi::removeDownToThePlaceholder()
     d->click("btnRemove");
     QCOMPARE(d->sortList()->rowCount(), 1);
     d->click("btnSave");
-    QCOMPARE(m_messages, QStringList{u"第1行的列不存在！"_s});
+    QCOMPARE(m_shown->texts(), QStringList{u"第1行的列不存在！"_s});
     QVERIFY(d->dlg.isVisible());
     QVERIFY(!d->dlg.HadSave);
     QCOMPARE(cols.SortFields, QStringList{u"SPMC"_s});
@@ -290,7 +287,7 @@ void TstTFrmPaiXuSeZhi::unknownCaptionStopsSaving()
     auto d = open(cols);
     QVERIFY(d);
     d->click("btnSave");
-    QCOMPARE(m_messages, QStringList{u"第2行的列不存在！"_s});
+    QCOMPARE(m_shown->texts(), QStringList{u"第2行的列不存在！"_s});
     QVERIFY(!d->dlg.HadSave);
     QCOMPARE(cols.SortFields, (QStringList{u"SPMC"_s, u"NOSUCH"_s}));
 }
