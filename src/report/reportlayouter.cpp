@@ -1067,7 +1067,9 @@ bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, 
         int fit = 0;
         while (fit < p.lines.size() && p.rect.top() + p.lines.at(fit).baseline + descent <= cut + 0.001)
             ++fit;
-        if (p.kind == ReportPrimitive::Kind::Text && p.lines.size() > 1 && fit > 0) {
+        // every line above the cut (the text's box grew with its row): the box alone goes on
+        const bool allFit = p.kind == ReportPrimitive::Kind::Text && fit == p.lines.size() && fit > 0;
+        if (p.kind == ReportPrimitive::Kind::Text && p.lines.size() > 1 && fit > 0 && !allFit) {
             ReportPrimitive a = p;
             a.lines = p.lines.mid(0, fit);
             a.rect.setBottom(cut);
@@ -1081,7 +1083,7 @@ bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, 
             const double remaining = p.rect.bottom() - (p.rect.top() + shift);
             b.rect = QRectF(p.rect.left(), 0, p.rect.width(), qMax(remaining, 1.0));
             rest->items.append(b);
-        } else if (crossesAsBox(p, cut)) {
+        } else if (allFit || crossesAsBox(p, cut)) {
             // a cell, frame or rule that reaches across the cut continues on the next page; a text
             // keeps its line above the cut and the continuation shows only the box
             ReportPrimitive a = p;

@@ -408,7 +408,8 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
             p.marginRight = a.number("right", 10, &ok);
             p.marginBottom = a.number("bottom", 10, &ok);
             result.extraPageAttributes = a.rest();
-            if (!ok || p.width <= 0 || p.height <= 0) {
+            // under a millimetre is damage, and would be written back as 0
+            if (!ok || !(p.width >= 1) || !(p.height >= 1)) {
                 *error = ok ? QStringLiteral("页面设置无效") : QStringLiteral("页面设置的%1").arg(a.bad());
                 return false;
             }

@@ -51,6 +51,7 @@ private:
     void runOne(const ReportTemplate &report, const QList<ReportDataSet> &sets, bool exports);
     QByteArray mutate(QByteArray bytes, const QList<QByteArray> &dictionary);
     void arm(const QByteArray &what);
+    bool skip(int round, const QByteArray &input, const QString &suffix);
     void disarm();
 
     QList<Seed> m_seeds;
@@ -147,8 +148,23 @@ void TestReportFuzz::arm(const QByteArray &what)
     m_current = what;
     m_since = std::chrono::steady_clock::now();
     m_armed = true;
-    // a crash ends the process: this line names the round it happened in
-    std::fprintf(stderr, "%s\r", what.constData());
+}
+
+// SENDORA_FUZZ_FROM=n runs only rounds n and later (the earlier ones are still drawn, so round n is
+// the same); SENDORA_FUZZ_SAVE=dir writes each round's input there before it runs, so the input of a
+// round that crashes can be replayed with sendora-report.
+bool TestReportFuzz::skip(int round, const QByteArray &input, const QString &suffix)
+{
+    static const int from = qEnvironmentVariableIntValue("SENDORA_FUZZ_FROM");
+    if (round < from)
+        return true;
+    static const QString save = qEnvironmentVariable("SENDORA_FUZZ_SAVE");
+    if (!save.isEmpty()) {
+        QFile file(save + QStringLiteral("/current.") + suffix);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(input);
+    }
+    return false;
 }
 
 void TestReportFuzz::disarm()
@@ -310,6 +326,8 @@ void TestReportFuzz::templates()
     for (int round = 0; round < m_rounds; ++round) {
         const Seed &seed = m_seeds.at(round % m_seeds.size());
         const QByteArray bytes = mutate(seed.templateBytes, dictionary);
+        if (skip(round, bytes, QStringLiteral("srt")))
+            continue;
         arm(QByteArray("template ") + QByteArray::number(m_seed) + '/' + QByteArray::number(round));
         ReportTemplate t;
         QString message;
@@ -376,32 +394,39 @@ void TestReportFuzz::data()
     QVERIFY(!withData.isEmpty());
     for (int round = 0; round < m_rounds; ++round) {
         const Seed &seed = withData.at(round % withData.size());
+        QList<ReportDataSet> original;
+        QString message;
+        QVERIFY(ReportDataLoader::fromJson(seed.json, &original, &message));
+        // every third round: the first data set of the seed written as CSV, then damaged
+        const bool csv = round % 3 == 2;
+        QByteArray input = seed.json;
+        if (csv) {
+            const ReportDataSet &ds = original.first();
+            input.clear();
+            const auto &fields = ds.fields();
+            for (int f = 0; f < fields.size(); ++f)
+                input += QByteArray(f ? "," : "") + fields.at(f).name.toUtf8() + ':' + fields.at(f).alias.toUtf8() +
+                         ':' + ReportDataSet::typeName(fields.at(f).type).toUtf8();
+            input += '\n';
+            for (int r = 0; r < ds.rowCount(); ++r) {
+                for (int f = 0; f < fields.size(); ++f)
+                    input += QByteArray(f ? ",\"" : "\"") + ds.value(r, f).toString().toUtf8() + '"';
+                input += '\n';
+            }
+        }
+        input = mutate(input, dictionary);
+        if (skip(round, input, csv ? QStringLiteral("csv") : QStringLiteral("json")))
+            continue;
         arm(QByteArray("data ") + QByteArray::number(m_seed) + '/' + QByteArray::number(round));
         ReportTemplate t;
-        QString message;
         QVERIFY2(ReportTemplateIo::fromXml(seed.templateBytes, &t, &message), qPrintable(message));
         QList<ReportDataSet> sets;
         bool ok = false;
-        if (round % 3 == 2) {
-            // CSV: the first data set of the seed written as CSV, then damaged
-            QList<ReportDataSet> original;
-            QVERIFY(ReportDataLoader::fromJson(seed.json, &original, &message));
-            const ReportDataSet &ds = original.first();
-            QByteArray csv;
-            const auto &fields = ds.fields();
-            for (int f = 0; f < fields.size(); ++f)
-                csv += QByteArray(f ? "," : "") + fields.at(f).name.toUtf8() + ':' + fields.at(f).alias.toUtf8() + ':' +
-                       ReportDataSet::typeName(fields.at(f).type).toUtf8();
-            csv += '\n';
-            for (int r = 0; r < ds.rowCount(); ++r) {
-                for (int f = 0; f < fields.size(); ++f)
-                    csv += QByteArray(f ? ",\"" : "\"") + ds.value(r, f).toString().toUtf8() + '"';
-                csv += '\n';
-            }
-            const QString file = m_dir.filePath(ds.name() + QStringLiteral(".csv"));
+        if (csv) {
+            const QString file = m_dir.filePath(original.first().name() + QStringLiteral(".csv"));
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(mutate(csv, dictionary));
+            out.write(input);
             out.close();
             ReportDataSet read;
             ok = ReportDataLoader::loadCsv(file, &read, &message);
@@ -410,7 +435,7 @@ void TestReportFuzz::data()
                 sets.first() = read;
             }
         } else {
-            ok = ReportDataLoader::fromJson(mutate(seed.json, dictionary), &sets, &message);
+            ok = ReportDataLoader::fromJson(input, &sets, &message);
         }
         if (ok) {
             ++loaded;

@@ -23,6 +23,7 @@ private slots:
     void rowsGrowTogether();
     void groupHeaderOnANewPageCountsTheGroup();
     void keptTogetherTallerThanAPageIsSplit();
+    void grownRowSplitsAcrossPages();
     void textIsClippedToItsBox_data();
     void textIsClippedToItsBox();
     void pageLimitIsReported_data();
@@ -368,6 +369,53 @@ void TestReportLayout::keptTogetherTallerThanAPageIsSplit()
     // the first page keeps the title alone: the band moved to a new page before it was split
     for (const auto &p : doc.pages.first().items)
         QVERIFY(p.objectName != QLatin1String("Body"));
+}
+
+// Two wrapped cells of one row, one short and one long, split across pages: the short one (grown to
+// the long one's height, all its lines above the cut) keeps its text on the first page and continues
+// as a box, the long one goes on with its lines, and nothing is lost or repeated.
+void TestReportLayout::grownRowSplitsAcrossPages()
+{
+    ReportTemplate t;
+    t.page.width = 100;
+    t.page.height = 60;
+    ReportBand band;
+    band.kind = ReportBand::Kind::ReportSummary;
+    band.name = QStringLiteral("Row");
+    band.height = 6;
+    band.stretch = true;
+    ReportObject shortCell;
+    shortCell.name = QStringLiteral("Short");
+    shortCell.geometry = QRectF(0, 0, 20, 6);
+    shortCell.wordWrap = shortCell.stretch = true;
+    shortCell.frame.sides = 15;
+    shortCell.text = QStringLiteral("两行的 短文字");
+    band.objects.append(shortCell);
+    ReportObject longCell = shortCell;
+    longCell.name = QStringLiteral("Long");
+    longCell.geometry = QRectF(20, 0, 60, 6);
+    longCell.text = QStringLiteral("很长的一段说明文字。").repeated(20);
+    band.objects.append(longCell);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    QVERIFY(doc.pageCount() >= 2);
+    QString shortText, longText;
+    for (const auto &page : doc.pages) {
+        double shortHeight = -1, longHeight = -1;
+        for (const auto &p : page.items) {
+            QString &into = p.objectName == QLatin1String("Short") ? shortText : longText;
+            for (int i = 0; i < p.lines.size(); ++i)
+                into += doc.lineText(p, i);
+            (p.objectName == QLatin1String("Short") ? shortHeight : longHeight) = p.rect.height();
+            QVERIFY(p.rect.bottom() <= 50.01);
+        }
+        QCOMPARE(shortHeight, longHeight); // the row's boxes stay together on every page
+    }
+    QCOMPARE(shortText, shortCell.text);
+    QCOMPARE(longText, longCell.text);
 }
 
 void TestReportLayout::textIsClippedToItsBox_data()
