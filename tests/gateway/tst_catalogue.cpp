@@ -8,6 +8,7 @@
 #include "gateway/apphome.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/installsettings.h"
+#include "testfixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,31 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The boxes and the input box of one test: every text shown, every prompt asked; questions answered yes,
-// prompts with `typed`.
-struct Answers
-{
-    explicit Answers(const QString &typed)
-    {
-        SetMessageHandler([this](MessageKind, const QString &, const QString &text) {
-            messages << text;
-            return true;
-        });
-        SetInputHandler([this, typed](const QString &prompt, QString &text) {
-            prompts << prompt;
-            text = typed;
-            return true;
-        });
-    }
-    ~Answers()
-    {
-        SetMessageHandler({});
-        SetInputHandler({});
-    }
-    QStringList messages;
-    QStringList prompts;
-};
-
 const QString OpenFailure = u"连接账套数据库失败!错误信息如下:\r\n"_s;
 
 using Operation = std::function<bool(TCatalogue &)>;
@@ -49,18 +25,6 @@ using Operation = std::function<bool(TCatalogue &)>;
 TZtXinXi company()
 {
     return {u"甲公司"_s, u"jia"_s, u"备注"_s};
-}
-
-// A program home in `dir` as a first start builds it; empty paths when it could not be built.
-TAppInfo_vo builtHome(const QTemporaryDir &dir)
-{
-    QString error;
-    if (!ensureAppHome(dir.path(), &error)) {
-        qWarning("%s", qPrintable(error));
-        return {};
-    }
-    SetAppInfo(dir.path());
-    return makeAppInfo(dir.path());
 }
 
 int rowCount(TCatalogue &catalogue)
@@ -118,23 +82,27 @@ void TstCatalogue::unreachableCatalogueIsReportedBeforeAnythingIsAsked()
     // A folder without data/main.mdb.
     QTemporaryDir dir;
     const TAppInfo_vo app = makeAppInfo(dir.path());
-    Answers answers(u"888"_s);
+    ScriptedAnswers answers; // every box and prompt; questions answered yes
+    answers.setDefaultInput(u"888"_s);
     TCatalogue catalogue(app, InstallSettings());
     QVERIFY(!operation(catalogue));
-    QCOMPARE(answers.messages.size(), 1);
-    QVERIFY2(answers.messages.first().startsWith(OpenFailure), qPrintable(answers.messages.first()));
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().first().startsWith(OpenFailure), qPrintable(answers.texts().first()));
     // The database's own message follows.
-    QVERIFY(answers.messages.first().size() > OpenFailure.size());
+    QVERIFY(answers.texts().first().size() > OpenFailure.size());
     QVERIFY(answers.prompts.isEmpty());
 }
 
 void TstCatalogue::opensWhenNeededAndAgainAfterClose()
 {
-    QTemporaryDir dir;
-    const TAppInfo_vo app = builtHome(dir);
+    TestHome home({.openCatalogue = false});
+    QVERIFY2(home.isValid(), qPrintable(home.error));
+    home.makeCurrent();
+    const TAppInfo_vo app = home.app;
     QVERIFY(!app.AppPath.isEmpty());
     const InstallSettings settings;
-    Answers answers(settings.defaultManagementPassword);
+    ScriptedAnswers answers; // every box and prompt; questions answered yes
+    answers.setDefaultInput(settings.defaultManagementPassword);
 
     TCatalogue catalogue(app, settings);
     QCOMPARE(rowCount(catalogue), 0);
@@ -142,38 +110,41 @@ void TstCatalogue::opensWhenNeededAndAgainAfterClose()
         info = company();
         return true;
     }));
-    QCOMPARE(answers.messages.last(), u"创建成功！"_s);
+    QCOMPARE(answers.texts().last(), u"创建成功！"_s);
     QCOMPARE(answers.prompts.size(), 1);
     QCOMPARE(rowCount(catalogue), 1);
 
     // Closed, the next operation opens it again.
     catalogue.close();
     QVERIFY(catalogue.SanCuZangTao(u"甲公司"_s));
-    QCOMPARE(answers.messages.last(), u"删除账套成功！"_s);
+    QCOMPARE(answers.texts().last(), u"删除账套成功！"_s);
     QCOMPARE(rowCount(catalogue), 0);
-    QVERIFY(!answers.messages.join(u'\n').contains(OpenFailure));
+    QVERIFY(!answers.texts().join(u'\n').contains(OpenFailure));
 }
 
 void TstCatalogue::lentConnectionStaysOpen()
 {
-    QTemporaryDir dir;
-    const TAppInfo_vo app = builtHome(dir);
+    TestHome home({.openCatalogue = false});
+    QVERIFY2(home.isValid(), qPrintable(home.error));
+    home.makeCurrent();
+    const TAppInfo_vo app = home.app;
     QVERIFY(!app.AppPath.isEmpty());
     const InstallSettings settings;
-    Answers answers(u"wrong"_s);
+    ScriptedAnswers answers; // every box and prompt; questions answered yes
+    answers.setDefaultInput(u"wrong"_s);
 
     fb::Attachment session;
     {
         TCatalogue catalogue(app, settings, session);
         QVERIFY(!session.isOpen());
         QVERIFY(!catalogue.GuanLiMiMaYanZen());
-        QCOMPARE(answers.messages, QStringList{u"输入密码错误！"_s});
+        QCOMPARE(answers.texts(), QStringList{u"输入密码错误！"_s});
     }
     QVERIFY(session.isOpen());
     // A second object over the same connection uses it as it is.
     TCatalogue again(app, settings, session);
     QCOMPARE(rowCount(again), 0);
-    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.texts().size(), 1);
     session.close();
 }
 
