@@ -5,12 +5,15 @@
 #include <QStringList>
 
 class ReportDocument;
+class ReportPagePainter;
 
 // One picture per page: "name.png" for a one-page report, "name_1.png", "name_2.png", … otherwise.
 class ReportImageExporter
 {
 public:
     static QImage render(const ReportDocument &document, int page, double dpi);
+    // The same with a painter kept over the pages (its fonts are made once).
+    static QImage render(const ReportDocument &document, ReportPagePainter &painter, int page, double dpi);
     static bool write(const ReportDocument &document, const QString &fileName, QString *error, double dpi = 150,
                       QStringList *written = nullptr);
 };

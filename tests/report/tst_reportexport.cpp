@@ -184,6 +184,22 @@ void TestReportExport::pngPagesShowTheText()
     };
     QVERIFY(darkIn(QRectF(60, 11, 60, 8)) > 100);
     QCOMPARE(darkIn(QRectF(172, 10, 7, 100)), 0);
+    // the files hold exactly the painted pages, grey ones as 8-bit grey, coloured ones in colour
+    for (int i = 0; i < 2; ++i) {
+        const QImage file(m_dir.filePath(QStringLiteral("note_%1.png").arg(i + 1)));
+        QCOMPARE(file.format(), QImage::Format_Grayscale8);
+        QCOMPARE(file.convertToFormat(QImage::Format_RGB32),
+                 ReportImageExporter::render(m_twoPages.document(), i, 150));
+    }
+    ReportEngine red;
+    QVERIFY2(ReportTest::load(red, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    red.reportTemplate().bands[0].objects[0].color = Qt::red;
+    QVERIFY(red.prepare());
+    const QString redFile = m_dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.exportTo(ReportEngine::ExportFormat::Png, redFile, &error));
+    const QImage redImage(redFile);
+    QVERIFY(redImage.format() != QImage::Format_Grayscale8);
+    QCOMPARE(redImage.convertToFormat(QImage::Format_RGB32), ReportImageExporter::render(red.document(), 0, 150));
 }
 
 // libxlsxwriter carries its own copy of minizip, so the workbook is read back with unzip rather
