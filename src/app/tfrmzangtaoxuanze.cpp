@@ -9,6 +9,7 @@
 #include "gateway/accountsets.h"
 #include "gateway/installsettings.h"
 #include "gateway/session.h"
+#include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 
 #include <QDialog>
@@ -121,8 +122,11 @@ bool TFrmZangTaoXuanZe::FillDbGrd1()
     QingLiFeiQiWenJianJia(AppInfo, list);
 
     const int first = list.rowCount() > 0 ? 0 : -1;
-    const QString last = IniReadStr(u"LastZangTao"_s, u"LastZangTao"_s, AppInfo.IniFile,
-                                    first >= 0 ? list.value(0, list.fieldIndex(u"ztm")).toString() : QString());
+    // Without a remembered choice the first account set is selected.
+    const QString firstName = first >= 0 ? list.value(0, list.fieldIndex(u"ztm")).toString() : QString();
+    IniKeyStr lastKey = SetIni::LastZangTao;
+    lastKey.def = firstName;
+    const QString last = lastKey.read(AppInfo.IniFile);
     const int row = DbGrd1->locate(u"ztm", last);
     DbGrd1->setCurrentRow(row >= 0 ? row : first);
     btn3->setEnabled(list.rowCount() > 0);

@@ -1,4 +1,5 @@
 #include "gateway/accountsets.h"
+#include "gateway/settingkeys.h"
 
 #include "common/datapacket.h"
 #include "common/utils.h"
@@ -233,7 +234,7 @@ QStringList QingLiFeiQiWenJianJia(const TAppInfo_vo &app, const DataPacket &list
 
 QString LastZangTao(const TAppInfo_vo &app)
 {
-    return IniReadStr(QStringLiteral("LastZangTao"), QStringLiteral("LastZangTao"), app.IniFile, QString());
+    return SetIni::LastZangTao.read(app.IniFile);
 }
 
 bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt)
@@ -246,7 +247,7 @@ bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &di
         return false;
     }
     zt.IniFile = zt.Path + QStringLiteral("Set.Ini");
-    IniWriteStr(QStringLiteral("LastZangTao"), QStringLiteral("LastZangTao"), name, app.IniFile);
+    SetIni::LastZangTao.write(app.IniFile, name);
     return true;
 }
 
