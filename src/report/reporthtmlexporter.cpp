@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace {
 
 QString mm(double v)
@@ -25,19 +27,23 @@ QString pngDataUrl(const QImage &image)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
-// A single primitive drawn alone, for barcodes and diagonal lines.
-QImage renderPrimitive(const ReportDocument &document, const ReportPrimitive &p, double dpi)
+// The part `shown` (mm on the page) of a single primitive drawn alone, for barcodes and diagonal
+// lines; at most four million pixels.
+QImage renderPrimitive(const ReportDocument &document, const ReportPrimitive &p, const QRectF &shown, double dpi)
 {
+    const double pixels = shown.width() / 25.4 * dpi * shown.height() / 25.4 * dpi;
+    if (pixels > 4e6)
+        dpi *= std::sqrt(4e6 / pixels);
     ReportDocument one;
     one.fonts = document.fonts;
     one.images = document.images;
     ReportPage page;
-    page.size = p.rect.size();
+    page.size = shown.size();
     ReportPrimitive q = p;
-    q.rect.moveTopLeft(QPointF(0, 0));
+    q.rect.translate(-shown.topLeft());
     page.items.append(q);
     one.pages.append(page);
-    QImage image(qMax(1, qRound(p.rect.width() / 25.4 * dpi)), qMax(1, qRound(p.rect.height() / 25.4 * dpi)),
+    QImage image(qMax(1, qRound(shown.width() / 25.4 * dpi)), qMax(1, qRound(shown.height() / 25.4 * dpi)),
                  QImage::Format_ARGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
@@ -182,12 +188,18 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                 [[fallthrough]];
             case ReportPrimitive::Kind::Barcode:
             case ReportPrimitive::Kind::Image: {
-                const QImage image = p.kind == ReportPrimitive::Kind::Image && p.image >= 0
-                                         ? document.images.at(p.image)
-                                         : renderPrimitive(document, p, 300);
+                const bool picture = p.kind == ReportPrimitive::Kind::Image && p.image >= 0;
+                // what is drawn is cut to the page (a rule can reach far below it)
+                const QRectF shown = picture ? p.rect : p.rect.intersected(QRectF(QPointF(0, 0), page.size));
+                if (shown.isEmpty())
+                    break;
+                const QImage image = picture ? document.images.at(p.image) : renderPrimitive(document, p, shown, 300);
                 xml.writeEmptyElement(QStringLiteral("img"));
                 xml.writeAttribute(QStringLiteral("class"), QStringLiteral("o"));
-                xml.writeAttribute(QStringLiteral("style"), box + QStringLiteral("object-fit:contain;"));
+                xml.writeAttribute(QStringLiteral("style"),
+                                   QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                                           .arg(mm(shown.x()), mm(shown.y()), mm(shown.width()), mm(shown.height())) +
+                                       QStringLiteral("object-fit:contain;"));
                 xml.writeAttribute(QStringLiteral("alt"), p.text);
                 xml.writeAttribute(QStringLiteral("src"), pngDataUrl(image));
                 break;

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace {
 
 // True when every pixel is a shade of grey: such a page is written as an 8-bit grey picture, a
@@ -38,6 +40,10 @@ QImage ReportImageExporter::render(const ReportDocument &document, int page, dou
 QImage ReportImageExporter::render(const ReportDocument &document, ReportPagePainter &pages, int page, double dpi)
 {
     const QSizeF size = document.pages.at(page).size;
+    // a page so large that its picture would pass maxPixels is drawn at a lower resolution
+    const double pixels = size.width() / 25.4 * dpi * size.height() / 25.4 * dpi;
+    if (pixels > maxPixels)
+        dpi *= std::sqrt(maxPixels / pixels);
     QImage image(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));

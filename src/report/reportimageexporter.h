@@ -11,6 +11,9 @@ class ReportPagePainter;
 class ReportImageExporter
 {
 public:
+    // Pictures of pages larger than this are made at a lower resolution (A0 at 150 dpi has 17.4 M).
+    static constexpr double maxPixels = 40e6;
+
     static QImage render(const ReportDocument &document, int page, double dpi);
     // The same with a painter kept over the pages (its fonts are made once).
     static QImage render(const ReportDocument &document, ReportPagePainter &painter, int page, double dpi);

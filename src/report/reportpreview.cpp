@@ -186,6 +186,20 @@ void ReportPreview::paintEvent(QPaintEvent *)
     for (int page = first; page < m_tops.size() && m_tops.at(page) < bottom; ++page) {
         const QRect r = pageRect(page);
         painter.fillRect(r.translated(3, 3), QColor(0, 0, 0, 80));
+        const qreal ratio = devicePixelRatioF();
+        if (double(r.width()) * r.height() * ratio * ratio > maxCachedPixels) {
+            // a huge page (a long roll at high zoom) is drawn where it shows, not kept as a picture
+            const QRect shown = r.intersected(viewport()->rect());
+            painter.fillRect(shown, Qt::white);
+            painter.save();
+            painter.setClipRect(shown);
+            painter.translate(r.topLeft());
+            const double scale = pxPerMm();
+            const QRectF mm(QPointF(shown.topLeft() - r.topLeft()) / scale, QSizeF(shown.size()) / scale);
+            ReportPagePainter(*m_doc).paint(&painter, page, scale, mm, m_search);
+            painter.restore();
+            continue;
+        }
         painter.drawPixmap(r.topLeft(), pagePixmap(page));
     }
 }

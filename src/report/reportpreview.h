@@ -45,6 +45,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // pages whose picture would have more pixels are painted directly each time
+    static constexpr double maxCachedPixels = 16e6;
+
     double pxPerMm() const;
     void relayout();
     void updateCurrent();

@@ -17,6 +17,7 @@ const QString rootName = QStringLiteral("report");
 // Lengths (mm) and font sizes beyond this are damage, not design; the writer's two-decimal form
 // also only holds numbers of this size.
 constexpr double largestNumber = 100000.0;
+constexpr double maxPaper = 5000.0; // mm
 
 QString number(double v)
 {
@@ -408,8 +409,9 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
             p.marginRight = a.number("right", 10, &ok);
             p.marginBottom = a.number("bottom", 10, &ok);
             result.extraPageAttributes = a.rest();
-            // under a millimetre is damage, and would be written back as 0
-            if (!ok || !(p.width >= 1) || !(p.height >= 1)) {
+            // under a millimetre is damage, and would be written back as 0; over five metres no
+            // printer or PDF reader takes (pictures of such a page need gigabytes)
+            if (!ok || !(p.width >= 1) || !(p.height >= 1) || p.width > maxPaper || p.height > maxPaper) {
                 *error = ok ? QStringLiteral("页面设置无效") : QStringLiteral("页面设置的%1").arg(a.bad());
                 return false;
             }

@@ -1,10 +1,13 @@
 #include "reporttestsupport.h"
 
 #include "report/reportengine.h"
+#include "report/reporthtmlexporter.h"
+#include "report/reportpreview.h"
 #include "report/reportimageexporter.h"
 #include "report/reportprinter.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,6 +32,7 @@ private slots:
     void htmlIsWellFormed();
     void rtfIsWellFormed();
     void printToFileWithCopies();
+    void hugePagesMakeBoundedPictures();
     void unwritableTargetIsReported();
 
 private:
@@ -325,6 +329,54 @@ void TestReportExport::printToFileWithCopies()
         QSKIP("pdfinfo is not installed");
     const QString info = run(QStringLiteral("pdfinfo"), {options.outputFile});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4"))), qPrintable(info));
+}
+
+// The largest page a template may have, with a rule that reaches far below it: pictures of it stay
+// within their pixel budget (a 100 m page took 1.4 GB and 14 s as PNG), the HTML draws only the part
+// of the rule on the page, and the preview paints it at 500 %.
+void TestReportExport::hugePagesMakeBoundedPictures()
+{
+    ReportTemplate t;
+    t.page.width = 1000;
+    t.page.height = 5000;
+    ReportBand band;
+    band.kind = ReportBand::Kind::PageHeader;
+    band.name = QStringLiteral("Head");
+    band.height = 10;
+    ReportObject rule;
+    rule.kind = ReportObject::Kind::Line;
+    rule.name = QStringLiteral("Slant");
+    rule.geometry = QRectF(0, 0, 500, 99999);
+    rule.lineWidth = 2;
+    band.objects.append(rule);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(engine.prepare());
+    QString error;
+    const QString png = m_dir.filePath(QStringLiteral("huge.png"));
+    QVERIFY2(engine.exportTo(ReportEngine::ExportFormat::Png, png, &error), qPrintable(error));
+    QImageReader reader(png);
+    reader.setAllocationLimit(512);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(double(image.width()) * image.height() <= ReportImageExporter::maxPixels);
+    QVERIFY(image.height() > 5 * image.width() - 10); // the page's proportions
+    const QByteArray html = ReportHtmlExporter::toHtml(engine.document());
+    QVERIFY2(html.size() < 8'000'000, QByteArray::number(html.size()).constData());
+    QVERIFY(html.contains("height:4990.00mm;object-fit"));
+    ReportPreview preview;
+    preview.resize(400, 300);
+    preview.setDocument(&engine.document());
+    preview.setZoom(5);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QImage shot = preview.viewport()->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ink += qGray(shot.pixel(x, y)) < 100;
+    QVERIFY(ink > 100);
 }
 
 void TestReportExport::unwritableTargetIsReported()

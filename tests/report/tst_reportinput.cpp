@@ -60,6 +60,8 @@ void TestReportInput::badTemplateFiles_data()
     QTest::newRow("number that is not") << QByteArray(
                                                "<report><band kind=\"pageHeader\" name=\"H\" height=\"abc\"/></report>")
                                         << QStringLiteral("不是数字");
+    QTest::newRow("page over five metres")
+        << QByteArray("<report><page height=\"99999\"/></report>") << QStringLiteral("页面设置无效");
     QTest::newRow("page under a millimetre")
         << QByteArray("<report><page width=\"0.004\"/></report>") << QStringLiteral("页面设置无效");
     QTest::newRow("number that is not finite")
