@@ -71,6 +71,3 @@ private:
     QList<Input> m_inputs;
     std::function<Input(const QString &)> m_answerer;
 };
-
-// The name tests used before the answers were scripted; the same class.
-using MessageCapture = ScriptedAnswers;
