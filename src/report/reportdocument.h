@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QHash>
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -76,6 +78,7 @@ struct ReportDocumentBand
     QString name;
     int kind = 0; // ReportBand::Kind
     QString dataSet;
+    QHash<QString, QString> fieldCaptions; // object name -> alias (or name) of the one field it shows
 };
 
 struct ReportPage
@@ -97,6 +100,7 @@ public:
     QList<ReportDocumentBand> bands;
     QStringList errors;
     bool truncated = false; // the page limit stopped the layout: rows are missing
+    QMarginsF margins;      // mm, the template's page margins (for exports with a page set-up of their own)
 
     int pageCount() const { return int(pages.size()); }
     int fontIndex(const ReportFontSpec &spec);

@@ -1292,10 +1292,23 @@ ReportDocument ReportLayouter::run()
         pass(doc);
     }
     doc.truncated = m_truncated;
+    doc.margins = QMarginsF(m_template.page.marginLeft, m_template.page.marginTop, m_template.page.marginRight,
+                            m_template.page.marginBottom);
     doc.fonts = m_fonts;
     doc.images = m_images;
-    for (const auto &band : m_template.bands)
-        doc.bands.append({band.name, int(band.kind), band.dataSet});
+    for (const BandPlan &plan : std::as_const(m_bands)) {
+        ReportDocumentBand b{plan.band->name, int(plan.band->kind), plan.band->dataSet, {}};
+        for (const ObjectPlan &op : plan.objects) {
+            if (!op.single || op.parts.first().id < 0)
+                continue;
+            const auto &e = m_script.expression(op.parts.first().id);
+            if (!e.valid || !e.direct || e.inputs.first().type != ReportScript::Slot::Field)
+                continue;
+            const auto &field = m_ctx.dataSets.at(e.inputs.first().dataSet)->fields().at(e.inputs.first().field);
+            b.fieldCaptions.insert(op.object->name, field.alias.isEmpty() ? field.name : field.alias);
+        }
+        doc.bands.append(b);
+    }
     doc.errors = m_errors + m_script.errors();
     doc.errors.removeDuplicates();
     return doc;

@@ -29,6 +29,8 @@ private slots:
     void pngPagesShowTheText();
     void xlsxLayoutKeepsNumbers();
     void xlsxDataModeHasOneRowPerRecord();
+    void xlsxNumbersAndPageAreTheTemplates_data();
+    void xlsxNumbersAndPageAreTheTemplates();
     void htmlIsWellFormed();
     void rtfIsWellFormed();
     void printToFileWithCopies();
@@ -249,6 +251,61 @@ void TestReportExport::xlsxDataModeHasOneRowPerRecord()
     QCOMPARE(sheet.count(QStringLiteral("<row ")), 1 + 6); // caption row + six records
     QVERIFY(sheet.contains(QStringLiteral("<v>100</v>")));
     QVERIFY(!sheet.contains(QStringLiteral("<mergeCell ")));
+}
+
+void TestReportExport::xlsxNumbersAndPageAreTheTemplates_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("paper"); // what <pageSetup> must say of the paper
+    QTest::newRow("241 x 140 note") << 241.0 << 140.0
+                                    << QStringLiteral(
+                                           "paperWidth=\"140mm\" paperHeight=\"241mm\".*orientation=\"landscape\"");
+    QTest::newRow("A4 upright") << 210.0 << 297.0 << QStringLiteral("paperSize=\"9\".*orientation=\"portrait\"");
+    QTest::newRow("A5 across") << 210.0 << 148.0 << QStringLiteral("paperSize=\"11\".*orientation=\"landscape\"");
+}
+
+// Amounts are written as the decimal the double stands for (libxlsxwriter alone wrote 746.07 as
+// 746.0700000000001), the sheet prints on the template's paper, turned and with its margins, and the
+// data kind takes its captions from the columns, not from a group header across them.
+void TestReportExport::xlsxNumbersAndPageAreTheTemplates()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(QString, paper);
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("layout"), &error), qPrintable(error));
+    ReportPageSettings &page = engine.reportTemplate().page;
+    page.width = width;
+    page.height = height;
+    page.marginLeft = 12.7; // half an inch
+    QVERIFY(engine.prepare());
+    const QString xlsx = m_dir.filePath(QStringLiteral("exact.xlsx"));
+    QVERIFY2(engine.exportTo(ReportEngine::ExportFormat::Xlsx, xlsx, &error), qPrintable(error));
+    const QString sheet = QString::fromUtf8(zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    for (const char *amount : {"999999999999.99", "123456789012.34", "746.07", "1.005", "0.1"})
+        QVERIFY2(sheet.contains(QStringLiteral("<v>%1</v>").arg(QLatin1String(amount))), amount);
+    QVERIFY2(!sheet.contains(QRegularExpression(QStringLiteral("<v>-?[0-9.]{17,}</v>"))), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QRegularExpression(QStringLiteral("<pageSetup [^>]*") + paper)), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("<pageMargins left=\"0.5\" right=\"0.393700787")), qPrintable(sheet));
+    // the rest of the workbook came through the rewrite intact
+    QVERIFY(zipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")).contains("不锈钢内六角圆柱头螺钉"));
+    QProcess test;
+    test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), xlsx});
+    QVERIFY(test.waitForFinished(60000));
+    QCOMPARE(test.exitCode(), 0);
+
+    const QString data = m_dir.filePath(QStringLiteral("exact-data.xlsx"));
+    QVERIFY2(engine.exportTo(ReportEngine::ExportFormat::XlsxData, data, &error), qPrintable(error));
+    const QString strings = QString::fromUtf8(zipEntry(data, QStringLiteral("xl/sharedStrings.xml")));
+    const QString dataSheet = QString::fromUtf8(zipEntry(data, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QVERIFY(dataSheet.contains(QStringLiteral("<v>999999999999.99</v>")));
+    for (const char *caption : {"品名", "规格", "金额"})
+        QVERIFY2(strings.contains(QStringLiteral("<t>%1</t>").arg(QString::fromUtf8(caption))), caption);
+    QVERIFY(!strings.contains(QStringLiteral("共6笔")));
 }
 
 void TestReportExport::htmlIsWellFormed()
