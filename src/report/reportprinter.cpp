@@ -33,13 +33,18 @@ bool ReportPrinter::print(const ReportDocument &document, const ReportPrintOptio
         }
     }
     const QSizeF first = document.pages.first().size;
-    printer.setFullPage(true);
     // The orientation turns the paper, so the paper is named upright: a wide page that matches no
-    // standard size would otherwise be turned a second time and cut off at its height.
+    // standard size would otherwise be turned a second time and cut off at its height. A custom size
+    // goes to CUPS as a custom medium.
     const QSizeF upright(qMin(first.width(), first.height()), qMax(first.width(), first.height()));
-    printer.setPageSize(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-    printer.setPageOrientation(first.width() > first.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const QPageLayout layout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                             first.width() > first.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    auto setUpPage = [&printer, &layout] {
+        printer.setFullPage(true);
+        printer.setPageLayout(layout);
+    };
+    setUpPage();
     printer.setCopyCount(qMax(1, options.copies));
     printer.setFromTo(1, document.pageCount());
     int from = 0, to = document.pageCount() - 1;
@@ -48,6 +53,10 @@ bool ReportPrinter::print(const ReportDocument &document, const ReportPrintOptio
         dialog.setMinMax(1, document.pageCount());
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        // The dialog offers only the printer's list of papers and puts its first one (Letter) in
+        // place of a size it does not list, even A5: the pages are laid out for the template's paper,
+        // so that is what is printed on.
+        setUpPage();
         if (printer.printRange() == QPrinter::PageRange) {
             from = qMax(0, printer.fromPage() - 1);
             to = qMin(document.pageCount() - 1, printer.toPage() - 1);
@@ -65,7 +74,9 @@ bool ReportPrinter::print(const ReportDocument &document, const ReportPrintOptio
     // Devices that cannot collate copies themselves get the pages repeated.
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     ReportPagePainter pages(document);
-    pages.setPdfFonts(!options.outputFile.isEmpty());
+    // Qt prints through PDF (to a file, or to CUPS): the same fonts as the PDF export keep the text
+    // that is copied out of it the text that was drawn (not radicals for 金, 日, 页 …)
+    pages.setPdfFonts(true);
     bool firstPage = true;
     const double pxPerMm = printer.resolution() / 25.4;
     for (int c = 0; c < copies; ++c) {

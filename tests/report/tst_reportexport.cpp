@@ -6,7 +6,10 @@
 #include "report/reportimageexporter.h"
 #include "report/reportprinter.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,10 +37,13 @@ private slots:
     void htmlIsWellFormed();
     void rtfIsWellFormed();
     void printToFileWithCopies();
+    void printDialogKeepsThePaper_data();
+    void printDialogKeepsThePaper();
     void hugePagesMakeBoundedPictures();
     void unwritableTargetIsReported();
 
 private:
+    static void acceptPrintDialog();
     QByteArray zipEntry(const QString &zip, const QString &entry);
     QString pdfText(const QString &writer);
     QHash<QString, QString> m_pdfTexts;
@@ -109,6 +115,9 @@ QString TestReportExport::pdfText(const QString &writer)
     } else {
         ReportPrintOptions options;
         options.outputFile = pdf;
+        options.showDialog = writer == QLatin1String("dialog");
+        if (options.showDialog)
+            acceptPrintDialog();
         written = ReportPrinter::print(m_twoPages.document(), options, &error);
     }
     if (!written)
@@ -130,7 +139,7 @@ void TestReportExport::pdfTextCopiesAsDrawn_data()
                                QStringLiteral("单价"),           QStringLiteral("1,149.50"),
                                QStringLiteral("第1页 共2页"),    QStringLiteral("第2页 共2页"),
                                QStringLiteral("2024年1月5日"),   QStringLiteral("经手人：李四")};
-    for (const QString &writer : {QStringLiteral("export"), QStringLiteral("print")}) {
+    for (const QString &writer : {QStringLiteral("export"), QStringLiteral("print"), QStringLiteral("dialog")}) {
         for (const QString &text : texts)
             QTest::addRow("%s %s", qPrintable(writer), qPrintable(text)) << writer << text;
     }
@@ -151,6 +160,7 @@ void TestReportExport::pdfTextHasNoRadicals_data()
     QTest::addColumn<QString>("writer");
     QTest::newRow("export") << QStringLiteral("export");
     QTest::newRow("print") << QStringLiteral("print");
+    QTest::newRow("print dialog") << QStringLiteral("dialog");
 }
 
 void TestReportExport::pdfTextHasNoRadicals()
@@ -391,6 +401,56 @@ void TestReportExport::printToFileWithCopies()
 // The largest page a template may have, with a rule that reaches far below it: pictures of it stay
 // within their pixel budget (a 100 m page took 1.4 GB and 14 s as PNG), the HTML draws only the part
 // of the rule on the page, and the preview paints it at 500 %.
+// Presses 打印 in the print dialog as soon as it is open.
+void TestReportExport::acceptPrintDialog()
+{
+    auto *poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            dialog->accept();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
+void TestReportExport::printDialogKeepsThePaper_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::newRow("241 x 140 note") << 241.0 << 140.0;
+    QTest::newRow("A5 upright") << 148.0 << 210.0;
+    QTest::newRow("A4 across") << 297.0 << 210.0;
+}
+
+// Printing through the dialog prints on the template's paper, a custom size too (it came out on
+// Letter), as printing without the dialog does.
+void TestReportExport::printDialogKeepsThePaper()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    engine.reportTemplate().page.width = width;
+    engine.reportTemplate().page.height = height;
+    QVERIFY(engine.prepare());
+    ReportPrintOptions options;
+    options.showDialog = true;
+    options.outputFile = m_dir.filePath(QStringLiteral("dialog.pdf"));
+    acceptPrintDialog();
+    QVERIFY2(ReportPrinter::print(engine.document(), options, &error), qPrintable(error));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString info = run(QStringLiteral("pdfinfo"), {options.outputFile});
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    QVERIFY2(size.hasMatch(), qPrintable(info));
+    // the printer keeps sizes in whole points
+    QVERIFY2(qAbs(size.captured(1).toDouble() - width * 72 / 25.4) < 1, qPrintable(info));
+    QVERIFY2(qAbs(size.captured(2).toDouble() - height * 72 / 25.4) < 1, qPrintable(info));
+}
+
 void TestReportExport::hugePagesMakeBoundedPictures()
 {
     ReportTemplate t;
