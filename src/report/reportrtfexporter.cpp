@@ -1,6 +1,7 @@
 #include "reportrtfexporter.h"
 
 #include "reportdocument.h"
+#include "reportobject.h"
 #include "reportpagepainter.h"
 
 #include <QBuffer>
@@ -49,11 +50,15 @@ QByteArray pngHex(const QImage &image)
 QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
 {
     QByteArray out;
-    out += "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\n{\\fonttbl";
+    // Chinese (PRC) for the document and its East Asian text; every font named with the GB2312
+    // character set. A reader takes the face of Chinese characters from the run's East Asian font
+    // (\dbch\af), not from \f: without it a reader takes its default one (LibreOffice a Japanese face).
+    out += "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang2052\\deflangfe2052\\uc1\n{\\fonttbl";
     for (int i = 0; i < document.fonts.size(); ++i)
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134 " + escape(document.fonts.at(i).family) + ";}";
+        out +=
+            "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134\\fprq2 " + escape(document.fonts.at(i).family) + ";}";
     if (document.fonts.isEmpty())
-        out += "{\\f0\\fnil\\fcharset134 Noto Sans CJK SC;}";
+        out += "{\\f0\\fnil\\fcharset134\\fprq2 " + escape(ReportObject::defaultFontFamily()) + ";}";
     out += "}\n";
     QList<QColor> colors;
     auto colorIndex = [&colors](const QColor &c) {
@@ -99,7 +104,9 @@ QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
                 if (p.background.isValid())
                     body += "\\cbpat" + QByteArray::number(colorIndex(p.background));
                 body += p.alignment & Qt::AlignRight ? "\\qr" : p.alignment & Qt::AlignHCenter ? "\\qc" : "\\ql";
-                body += "\\f" + QByteArray::number(qMax(0, p.font)) + "\\fs" + QByteArray::number(qRound(f.size * 2));
+                const QByteArray font = QByteArray::number(qMax(0, p.font));
+                body += "\\loch\\f" + font + "\\hich\\af" + font + "\\dbch\\af" + font + "\\lang2052\\langfe2052\\fs" +
+                        QByteArray::number(qRound(f.size * 2));
                 if (f.bold)
                     body += "\\b";
                 if (f.italic)

@@ -382,6 +382,29 @@ void TestReportExport::rtfIsWellFormed()
     QCOMPARE(bytes.count("\\page"), 1);
     // 送 is U+9001, written as a signed 16-bit number
     QVERIFY(bytes.contains("\\u-28671?"));
+    // the fonts are named, with the Chinese character set, and every text run sets its East Asian
+    // font to the same one (a reader takes Chinese characters' face from it)
+    QVERIFY(bytes.contains("\\deflangfe2052"));
+    QVERIFY2(bytes.contains("{\\f0\\fnil\\fcharset134\\fprq2 Noto Sans CJK SC;}"), bytes.left(300).constData());
+    int runs = 0;
+    const QString text = QString::fromLatin1(bytes);
+    for (auto it = QRegularExpression(
+                       QStringLiteral(
+                           "\\\\pard\\\\plain[^ "
+                           "]*?\\\\loch\\\\f(\\d+)\\\\hich\\\\af(\\d+)\\\\dbch\\\\af(\\d+)\\\\lang2052\\\\langfe2052"))
+                       .globalMatch(text);
+         it.hasNext();) {
+        const auto m = it.next();
+        QCOMPARE(m.captured(2), m.captured(1));
+        QCOMPARE(m.captured(3), m.captured(1));
+        ++runs;
+    }
+    int texts = 0;
+    for (const auto &page : m_twoPages.document().pages) {
+        for (const auto &p : page.items)
+            texts += p.kind == ReportPrimitive::Kind::Text;
+    }
+    QCOMPARE(runs, texts);
     QVERIFY(bytes.contains("\\paperw10205"));
 }
 
