@@ -67,22 +67,46 @@ void ReportEngine::registerFunction(const QString &name, const ReportScriptBridg
         if (m_functionInfo.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
             m_functionInfo[i] = {name, description, category};
             m_functionBodies[i] = function;
+            m_functionScripts[i].clear();
             m_script.reset();
             return;
         }
     }
     m_functionInfo.append({name, description, category});
     m_functionBodies.append(function);
+    m_functionScripts.append(QString());
     if (m_script)
         m_script->registerFunction(name, function);
+}
+
+bool ReportEngine::registerScriptFunction(const QString &name, const QString &source, QString *error,
+                                          const QString &description, const QString &category)
+{
+    {
+        ReportScript check; // refused here, not at the next preparation
+        if (!check.registerScriptFunction(name, source, error))
+            return false;
+    }
+    registerFunction(name, ReportScriptBridge::Function(), description, category);
+    for (int i = 0; i < m_functionInfo.size(); ++i) {
+        if (m_functionInfo.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            m_functionScripts[i] = source;
+    }
+    m_script.reset(); // made again with the function at the next preparation
+    return true;
 }
 
 bool ReportEngine::prepare()
 {
     if (!m_script) {
         m_script = std::make_unique<ReportScript>();
-        for (int i = 0; i < m_functionInfo.size(); ++i)
-            m_script->registerFunction(m_functionInfo.at(i).name, m_functionBodies.at(i));
+        for (int i = 0; i < m_functionInfo.size(); ++i) {
+            QString error;
+            if (m_functionScripts.at(i).isEmpty())
+                m_script->registerFunction(m_functionInfo.at(i).name, m_functionBodies.at(i));
+            else
+                m_script->registerScriptFunction(m_functionInfo.at(i).name, m_functionScripts.at(i), &error);
+        }
     }
     m_script->setTimeLimit(m_scriptTimeLimitMs);
     QList<const ReportDataSet *> sets;

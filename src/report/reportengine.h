@@ -53,6 +53,11 @@ public:
 
     void registerFunction(const QString &name, const ReportScriptBridge::Function &function,
                           const QString &description = QString(), const QString &category = QString());
+    // A function written in script, "function (amount) { return … }", for trying templates by hand
+    // (sendora-report --function); it runs under the templates' time and memory limits. False with a
+    // message when the text is not a function.
+    bool registerScriptFunction(const QString &name, const QString &source, QString *error,
+                                const QString &description = QString(), const QString &category = QString());
     const QList<FunctionInfo> &functions() const { return m_functionInfo; }
 
     // Lays the template out over the data. False when something went wrong; the document is still
@@ -76,6 +81,7 @@ private:
     QList<ReportDataSet> m_dataSets;
     QList<FunctionInfo> m_functionInfo;
     QList<ReportScriptBridge::Function> m_functionBodies;
+    QList<QString> m_functionScripts; // source of a function written in script, else empty
     ReportDocument m_document;
     std::unique_ptr<ReportScript> m_script;
     int m_scriptTimeLimitMs = 2000;

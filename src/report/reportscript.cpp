@@ -319,6 +319,32 @@ void ReportScript::registerFunction(const QString &name, const ReportScriptBridg
                           .arg(index));
 }
 
+bool ReportScript::registerScriptFunction(const QString &name, const QString &source, QString *error)
+{
+    // parsed on its own like a template's expression; making the function value runs nothing else
+    m_watchdog->arm();
+    const QJSValue maker = m_functionConstructor.callAsConstructor(
+        {QJSValue(QStringLiteral("return (") + source + QStringLiteral("\n);"))});
+    const QJSValue function = maker.isCallable() ? maker.call() : maker;
+    m_watchdog->disarm();
+    m_watchdog->stop();
+    if (function.isError() || !function.isCallable()) {
+        *error = function.isError() ? function.toString() : QStringLiteral("不是函数");
+        return false;
+    }
+    int wrapper = -1;
+    for (int i = 0; i < m_functionNames.size(); ++i) {
+        if (m_functionNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            wrapper = i;
+    }
+    if (wrapper < 0) {
+        wrapper = int(m_functionNames.size());
+        m_functionNames.append(name);
+    }
+    m_engine.globalObject().setProperty(QStringLiteral("__h%1").arg(wrapper), function);
+    return true;
+}
+
 void ReportScript::clearExpressions()
 {
     m_expressions.clear();

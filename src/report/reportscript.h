@@ -80,6 +80,9 @@ public:
     int dataSetIndex(const QString &name) const;
     // Registers a host function; templates call it by name, letter case ignored.
     void registerFunction(const QString &name, const ReportScriptBridge::Function &function);
+    // Registers a function written in script ("function (amount) { return … }"), run in this engine
+    // under the same time and memory limits as templates. False with a message when it is none.
+    bool registerScriptFunction(const QString &name, const QString &source, QString *error);
     QStringList functionNames() const { return m_functionNames; }
 
     int compile(const QString &source, const QString &owner);

@@ -34,6 +34,7 @@ private slots:
     void hugeValuesPrintAMarker_data();
     void hugeValuesPrintAMarker();
     void functionsMatchWithoutLetterCase();
+    void scriptStandInsForHostFunctions();
     void fieldsByAliasOrName();
     void formats_data();
     void formats();
@@ -421,6 +422,48 @@ void TestReportInput::functionsMatchWithoutLetterCase()
     for (const auto &p : engine.document().pages.first().items)
         found += p.text == QLatin1String("SH20240105001X");
     QCOMPARE(found, 3);
+}
+
+// Functions written in script stand in for the host's when a template is tried by hand
+// (sendora-report --function NAME=@file.js): called by any letter case, under the templates' limits.
+void TestReportInput::scriptStandInsForHostFunctions()
+{
+    ReportEngine engine;
+    QString error;
+    QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
+    engine.setScriptTimeLimit(200);
+    QVERIFY2(engine.registerScriptFunction(QStringLiteral("fRate"), QStringLiteral("function (a, b) { return a * b; }"),
+                                           &error),
+             qPrintable(error));
+    QVERIFY(
+        engine.registerScriptFunction(QStringLiteral("fSpin"), QStringLiteral("function () { for (;;) {} }"), &error));
+    for (const QString &source :
+         {QStringLiteral("42"), QStringLiteral("function ( {"), QStringLiteral("1); leak = 1; (function () {}")}) {
+        error.clear();
+        QVERIFY2(!engine.registerScriptFunction(QStringLiteral("fBad"), source, &error), qPrintable(source));
+        QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(engine.functions().size(), 3); // the test's own function and the two above
+    ReportObject call;
+    call.name = QStringLiteral("Rate");
+    call.geometry = QRectF(0, 0, 50, 6);
+    call.text = QStringLiteral("[FRATE(3, 0.5)]");
+    engine.reportTemplate().bands[1].objects.append(call);
+    ReportObject spin = call;
+    spin.name = QStringLiteral("Spin");
+    spin.text = QStringLiteral("[fspin()]");
+    engine.reportTemplate().bands[1].objects.append(spin);
+    QVERIFY(!engine.prepare());
+    QStringList rate, spun;
+    for (const auto &p : engine.document().pages.first().items) {
+        if (p.objectName == QLatin1String("Rate"))
+            rate.append(p.text);
+        if (p.objectName == QLatin1String("Spin"))
+            spun.append(p.text);
+    }
+    QCOMPARE(rate, QStringList{QStringLiteral("1.5")});
+    QCOMPARE(spun.size(), 1);
+    QVERIFY2(spun.first().contains(QStringLiteral("已中止")), qPrintable(spun.first()));
 }
 
 void TestReportInput::fieldsByAliasOrName()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -63,7 +64,12 @@ int main(int argc, char *argv[])
                                   QStringLiteral("save a picture of the preview or designer window and quit"),
                                   QStringLiteral("png"));
     QCommandLineOption dump(QStringLiteral("dump"), QStringLiteral("print the prepared pages as text"));
-    parser.addOptions({data, exportOption, design, preview, screenshot, dump});
+    QCommandLineOption function(
+        QStringList{QStringLiteral("f"), QStringLiteral("function")},
+        QStringLiteral("stand-in for a host function: NAME=VALUE returns VALUE (a number when it reads as "
+                       "one), NAME=@FILE runs the script function in FILE (\"function (a, b) { return … }\")"),
+        QStringLiteral("name=value"));
+    parser.addOptions({data, exportOption, design, preview, screenshot, dump, function});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -88,6 +94,36 @@ int main(int argc, char *argv[])
             for (const auto &ds : std::as_const(sets))
                 engine.setDataSet(ds);
         }
+    }
+
+    for (const QString &spec : parser.values(function)) {
+        const int equals = int(spec.indexOf(QLatin1Char('=')));
+        const QString name = spec.left(equals).trimmed();
+        if (equals <= 0 || name.isEmpty()) {
+            err << "--function needs NAME=VALUE or NAME=@FILE: " << spec << Qt::endl;
+            return 2;
+        }
+        const QString value = spec.mid(equals + 1);
+        if (value.startsWith(QLatin1Char('@'))) {
+            QFile file(value.mid(1));
+            if (!file.open(QIODevice::ReadOnly)) {
+                err << "cannot read " << file.fileName() << ": " << file.errorString() << Qt::endl;
+                return 1;
+            }
+            if (!engine.registerScriptFunction(name, QString::fromUtf8(file.readAll()), &error,
+                                               QStringLiteral("stand-in from %1").arg(file.fileName()),
+                                               QStringLiteral("sendora-report"))) {
+                err << name << ": " << error << Qt::endl;
+                return 1;
+            }
+            continue;
+        }
+        bool number = false;
+        const double asNumber = value.toDouble(&number);
+        const QVariant result = number ? QVariant(asNumber) : QVariant(value);
+        engine.registerFunction(
+            name, [result](const QVariantList &) { return result; }, QStringLiteral("stand-in: %1").arg(value),
+            QStringLiteral("sendora-report"));
     }
 
     if (parser.isSet(design)) {
