@@ -105,6 +105,21 @@ QRect ReportPreview::pageRect(int page) const
     return QRect(x, m_tops.at(page) - verticalScrollBar()->value(), w, qRound(size.height() * scale));
 }
 
+void ReportPreview::showArea(int page, const QRectF &mm)
+{
+    // the hit in the middle of the view when it is away from the page's top-left corner (high zoom)
+    const double scale = pxPerMm();
+    const QRect r = pageRect(page);
+    const QPoint centre = (QPointF(r.topLeft()) + mm.center() * scale).toPoint();
+    const QRect view = viewport()->rect();
+    const QRect hit = QRectF(QPointF(r.topLeft()) + mm.topLeft() * scale, mm.size() * scale).toRect();
+    if (!view.contains(hit)) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + centre.y() - view.height() / 2);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + centre.x() - view.width() / 2);
+    }
+    updateCurrent();
+}
+
 void ReportPreview::setCurrentPage(int page)
 {
     if (!m_doc || m_tops.isEmpty())
@@ -145,6 +160,7 @@ bool ReportPreview::find(const QString &text, bool forward)
                 m_searchPage = page;
                 m_cache.clear();
                 setCurrentPage(page);
+                showArea(page, p.rect);
                 viewport()->update();
                 return true;
             }

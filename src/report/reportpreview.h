@@ -44,6 +44,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // Scrolls so that the area (mm on the page) is in view.
+    void showArea(int page, const QRectF &mm);
+
 private:
     // pages whose picture would have more pixels are painted directly each time
     static constexpr double maxCachedPixels = 16e6;

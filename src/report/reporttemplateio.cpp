@@ -3,6 +3,7 @@
 #include "reporttemplate.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -109,6 +110,56 @@ unsigned char frameFromText(const QString &s)
 QString boolText(bool b)
 {
     return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The XML reader's message in Chinese: the common ones translated, tokens kept; anything else
+// keeps Qt's English text after a Chinese summary.
+QString xmlError(const QXmlStreamReader &xml)
+{
+    const QString text = xml.errorString();
+    struct Pattern
+    {
+        const char *english;
+        const char *chinese;
+    };
+    static const Pattern patterns[] = {
+        {R"(^Opening and ending tag mismatch\.?$)", "开始标签与结束标签不配对"},
+        {R"(^Encountered incorrectly encoded content\.?$)", "含有编码错误的内容（文件应为 UTF-8）"},
+        {R"(^Premature end of document\.?$)", "文件在中途结束"},
+        {R"(^Start tag expected\.?$)", "这里应是开始标签"},
+        {R"(^Extra content at end of document\.?$)", "文档结尾后还有多余内容"},
+        {R"(^Invalid XML character\.?$)", "含有 XML 不允许的字符"},
+        {R"(^Invalid XML name\.?$)", "名称无效"},
+        {R"(^Invalid entity value\.?$)", "实体值无效"},
+        {R"(^Invalid character reference\.?$)", "字符引用无效"},
+        {R"(^Invalid attribute value\.?$)", "属性值无效"},
+        {R"(^Invalid document\.?$)", "文档无效"},
+        {R"(^Sequence ']]>' not allowed in content\.?$)", "内容中不能出现“]]>”"},
+        {R"(^Unexpected '(.*)'\.?$)", "这里不应出现“%1”"},
+        {R"(^Expected (.*), but got '(.*)'\.?$)", "这里应是 %1，却是“%2”"},
+        {R"(^Attribute '(.*)' redefined\.?$)", "属性“%1”重复"},
+        {R"(^Entity '(.*)' not declared\.?$)", "实体“%1”未声明"},
+        {R"(^Reference to undeclared entity '(.*)'\.?$)", "引用了未声明的实体“%1”"},
+        {R"(^Namespace prefix '(.*)' not declared$)", "名称空间前缀“%1”未声明"},
+        {R"(^Recursive entity detected\.?$)", "实体递归引用"},
+        {R"(^Unsupported XML version\.?$)", "不支持的 XML 版本"},
+        {R"(^Invalid XML version string\.?$)", "XML 版本号无效"},
+        {R"(^(.*) is an invalid encoding name\.?$)", "编码名称“%1”无效"},
+        {R"(^Encoding (.*) is unsupported$)", "不支持编码 %1"},
+    };
+    if (xml.error() == QXmlStreamReader::CustomError)
+        return text; // raised by this reader, already Chinese
+    for (const Pattern &p : patterns) {
+        const QRegularExpression re(QString::fromLatin1(p.english));
+        const auto m = re.match(text);
+        if (!m.hasMatch())
+            continue;
+        QString out = QString::fromUtf8(p.chinese);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            out = out.arg(m.captured(i));
+        return out;
+    }
+    return QStringLiteral("XML 格式错误（%1）").arg(text);
 }
 
 // Attribute access that remembers which attributes were understood, so the rest can be kept.
@@ -376,10 +427,9 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
     }
     QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement()) {
-        *error =
-            xml.hasError()
-                ? QStringLiteral("模板文件不是有效的 XML（第 %1 行）：%2").arg(xml.lineNumber()).arg(xml.errorString())
-                : QStringLiteral("模板文件是空的");
+        *error = xml.hasError()
+                     ? QStringLiteral("模板文件不是有效的 XML（第 %1 行）：%2").arg(xml.lineNumber()).arg(xmlError(xml))
+                     : QStringLiteral("模板文件是空的");
         return false;
     }
     if (xml.name() != rootName) {
@@ -429,7 +479,7 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
         *error = QStringLiteral("模板文件损坏（第 %1 行，第 %2 列）：%3")
                      .arg(xml.lineNumber())
                      .arg(xml.columnNumber())
-                     .arg(xml.errorString());
+                     .arg(xmlError(xml));
         return false;
     }
     *report = result;

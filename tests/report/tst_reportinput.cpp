@@ -52,6 +52,14 @@ void TestReportInput::badTemplateFiles_data()
     }
     QTest::newRow("truncated") << good.left(good.size() / 2) << QStringLiteral("模板文件损坏");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("模板文件是空的");
+    // the XML reader's own messages come in Chinese
+    QTest::newRow("tags out of order") << QByteArray("<report><band kind=\"pageHeader\" name=\"H\"></report>")
+                                       << QStringLiteral("第 1 行，第 50 列）：开始标签与结束标签不配对");
+    QTest::newRow("cut in the middle") << good.left(good.indexOf("<band")) << QStringLiteral("文件在中途结束");
+    QTest::newRow("not UTF-8") << QByteArray("<report title=\"\xcb\xcd\xbb\xf5\"/>")
+                               << QStringLiteral("含有编码错误的内容");
+    QTest::newRow("attribute twice") << QByteArray("<report title=\"a\" title=\"b\"/>")
+                                     << QStringLiteral("属性“title”重复");
     QTest::newRow("foreign xml") << QByteArray("<?xml version=\"1.0\"?><svg><rect/></svg>")
                                  << QStringLiteral("这不是报表模板文件");
     QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x01garbage", 15) << QStringLiteral("不是有效的 XML");

@@ -21,6 +21,7 @@ private slots:
     void fitWidthFillsTheView();
     void navigationAndKeys();
     void searchMovesToTheHit();
+    void searchAtHighZoomShowsTheHit();
     void paintsThePage();
 
 private:
@@ -115,6 +116,28 @@ void TestReportPreview::searchMovesToTheHit()
                 hitPage = p;
     QCOMPARE(preview->currentPage(), hitPage);
     QVERIFY(!preview->find(QStringLiteral("不存在的文字")));
+}
+
+// At 500 % a page is larger than the view: the search scrolls the hit itself into view, not only the
+// top of its page.
+void TestReportPreview::searchAtHighZoomShowsTheHit()
+{
+    ReportPreview *preview = m_viewer->preview();
+    preview->setZoom(5.0);
+    QVERIFY(preview->find(QStringLiteral("第38页")));
+    QCOMPARE(preview->currentPage(), 37);
+    QRectF hit;
+    for (const auto &item : m_engine.document().pages.at(37).items)
+        if (m_engine.document().displayText(item).startsWith(QStringLiteral("第38页")))
+            hit = item.rect;
+    QVERIFY(!hit.isNull());
+    const double s = preview->logicalDpiX() / 25.4 * preview->zoom();
+    const QRect page = preview->pageRect(37);
+    QVERIFY(page.height() > preview->viewport()->height()); // the footer is away from the page's top
+    const QRect shown = QRectF(QPointF(page.topLeft()) + hit.topLeft() * s, hit.size() * s).toRect();
+    QVERIFY2(preview->viewport()->rect().contains(shown.center()),
+             qPrintable(QStringLiteral("%1,%2 not in the view").arg(shown.center().x()).arg(shown.center().y())));
+    preview->setZoom(1.0);
 }
 
 void TestReportPreview::paintsThePage()
