@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
@@ -22,32 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TFileDialogHook g_fileDialogHook;
 std::function<QDate()> g_dateHook;
 
 const QString BackupFilter = u"备份文件(.VoBak) (*.VoBak)"_s;
-
-QString askFile(QWidget *parent, const TFileDialogRequest &request)
-{
-    if (g_fileDialogHook)
-        return g_fileDialogHook(parent, request);
-    QFileDialog dialog(parent, request.Title, QString(), request.Filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (request.Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(u"VoBak"_s);
-        // The dialog asks nothing itself: replacing an existing file has its own question.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.selectFile(request.ProposedName);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
 
 QDate today()
 {
@@ -130,11 +106,6 @@ bool hasPermission(int qx)
 
 } // namespace
 
-void SetFileDialogHook(TFileDialogHook hook)
-{
-    g_fileDialogHook = std::move(hook);
-}
-
 void SetBackupDateHook(std::function<QDate()> hook)
 {
     g_dateHook = std::move(hook);
@@ -149,7 +120,8 @@ void Ztbf(QWidget *parent)
     request.Title = u"请输入备份文件名及备份位置"_s;
     request.Filter = BackupFilter;
     request.ProposedName = ZtbfMoRenWenJianMing(CurZtInfo.DirName, today());
-    const QString chosen = askFile(parent, request);
+    request.DefaultSuffix = u"VoBak"_s;
+    const QString chosen = AskFileName(parent, request);
     if (chosen.isEmpty())
         return;
     const QString file = ZtbfKuoZhanMing(QFileInfo(chosen).absoluteFilePath());
@@ -191,7 +163,7 @@ bool ZtHf(QWidget *parent)
     TFileDialogRequest request;
     request.Title = u"请选择备份文件"_s;
     request.Filter = BackupFilter;
-    const QString chosen = askFile(parent, request);
+    const QString chosen = AskFileName(parent, request);
     if (chosen.isEmpty())
         return reopen();
     const QString file = QFileInfo(chosen).absoluteFilePath();

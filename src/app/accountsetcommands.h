@@ -3,6 +3,8 @@
 // The account-set commands of the main menu ("系统维护"): backup, restore and clearing all data of the
 // current account set. Each asks its own questions and shows its own messages.
 
+#include "frame/filedialogs.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -16,16 +18,5 @@ bool ZtHf(QWidget *parent);
 // 清除所有数据. True when done: the main window then closes without asking.
 bool QingChuSuoYouSuJu(QWidget *parent);
 
-// The file a save or open dialog would give: empty text means cancelled. Tests replace the dialogs
-// through these hooks; by default a non-native QFileDialog is shown.
-struct TFileDialogRequest
-{
-    bool Save = false;
-    QString Title;
-    QString Filter;
-    QString ProposedName; // save only
-};
-using TFileDialogHook = std::function<QString(QWidget *parent, const TFileDialogRequest &request)>;
-void SetFileDialogHook(TFileDialogHook hook);
 // Today's date for the proposed backup name; replaced in tests.
 void SetBackupDateHook(std::function<QDate()> hook);

@@ -1,16 +1,23 @@
+#include "app/signalshutdown.h"
 #include "app/tfrmzucuangkou.h"
+#include "common/stopsignals.h"
 #include "common/utils.h"
 #include "gateway/apphome.h"
 #include "gateway/tdm1.h"
+#include "widgets/qttranslations.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char *argv[])
 {
+    // Before any thread exists, so that the engine's threads inherit the mask too.
+    BlockStopSignals();
     PinLocalTimeZone();
     QApplication app(argc, argv);
+    EndOnStopSignals();
     QApplication::setApplicationName(QStringLiteral("Sendora"));
+    InstallQtTranslations();
 
     // The home is resolved here and made (when missing) by the start-up, once the window is on screen.
     TFrmZuCuangKou main(resolveAppHome(QApplication::arguments()));

@@ -8,6 +8,7 @@
 #include "app/tfrmxitonsezhi.h"
 #include "app/tfrmzucuangkou.h"
 #include "gateway/permissions.h"
+#include "gateway/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -135,7 +136,15 @@ TWindowFactory graphicMenuWindow()
     return {};
 }
 
-QString notAvailableText(const QString &caption)
+QString notAvailableText(const TMenuEntry &entry)
 {
-    return u"“"_s + caption + u"”功能尚未提供，将在以后的版本中加入。"_s;
+    // The whole path, so that items of the same caption in different menus say which one it was.
+    return u"“"_s + entry.path.join(u"→"_s) + u"”功能尚未提供，将在以后的版本中加入。"_s;
+}
+
+QString permissionRefusedText(const TMenuEntry &entry)
+{
+    if (entry.kind == TMenuEntry::TabWindow)
+        return u"该操作需要“"_s + QxName(entry.qx) + u"”权限"_s;
+    return u"此操作需要：“"_s + QxName(entry.qx) + u"”权限"_s;
 }

@@ -46,5 +46,8 @@ const QList<TMenuEntry> &mainMenuEntries();
 // then shows a page that says so).
 TWindowFactory graphicMenuWindow();
 
-// What an entry without its window or action shows.
-QString notAvailableText(const QString &caption);
+// What an entry without its window or action shows, naming its menu path ("整体统计→日报表").
+QString notAvailableText(const TMenuEntry &entry);
+// What an entry shows to an operator without its permission: "该操作需要“…”权限" for tab windows,
+// "此操作需要：“…”权限" for the others.
+QString permissionRefusedText(const TMenuEntry &entry);

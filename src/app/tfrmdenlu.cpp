@@ -1,5 +1,7 @@
 #include "app/tfrmdenlu.h"
 
+#include "widgets/passwordchar.h"
+
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "gateway/passwordhash.h"
@@ -32,7 +34,7 @@ TFrmDenLu::TFrmDenLu(QWidget *parent) : QDialog(parent)
 
     edt2 = new QLineEdit(this);
     edt2->setObjectName(u"edt2"_s);
-    edt2->setEchoMode(QLineEdit::Password);
+    SetPasswordChar(edt2, u'*');
 
     auto *userLabel = new QLabel(u"用户名"_s, this);
     userLabel->setBuddy(cbb1);

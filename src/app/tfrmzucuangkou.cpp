@@ -306,8 +306,14 @@ TFrmBase *TFrmZuCuangKou::DaKaiZiCuangKou(const TWindowFactory &create, int qx)
 
 void TFrmZuCuangKou::runMenuEntry(const TMenuEntry &entry)
 {
+    // The permission comes first, also for functions that are not there yet.
+    if (entry.kind != TMenuEntry::Separator && entry.kind != TMenuEntry::Command && entry.qx != TMenuEntry::NoQx &&
+        !CurUser.GetQuanXian(entry.qx)) {
+        ShowTiShi(permissionRefusedText(entry));
+        return;
+    }
     if (!entry.available()) {
-        ShowTiShi(notAvailableText(entry.caption()));
+        ShowTiShi(notAvailableText(entry));
         return;
     }
     switch (entry.kind) {
@@ -315,10 +321,6 @@ void TFrmZuCuangKou::runMenuEntry(const TMenuEntry &entry)
         DaKaiZiCuangKou(entry.window, entry.qx);
         break;
     case TMenuEntry::Modal:
-        if (entry.qx != TMenuEntry::NoQx && !CurUser.GetQuanXian(entry.qx)) {
-            ShowTiShi(u"此操作需要：“"_s + QxName(entry.qx) + u"”权限"_s);
-            return;
-        }
         entry.run(*this);
         break;
     case TMenuEntry::Command:

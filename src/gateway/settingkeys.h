@@ -13,6 +13,9 @@ namespace SetIni {
 // The account set chosen last; the chooser selects it again.
 inline constexpr IniKeyStr LastZangTao{u"LastZangTao", u"LastZangTao", u""};
 
+// The folder of the file chosen last in a save or open dialog; the next dialog starts there.
+inline constexpr IniKeyStr LastFileFolder{u"LastFileFolder", u"FileDialog", u""};
+
 // Installation settings (InstallSettings): the database login and online update. Written once with these
 // defaults when missing, so that an administrator can change them in the file.
 inline constexpr QStringView DatabaseSection = u"Database";

@@ -1,5 +1,7 @@
 #include "widgets/inputtextdialog.h"
 
+#include "widgets/passwordchar.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +21,8 @@ InputTextDialog::InputTextDialog(const QString &prompt, const QString &text, QCh
     const int labelHeight = std::max(m_label->heightForWidth(260), m_label->fontMetrics().height());
     m_label->setGeometry(20, 20, 260, labelHeight);
 
-    if (!passwordChar.isNull()) {
-        m_edit->setEchoMode(QLineEdit::Password);
-        // The style draws its own mask character unless told which one to use.
-        m_edit->setStyleSheet(
-            QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(int(passwordChar.unicode())));
-    }
+    if (!passwordChar.isNull())
+        SetPasswordChar(m_edit, passwordChar);
     if (maxLength > 0)
         m_edit->setMaxLength(maxLength);
     m_edit->setText(text);

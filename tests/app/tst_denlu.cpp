@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +77,8 @@ void TestDenLu::dialogLayout()
     QCOMPARE(dlg.windowTitle(), u"登录到系统"_s);
     QVERIFY(dlg.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(dlg.edt2->echoMode(), QLineEdit::Password);
+    // The password is masked with "*", whatever the style would draw.
+    QCOMPARE(QChar(dlg.edt2->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, dlg.edt2)), u'*');
     QVERIFY(dlg.cbb1->isEditable());
     QVERIFY(dlg.btnOk->isDefault());
     auto *hint = dlg.findChild<QLabel *>(u"lblHint"_s);

@@ -151,7 +151,7 @@ private slots:
         for (const TMenuEntry &e : mainMenuEntries()) {
             if (e.kind == TMenuEntry::Separator)
                 continue;
-            const QString expected = e.available() ? answers.value(e.name) : u"box:"_s + notAvailableText(e.caption());
+            const QString expected = e.available() ? answers.value(e.name) : u"box:"_s + notAvailableText(e);
             QTest::newRow(qPrintable(e.path.join(u'/'))) << e.name << expected;
         }
     }
@@ -213,6 +213,33 @@ private slots:
         QCOMPARE(capture.messages.first().text, u"此操作需要：“系统设置”权限"_s);
         // Permission 2 is always granted.
         QVERIFY(w.DaKaiZiCuangKou<TFrmProbe>(2));
+    }
+
+    // Functions that are not there yet test the permission first, and name their whole menu path, so that
+    // items of one caption in two menus differ.
+    void notAvailableItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("整体统计 granted")
+            << u"mnZenTiAnRi"_s << true << u"“整体统计→日报表”功能尚未提供，将在以后的版本中加入。"_s;
+        QTest::newRow("明细统计 granted")
+            << u"mnMinXiAnRi"_s << true << u"“明细统计→日报表”功能尚未提供，将在以后的版本中加入。"_s;
+        QTest::newRow("明细统计 refused") << u"mnMinXiAnRi"_s << false << u"该操作需要“销售情况统计”权限"_s;
+        QTest::newRow("对账 refused") << u"mnSonHuoDanJuTonJi"_s << false << u"该操作需要“生成对账单”权限"_s;
+    }
+    void notAvailableItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, granted);
+        QFETCH(QString, expected);
+        TFrmZuCuangKou w;
+        if (!granted)
+            CurUser.QuanXian = QString(44, u'0');
+        ScriptedAnswers capture;
+        w.findChild<QAction *>(name)->trigger();
+        QCOMPARE(capture.texts(), QStringList{expected});
     }
 
     // Two instances of one window get two tabs with different names; closing one tab closes only its window.

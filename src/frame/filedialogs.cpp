@@ -1,0 +1,75 @@
+#include "frame/filedialogs.h"
+
+#include "gateway/session.h"
+#include "gateway/settingkeys.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+TFileDialogHook g_fileDialogHook;
+
+bool usableFolder(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+void rememberFolder(const QString &file)
+{
+    if (AppInfo.IniFile.isEmpty())
+        return;
+    SetIni::LastFileFolder.write(AppInfo.IniFile, QFileInfo(file).absolutePath());
+}
+
+} // namespace
+
+void SetFileDialogHook(TFileDialogHook hook)
+{
+    g_fileDialogHook = std::move(hook);
+}
+
+QString FileDialogStartFolder()
+{
+    if (!AppInfo.IniFile.isEmpty()) {
+        const QString last = SetIni::LastFileFolder.read(AppInfo.IniFile);
+        if (usableFolder(last))
+            return last;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (usableFolder(documents))
+        return documents;
+    return QDir::homePath();
+}
+
+QString AskFileName(QWidget *parent, const TFileDialogRequest &request)
+{
+    QString chosen;
+    if (g_fileDialogHook) {
+        chosen = g_fileDialogHook(parent, request);
+    } else {
+        QFileDialog dialog(parent, request.Title, FileDialogStartFolder(), request.Filter);
+        dialog.setObjectName(QStringLiteral("DlgFile"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (request.Save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            if (!request.DefaultSuffix.isEmpty())
+                dialog.setDefaultSuffix(request.DefaultSuffix);
+            // The dialog asks nothing itself: replacing an existing file has its own question.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            if (!request.ProposedName.isEmpty())
+                dialog.selectFile(request.ProposedName);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
+    }
+    if (!chosen.isEmpty())
+        rememberFolder(chosen);
+    return chosen;
+}
