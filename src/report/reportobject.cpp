@@ -7,6 +7,12 @@ QString ReportObject::defaultFontFamily()
 
 static const char *const kindNames[] = {"text", "line", "rect", "image", "barcode", "pageNumber"};
 
+QString ReportObject::kindCaption(Kind kind)
+{
+    static const char *const captions[] = {"文本", "线", "矩形", "图片", "条码", "页码"};
+    return QString::fromUtf8(captions[static_cast<int>(kind)]);
+}
+
 QString ReportObject::kindName(Kind kind)
 {
     return QString::fromLatin1(kindNames[static_cast<int>(kind)]);

@@ -94,6 +94,7 @@ public:
 
     static QString defaultFontFamily();
     static QString kindName(Kind kind);
+    static QString kindCaption(Kind kind); // shown in the designer: 文本, 线, 矩形, 图片, 条码, 页码
     static bool kindFromName(const QString &name, Kind *kind);
     bool hasText() const { return kind == Kind::Text || kind == Kind::PageNumber || kind == Kind::Barcode; }
 

@@ -543,7 +543,7 @@ QSizeF uprightSize(const ReportDocument &doc)
     return {qMin(size.width(), size.height()), qMax(size.width(), size.height())};
 }
 
-// Excel's code for the paper, 0 when it has none
+// Excel's code for the paper (those the designer offers, and Legal and A6), 0 when it has none
 uint8_t paperCode(const QSizeF &upright)
 {
     struct Paper
@@ -552,7 +552,7 @@ uint8_t paperCode(const QSizeF &upright)
         double w, h;
     };
     static const Paper papers[] = {{9, 210, 297},     {11, 148, 210}, {8, 297, 420}, {1, 215.9, 279.4},
-                                   {5, 215.9, 355.6}, {13, 182, 257}, {70, 105, 148}};
+                                   {5, 215.9, 355.6}, {34, 176, 250}, {70, 105, 148}};
     for (const Paper &p : papers) {
         if (qAbs(p.w - upright.width()) < 1 && qAbs(p.h - upright.height()) < 1)
             return p.code;

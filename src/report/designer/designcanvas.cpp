@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 constexpr int handle = 6;
@@ -92,6 +95,19 @@ QString DesignCanvas::objectAt(const QPoint &pos) const
     return {};
 }
 
+void DesignCanvas::wheelEvent(QWheelEvent *event)
+{
+    // Ctrl+wheel zooms by a quarter a notch; the plain wheel scrolls the area around the canvas
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0)
+        m_designer->setZoom(m_designer->zoom() * std::pow(1.25, notches));
+    event->accept();
+}
+
 double DesignCanvas::snap(double mm) const
 {
     if (!m_designer->snapToGrid())
@@ -120,10 +136,12 @@ void DesignCanvas::paintEvent(QPaintEvent *)
             title += QStringLiteral("  分组 %1").arg(band.groupExpression);
         p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
         p.fillRect(r, Qt::white);
-        // grid dots every 5 mm
+        // grid dots at the grid size, or at a multiple of it where they would crowd closer than 6 px
         p.setPen(QColor(0xC8, 0xC8, 0xC8));
-        for (double x = 0; x < r.width() / m_scale; x += 5)
-            for (double y = 0; y < r.height() / m_scale; y += 5)
+        const double g = m_designer->gridSize();
+        const double step = g * std::ceil(6.0 / (g * m_scale));
+        for (double x = 0; x < r.width() / m_scale; x += step)
+            for (double y = 0; y < r.height() / m_scale; y += step)
                 p.drawPoint(QPointF(r.left() + x * m_scale, r.top() + y * m_scale));
         p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, Qt::DashLine));
         p.drawLine(r.bottomLeft(), r.bottomRight());

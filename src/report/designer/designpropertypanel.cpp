@@ -263,8 +263,10 @@ QWidget *DesignPropertyPanel::buildPagePage()
     auto *form = new QFormLayout(page);
     m_paper = new QComboBox(page);
     m_paper->setObjectName(QStringLiteral("paper"));
-    m_paper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A5"), QStringLiteral("B5"),
-                       QStringLiteral("Letter"), QStringLiteral("Custom")});
+    // shown in Chinese where it has a name; the template stores the paper's key
+    for (const char *paper : {"A4", "A3", "A5", "B5", "Letter"})
+        m_paper->addItem(QString::fromLatin1(paper), QString::fromLatin1(paper));
+    m_paper->addItem(QStringLiteral("自定义"), QStringLiteral("Custom"));
     form->addRow(QStringLiteral("纸张"), m_paper);
     m_landscape = check(QStringLiteral("landscape"), QStringLiteral("横向"));
     form->addRow(QString(), m_landscape);
@@ -289,9 +291,10 @@ QWidget *DesignPropertyPanel::buildPagePage()
                 12, QStringLiteral("margin%1").arg(i));
         });
     }
-    connect(m_paper, &QComboBox::currentTextChanged, this, [this](const QString &paper) {
-        if (m_loading)
+    connect(m_paper, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_loading || index < 0)
             return;
+        const QString paper = m_paper->itemData(index).toString();
         m_designer->change(QStringLiteral("纸张"), [&](ReportTemplate &t) {
             t.page.paper = paper;
             ReportPageSettings::paperSize(paper, &t.page.width, &t.page.height);
@@ -380,7 +383,14 @@ void DesignPropertyPanel::refresh()
         m_everyPage->setChecked(b.printOnEveryPage);
     } else {
         m_stack->setCurrentIndex(2);
-        m_paper->setCurrentText(t.page.paper);
+        // a size that is none of the listed papers is 自定义, whatever the file calls it
+        int paper = m_paper->findData(t.page.paper);
+        double w = 0, h = 0;
+        if (paper >= 0 && t.page.paper != QLatin1String("Custom") &&
+            (!ReportPageSettings::paperSize(t.page.paper, &w, &h) || !qFuzzyCompare(w, t.page.width) ||
+             !qFuzzyCompare(h, t.page.height)))
+            paper = -1;
+        m_paper->setCurrentIndex(paper >= 0 ? paper : m_paper->findData(QStringLiteral("Custom")));
         m_landscape->setChecked(t.page.landscape);
         m_pageWidth->setValue(t.page.width);
         m_pageHeight->setValue(t.page.height);

@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -69,11 +71,60 @@ ReportDesigner::ReportDesigner(ReportEngine *engine, QWidget *parent)
     bandButton->setMenu(bandMenu);
     toolBar->addWidget(bandButton);
 
+    // grid size next to 对齐网格, and the zoom list as in the preview (Ctrl+wheel on the canvas too)
+    toolBar->addSeparator();
+    m_gridBox = new QDoubleSpinBox(this);
+    m_gridBox->setObjectName(QStringLiteral("gridSize"));
+    m_gridBox->setRange(0.5, 20);
+    m_gridBox->setSingleStep(0.5);
+    m_gridBox->setDecimals(1);
+    m_gridBox->setSuffix(QStringLiteral(" mm"));
+    m_gridBox->setPrefix(QStringLiteral("网格 "));
+    m_gridBox->setValue(m_grid);
+    connect(m_gridBox, &QDoubleSpinBox::valueChanged, this, [this](double mm) { setGridSize(mm); });
+    toolBar->addWidget(m_gridBox);
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    for (int percent : {50, 75, 100, 125, 150, 200, 300, 400})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(1.25));
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
+    toolBar->addWidget(m_zoomBox);
+
     connect(m_undo, &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
     fillDataTree();
 }
 
 ReportDesigner::~ReportDesigner() = default;
+
+void ReportDesigner::setZoom(double zoom)
+{
+    m_zoom = qBound(0.25, zoom, 8.0);
+    m_canvas->setScale(logicalDpiX() / 25.4 * m_zoom);
+    // a zoom reached with the wheel that is not in the list shows as an extra entry at the end
+    const int listed = 8;
+    while (m_zoomBox->count() > listed)
+        m_zoomBox->removeItem(listed);
+    int known = -1;
+    for (int i = 0; i < listed; ++i) {
+        if (qFuzzyCompare(m_zoomBox->itemData(i).toDouble(), m_zoom))
+            known = i;
+    }
+    if (known < 0) {
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(qRound(m_zoom * 100)), m_zoom);
+        known = listed;
+    }
+    m_zoomBox->setCurrentIndex(known);
+    m_canvas->update();
+}
+
+void ReportDesigner::setGridSize(double mm)
+{
+    m_grid = qBound(0.5, mm, 20.0);
+    if (!qFuzzyCompare(m_gridBox->value(), m_grid))
+        m_gridBox->setValue(m_grid);
+    m_canvas->update();
+}
 
 void ReportDesigner::buildActions()
 {
@@ -155,8 +206,10 @@ void ReportDesigner::buildActions()
         [this] { alignSelection(Align::Bottom); });
     add(QStringLiteral("sameWidth"), QStringLiteral("同宽"), QKeySequence(),
         [this] { alignSelection(Align::SameWidth); });
-    QAction *grid =
-        add(QStringLiteral("snap"), QStringLiteral("对齐网格"), QKeySequence(), [this](bool on) { m_snap = on; });
+    QAction *grid = add(QStringLiteral("snap"), QStringLiteral("对齐网格"), QKeySequence(), [this](bool on) {
+        m_snap = on;
+        m_canvas->update();
+    });
     grid->setCheckable(true);
     grid->setChecked(true);
     add(QStringLiteral("preview"), QStringLiteral("预览"), QKeySequence(), [this] { showPreview(); });
@@ -367,7 +420,7 @@ QString ReportDesigner::addObject(ReportObject::Kind kind, int band, const QPoin
         o.text = QStringLiteral("第[Page]页 共[TotalPages]页");
         break;
     }
-    change(QStringLiteral("添加%1").arg(ReportObject::kindName(kind)),
+    change(QStringLiteral("添加%1").arg(ReportObject::kindCaption(kind)),
            [&](ReportTemplate &t) { t.bands[band].objects.append(o); });
     setSelection({name}, band);
     return name;

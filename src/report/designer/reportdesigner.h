@@ -9,6 +9,8 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
+class QDoubleSpinBox;
 class QTreeWidget;
 class QUndoStack;
 class DesignCanvas;
@@ -84,6 +86,10 @@ public:
     QStringList dataSetNames() const;
     bool snapToGrid() const { return m_snap; }
     double gridSize() const { return m_grid; }
+    void setGridSize(double mm);
+    // 1.0 draws the page at its size on the screen; the tool bar's list goes from 50 % to 400 %
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
 
 signals:
     void selectionChanged();
@@ -106,6 +112,9 @@ private:
     int m_currentBand = -1;
     bool m_snap = true;
     double m_grid = 1.0; // mm
+    double m_zoom = 1.25;
+    QDoubleSpinBox *m_gridBox = nullptr;
+    QComboBox *m_zoomBox = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReportDesigner::Options)
