@@ -3,11 +3,13 @@
 
 #include "widgets/datagrid.h"
 #include "common/fixeddecimal.h"
+#include "common/inifile.h"
 #include "common/lbzdsets.h"
 #include "common/tcols_vo.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -161,6 +163,81 @@ void BM_SaveToFile(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond);
+
+// A layout of `count` columns with positions saved in reverse, so that reading it reorders every column.
+TCols_vo manyColumns(int count)
+{
+    TCols_vo cols;
+    for (int i = 0; i < count; ++i) {
+        TColInfo_vo c;
+        c.DbZdm = u"col%1"_s.arg(i);
+        c.CxXsm = u"列%1"_s.arg(i);
+        c.Xh = i;
+        cols.ColInfos.append(c);
+    }
+    return cols;
+}
+
+// Writes `bytes` with a changing last line, so that every read meets a file it has not seen before.
+bool writeFresh(const QString &file, const QByteArray &bytes, qint64 round)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() &&
+           f.write(";" + QByteArray::number(round) + "\r\n") > 0;
+}
+
+// A window opening on a layout of many columns: one cold read of the file per SetFromFile.
+void BM_SetFromFileColumns(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"wide_db1.db"_s);
+    const int count = int(state.range(0));
+    TCols_vo saved = manyColumns(count);
+    for (TColInfo_vo &c : saved.ColInfos) {
+        c.Xh = count - c.Xh;
+        c.Lk = 60 + c.Xh % 50;
+    }
+    const QByteArray bytes = saved.ToFileBytes();
+    qint64 round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!writeFresh(file, bytes, ++round)) {
+            state.SkipWithError("cannot write the layout file");
+            return;
+        }
+        TCols_vo cols = manyColumns(count);
+        state.ResumeTiming();
+        cols.SetFromFile(file);
+        benchmark::DoNotOptimize(cols.ColInfos.first().Lk);
+    }
+    state.SetLabel(u"%1 columns"_s.arg(count).toStdString());
+}
+BENCHMARK(BM_SetFromFileColumns)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A settings file grown to 15 MB of empty lines (a runaway writer), read for one key that is near its end.
+void BM_ReadKeyBlankLines(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Set.Ini"_s);
+    QByteArray bytes = "[sys]\r\n" + QByteArray("\r\n").repeated(15 * 1024 * 1024 / 2);
+    bytes += "[TFrmMain]\r\nFormWidth=1024\r\n";
+    qint64 round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!writeFresh(file, bytes, ++round)) {
+            state.SkipWithError("cannot write the settings file");
+            return;
+        }
+        state.ResumeTiming();
+        const int width = IniFile(file).readInt(u"TFrmMain"_s, u"FormWidth"_s, 0);
+        if (width != 1024) {
+            state.SkipWithError("key not read");
+            return;
+        }
+    }
+    state.SetLabel("15 MB of empty lines");
+}
+BENCHMARK(BM_ReadKeyBlankLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -45,7 +45,8 @@ void TCols_vo::SetFromFile(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         return;
-    const IniFile ini(fileName);
+    // Read and indexed once: a layout asks for six keys per column.
+    const IniSnapshot ini(fileName);
 
     for (TColInfo_vo &col : ColInfos) {
         col.Lk = ini.readInt(col.DbZdm, u"fLk"_s, col.Lk);

@@ -64,6 +64,11 @@ private slots:
     void brokenFiles();
     void hugeLine();
     void oversizedFile();
+    void largeFiles_data();
+    void largeFiles();
+    void duplicateSections();
+    void changedBetweenReads();
+    void snapshot();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -117,6 +122,7 @@ void TestIniFile::readString()
     QFETCH(QString, value);
     QCOMPARE(IniFile(fixture("odd.ini")).readString(section, key, u"<default>"_s), value);
     QCOMPARE(IniReadStr(key, section, fixture("odd.ini"), u"<default>"_s), value);
+    QCOMPARE(IniSnapshot(fixture("odd.ini")).readString(section, key, u"<default>"_s), value);
 }
 
 void TestIniFile::readInt_data()
@@ -354,6 +360,100 @@ void TestIniFile::oversizedFile()
     QCOMPARE(IniReadInt(u"k"_s, u"S"_s, path, 5), 5);
     QVERIFY(!IniWriteInt(u"k"_s, u"S"_s, 2, path));
     QCOMPARE(QFileInfo(path).size(), bytes.size());
+}
+
+void TestIniFile::largeFiles_data()
+{
+    // Files close to the reader's limit, each with a section "[K]" holding "k=1" at its end.
+    QTest::addColumn<QByteArray>("bytes");
+    const qsizetype size = 15 * 1024 * 1024;
+    QTest::newRow("empty lines, CR LF") << "[S]\r\n" + QByteArray("\r\n").repeated(size / 2) + "[K]\r\nk=1\r\n";
+    QTest::newRow("empty lines, LF") << QByteArray(size, '\n') + "[K]\nk=1\n";
+    QTest::newRow("blank lines of spaces") << QByteArray("   \r\n").repeated(size / 5) + "[K]\r\nk=1\r\n";
+    QTest::newRow("comments") << QByteArray(";x\n").repeated(size / 3) + "[K]\nk=1";
+    // Many entries cost more than many bytes: a few megabytes of them.
+    QByteArray keys = "[S]\r\n";
+    for (int i = 0; keys.size() < size / 4; ++i)
+        keys += "key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    QTest::newRow("one section, 250,000 keys") << keys + "[K]\r\nk=1\r\n";
+    QByteArray sections;
+    for (int i = 0; sections.size() < size / 4; ++i)
+        sections += "[s" + QByteArray::number(i) + "]\r\nv=" + QByteArray::number(i) + "\r\n";
+    QTest::newRow("250,000 sections") << sections + "[K]\r\nk=1\r\n";
+}
+
+void TestIniFile::largeFiles()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir->filePath(u"large.ini"_s);
+    QVERIFY(writeBytes(path, bytes));
+    QCOMPARE(IniReadInt(u"k"_s, u"K"_s, path, 0), 1);
+    QCOMPARE(IniSnapshot(path).readInt(u"K"_s, u"k"_s, 0), 1);
+    // A key written in place and a key added: every other byte stays as it was.
+    QVERIFY(IniWriteInt(u"k"_s, u"k"_s, 2, path));
+    QByteArray expected = bytes;
+    expected.replace(expected.lastIndexOf("k=1"), 3, "k=2");
+    QCOMPARE(readBytes(path), expected);
+    QVERIFY(IniWriteStr(u"added"_s, u"K"_s, u"x"_s, path));
+    const QByteArray eol = expected.contains("\r\n") ? "\r\n" : "\n";
+    if (!expected.endsWith('\n'))
+        expected += eol;
+    expected += "added=x" + eol;
+    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(IniReadStr(u"ADDED"_s, u"k"_s, path, QString()), u"x"_s);
+    QCOMPARE(IniReadInt(u"k"_s, u"K"_s, path, 0), 2);
+}
+
+void TestIniFile::duplicateSections()
+{
+    // The first section of a name is the one read and written; keys of a later one are only kept.
+    const QString path = m_dir->filePath(u"dup.ini"_s);
+    const QByteArray before = "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=9\r\nz=3\r\n";
+    QVERIFY(writeBytes(path, before));
+    QCOMPARE(IniReadStr(u"z"_s, u"A"_s, path, u"-"_s), u"-"_s);
+    QCOMPARE(IniReadInt(u"x"_s, u"a"_s, path, 0), 1);
+    QVERIFY(IniWriteStr(u"z"_s, u"a"_s, u"4"_s, path));
+    QVERIFY(IniWriteStr(u"X"_s, u"A"_s, u"5"_s, path));
+    QCOMPARE(readBytes(path), QByteArray("[A]\r\nx=5\r\nz=4\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=9\r\nz=3\r\n"));
+    QCOMPARE(IniFile(path).keys(u"a"_s), (QStringList{u"x"_s, u"z"_s}));
+    QVERIFY(IniFile(path).eraseKey(u"A"_s, u"z"_s));
+    QVERIFY(IniFile(path).eraseKey(u"A"_s, u"z"_s));
+    QCOMPARE(readBytes(path), QByteArray("[A]\r\nx=5\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=9\r\nz=3\r\n"));
+    QCOMPARE(IniReadStr(u"z"_s, u"A"_s, path, u"-"_s), u"-"_s);
+}
+
+void TestIniFile::changedBetweenReads()
+{
+    // Another program changes the file between two reads, keeping its size: the second read sees the change.
+    const QString path = m_dir->filePath(u"changed.ini"_s);
+    QVERIFY(writeBytes(path, "[S]\r\nk=1\r\n"));
+    QCOMPARE(IniReadInt(u"k"_s, u"S"_s, path, 0), 1);
+    QVERIFY(writeBytes(path, "[S]\r\nk=7\r\n"));
+    QCOMPARE(IniReadInt(u"k"_s, u"S"_s, path, 0), 7);
+    QVERIFY(IniWriteInt(u"j"_s, u"S"_s, 3, path));
+    QVERIFY(writeBytes(path, "[T]\r\nk=8\r\n"));
+    QCOMPARE(IniReadInt(u"j"_s, u"S"_s, path, 0), 0);
+    QCOMPARE(IniReadInt(u"k"_s, u"T"_s, path, 0), 8);
+}
+
+void TestIniFile::snapshot()
+{
+    const QString path = copyOf("odd.ini");
+    const IniSnapshot ini(path);
+    QVERIFY(ini.isLoaded());
+    QCOMPARE(ini.sections(), IniFile(path).sections());
+    QCOMPARE(ini.keys(u"MAIN"_s), IniFile(path).keys(u"main"_s));
+    QCOMPARE(ini.readInt(u"main"_s, u"count"_s, 0), 12);
+    QCOMPARE(ini.readBool(u"main"_s, u"Nothing"_s, true), true);
+    // A reading stays as it was taken when the file changes afterwards.
+    QVERIFY(IniWriteInt(u"count"_s, u"Main"_s, 13, path));
+    QCOMPARE(ini.readInt(u"main"_s, u"count"_s, 0), 12);
+    QCOMPARE(IniSnapshot(path).readInt(u"main"_s, u"count"_s, 0), 13);
+
+    const IniSnapshot missing(m_dir->filePath(u"none.ini"_s));
+    QVERIFY(!missing.isLoaded());
+    QCOMPARE(missing.readString(u"a"_s, u"b"_s, u"d"_s), u"d"_s);
+    QVERIFY(missing.sections().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
