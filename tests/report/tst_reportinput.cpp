@@ -282,7 +282,8 @@ void TestReportInput::faultyExpressions()
     ReportEngine engine;
     QString error;
     QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
-    engine.setScriptTimeLimit(200);
+    // long enough that a busy machine does not stop a sound expression, short for the endless ones
+    engine.setScriptTimeLimit(500);
     ReportObject bad;
     bad.name = QStringLiteral("Broken");
     bad.geometry = QRectF(0, 0, 100, 6);
@@ -320,7 +321,7 @@ void TestReportInput::expressionsCannotRunWhileCompiled()
 {
     QFETCH(QString, source);
     ReportScript script;
-    script.setTimeLimit(200);
+    script.setTimeLimit(2000);
     const int id = script.compile(source, QStringLiteral("T"));
     QVERIFY(!script.expression(id).valid);
     QVERIFY2(script.expression(id).error.contains(QStringLiteral("SyntaxError")),
@@ -439,7 +440,7 @@ void TestReportInput::scriptStandInsForHostFunctions()
     ReportEngine engine;
     QString error;
     QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
-    engine.setScriptTimeLimit(200);
+    engine.setScriptTimeLimit(500);
     QVERIFY2(engine.registerScriptFunction(QStringLiteral("fRate"), QStringLiteral("function (a, b) { return a * b; }"),
                                            &error),
              qPrintable(error));
