@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +78,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void nullAndEmptyText();
+    void timestampsHaveNoZone();
     void computedDecimalsStayExact_data();
     void computedDecimalsStayExact();
     void textLongerThanItsColumn_data();
@@ -83,6 +86,9 @@ private slots:
     void columnNamesAndTypes();
     void parametersConvertedByEngine();
     void preparedStatementReused();
+    void statementCacheKeepsRecentTexts();
+    void metadataChangeForgetsPreparedStatements();
+    void failingCachedStatementIsPreparedAgain();
     void executeReturnsAffectedRows();
     void procedureOutputAsPacket();
 
@@ -175,10 +181,10 @@ void TestFb::roundTrip_data()
                              << QVariant(QTime(23, 59, 59, 999));
     QTest::newRow("timestamp ms") << u"TIMESTAMP"_s << u"'2024-01-02 03:04:05.678'"_s
                                   << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678)))
-                                  << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678)));
+                                  << QVariant(DbTimestamp(QDate(2024, 1, 2), QTime(3, 4, 5, 678)));
     QTest::newRow("timestamp extremes") << u"TIMESTAMP"_s << u"'0001-01-01 00:00:00.001'"_s
                                         << QVariant(QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 1)))
-                                        << QVariant(QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 1)));
+                                        << QVariant(DbTimestamp(QDate(1, 1, 1), QTime(0, 0, 0, 1)));
     QTest::newRow("varchar chinese") << u"VARCHAR(40)"_s << u"'送货单 客户甲 ''引号'''"_s
                                      << QVariant(u"送货单 客户甲 '引号'"_s) << QVariant(u"送货单 客户甲 '引号'"_s);
     QTest::newRow("varchar keeps blanks")
@@ -229,6 +235,47 @@ void TestFb::roundTrip()
         const DataPacket again = m_att.query(u"SELECT COUNT(*) FROM %1 WHERE ID = 1 AND V = ?"_s.arg(table), {got});
         QCOMPARE(again.value(0, 0).toLongLong(), 1);
     }
+}
+
+// A wall-clock time that does not exist in the local zone (the clocks went from 02:00 to 03:00 in Shanghai on
+// 1986-05-04) is still a timestamp of the database: it is read, written and bound again unchanged.
+void TestFb::timestampsHaveNoZone()
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldTz);
+        tzset();
+    });
+    QVERIFY2(!QDateTime(QDate(1986, 5, 4), QTime(2, 30)).isValid() ||
+                 QDateTime(QDate(1986, 5, 4), QTime(2, 30)).time() != QTime(2, 30),
+             "the zone data has no daylight-saving gap here");
+
+    m_att.execute(u"CREATE TABLE TSGAP (ID INTEGER, V TIMESTAMP)"_s);
+    fb::Transaction tra(m_att);
+    tra.execute(u"INSERT INTO TSGAP VALUES (1, '1986-05-04 02:30:00')"_s);
+    tra.execute(u"INSERT INTO TSGAP VALUES (2, ?)"_s, {DbTimestamp(QDate(1986, 5, 4), QTime(2, 45))});
+    const DataPacket p = tra.query(u"SELECT V, CAST(V AS VARCHAR(30)) FROM TSGAP ORDER BY ID"_s);
+    QCOMPARE(p.rowCount(), 2);
+    const QDateTime first = p.value(0, 0).toDateTime();
+    QVERIFY(first.isValid());
+    QCOMPARE(first.date(), QDate(1986, 5, 4));
+    QCOMPARE(first.time(), QTime(2, 30));
+    QCOMPARE(p.value(1, 1).toString().left(19), u"1986-05-04 02:45:00"_s);
+    // through the packet's text form and back as a parameter: the same row
+    DataPacket back;
+    QVERIFY(DataPacket::fromXml(p.toXml(), back));
+    QVERIFY(p.toXml().contains(u"1986-05-04T02:30:00.000"_s));
+    const DataPacket again = tra.query(u"SELECT COUNT(*) FROM TSGAP WHERE V = ?"_s, {back.value(0, 0)});
+    QCOMPARE(again.value(0, 0).toLongLong(), 1);
+    // a local time of the clock is stored as the clock showed it
+    tra.execute(u"INSERT INTO TSGAP VALUES (3, ?)"_s, {QDateTime(QDate(1986, 7, 1), QTime(9, 15))});
+    QCOMPARE(tra.query(u"SELECT CAST(V AS VARCHAR(30)) FROM TSGAP WHERE ID = 3"_s).value(0, 0).toString().left(19),
+             u"1986-07-01 09:15:00"_s);
 }
 
 void TestFb::nullAndEmptyText()
@@ -427,6 +474,104 @@ void TestFb::preparedStatementReused()
     for (int i : {0, 17, 49})
         QCOMPARE(sel.query(tra2, {i}).value(0, 0).toString(), u"名称%1"_s.arg(i));
     QCOMPARE(sel.query(tra2, {999}).rowCount(), 0);
+}
+
+void TestFb::statementCacheKeepsRecentTexts()
+{
+    fb::Attachment att;
+    att.open(m_dbPath, user, password);
+    att.execute(u"CREATE TABLE SC (ID INTEGER, MC VARCHAR(20))"_s);
+    att.execute(u"INSERT INTO SC VALUES (1, 'a')"_s);
+    QCOMPARE(att.preparedCount(), 0);
+    {
+        fb::Transaction tra(att);
+        QCOMPARE(tra.query(u"SELECT MC FROM SC WHERE ID = ?"_s, {1}, fb::Reuse::Kept).value(0, 0).toString(), u"a"_s);
+        QCOMPARE(tra.execute(u"UPDATE SC SET MC = 'b' WHERE ID = 1"_s, {}, fb::Reuse::Cached), 1);
+        QCOMPARE(att.preparedCount(), 2);
+        // The same texts again use the statements already prepared.
+        QCOMPARE(tra.query(u"SELECT MC FROM SC WHERE ID = ?"_s, {1}, fb::Reuse::Kept).value(0, 0).toString(), u"b"_s);
+        QCOMPARE(tra.execute(u"UPDATE SC SET MC = 'b' WHERE ID = 1"_s, {}, fb::Reuse::Cached), 1);
+        QCOMPARE(att.preparedCount(), 2);
+        // Statements run once are not kept.
+        QCOMPARE(tra.query(u"SELECT count(*) FROM SC"_s).value(0, 0).toLongLong(), 1);
+        QCOMPARE(att.preparedCount(), 2);
+
+        // The cache of recent texts stays small; the kept statement stays as well.
+        for (int i = 0; i < fb::Attachment::CachedStatements + 10; ++i)
+            QCOMPARE(tra.query(u"SELECT %1 FROM RDB$DATABASE"_s.arg(i), {}, fb::Reuse::Cached).value(0, 0).toInt(), i);
+        QCOMPARE(att.preparedCount(), fb::Attachment::CachedStatements + 1);
+        QCOMPARE(tra.query(u"SELECT MC FROM SC WHERE ID = ?"_s, {1}, fb::Reuse::Kept).value(0, 0).toString(), u"b"_s);
+        QCOMPARE(att.preparedCount(), fb::Attachment::CachedStatements + 1);
+        tra.commit();
+    }
+    // Reopening forgets every statement of the old attachment.
+    att.open(m_dbPath, user, password);
+    QCOMPARE(att.preparedCount(), 0);
+    QCOMPARE(att.query(u"SELECT MC FROM SC"_s).value(0, 0).toString(), u"b"_s);
+    att.close();
+    QCOMPARE(att.preparedCount(), 0);
+    m_att.execute(u"DROP TABLE SC"_s);
+}
+
+void TestFb::metadataChangeForgetsPreparedStatements()
+{
+    fb::Attachment reader, writer;
+    reader.open(m_dbPath, user, password);
+    writer.open(m_dbPath, user, password);
+    writer.execute(u"CREATE TABLE MC1 (ID INTEGER)"_s);
+    writer.execute(u"INSERT INTO MC1 VALUES (7)"_s);
+    const QString sql = u"SELECT * FROM MC1"_s;
+    {
+        fb::Transaction tra(reader);
+        QCOMPARE(tra.query(sql, {}, fb::Reuse::Cached).fields().size(), 1);
+        QCOMPARE(tra.query(sql, {}, fb::Reuse::Kept).fields().size(), 1);
+        tra.commit();
+    }
+    QCOMPARE(reader.preparedCount(), 2);
+
+    // A column added through another attachment of the process: the reader prepares its texts again and
+    // sees the new column, in the cache and among the kept statements.
+    writer.execute(u"ALTER TABLE MC1 ADD NAME VARCHAR(10)"_s);
+    QCOMPARE(reader.preparedCount(), 0);
+    {
+        fb::Transaction tra(reader);
+        const DataPacket cached = tra.query(sql, {}, fb::Reuse::Cached);
+        QCOMPARE(cached.fields().size(), 2);
+        QCOMPARE(cached.fields().at(1).name, u"NAME"_s);
+        QCOMPARE(tra.query(sql, {}, fb::Reuse::Kept).fields().size(), 2);
+        // The metadata change itself is never kept.
+        tra.execute(u"CREATE TABLE MC2 (ID INTEGER)"_s, {}, fb::Reuse::Cached);
+        QCOMPARE(reader.preparedCount(), 0);
+        tra.commit();
+    }
+    reader.close();
+    writer.execute(u"DROP TABLE MC2"_s);
+    writer.execute(u"DROP TABLE MC1"_s);
+}
+
+void TestFb::failingCachedStatementIsPreparedAgain()
+{
+    fb::Attachment att;
+    att.open(m_dbPath, user, password);
+    att.execute(u"CREATE TABLE FC (ID INTEGER NOT NULL PRIMARY KEY)"_s);
+    fb::Transaction tra(att);
+    const QString ins = u"INSERT INTO FC VALUES (?)"_s;
+    QCOMPARE(tra.execute(ins, {1}, fb::Reuse::Kept), 1);
+    QCOMPARE(att.preparedCount(), 1);
+    try {
+        tra.execute(ins, {1}, fb::Reuse::Kept);
+        QFAIL("the second row with the same key was stored");
+    } catch (const fb::Error &e) {
+        QVERIFY(e.hasCode(isc_unique_key_violation_code()));
+        QCOMPARE(e.sql(), ins);
+    }
+    QCOMPARE(att.preparedCount(), 0);
+    QCOMPARE(tra.execute(ins, {2}, fb::Reuse::Kept), 1);
+    QCOMPARE(att.preparedCount(), 1);
+    tra.commit();
+    QCOMPARE(att.query(u"SELECT count(*) FROM FC"_s).value(0, 0).toLongLong(), 2);
+    att.close();
+    m_att.execute(u"DROP TABLE FC"_s);
 }
 
 void TestFb::executeReturnsAffectedRows()

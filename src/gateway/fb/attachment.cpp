@@ -1,9 +1,14 @@
 #include "gateway/fb/attachment.h"
 
 #include "gateway/fb/fbapi.h"
+#include "gateway/fb/statement.h"
 #include "gateway/fb/transaction.h"
 
 #include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace fb {
 
@@ -35,7 +40,30 @@ QByteArray buildDpb(Status &st, const QString &user, const QString &password, co
     }
     return QByteArray(reinterpret_cast<const char *>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
 }
+// Counts metadata changes made through any attachment of the process; a cache filled under an older count
+// holds statements prepared on metadata that may be gone.
+std::atomic<quint64> metadataGeneration{0};
+
 } // namespace
+
+struct Attachment::StatementCache
+{
+    quint64 generation = metadataGeneration.load();
+    QHash<QString, std::shared_ptr<Statement>> kept;
+    std::vector<std::pair<QString, std::shared_ptr<Statement>>> recent; // most recently used first
+
+    void clearIfStale()
+    {
+        const quint64 now = metadataGeneration.load();
+        if (generation != now) {
+            kept.clear();
+            recent.clear();
+            generation = now;
+        }
+    }
+};
+
+Attachment::Attachment() = default;
 
 Attachment::~Attachment()
 {
@@ -43,7 +71,8 @@ Attachment::~Attachment()
 }
 
 Attachment::Attachment(Attachment &&other) noexcept
-    : m_att(std::exchange(other.m_att, nullptr)), m_database(std::move(other.m_database))
+    : m_att(std::exchange(other.m_att, nullptr)), m_database(std::move(other.m_database)),
+      m_statements(std::move(other.m_statements))
 {}
 
 Attachment &Attachment::operator=(Attachment &&other) noexcept
@@ -52,13 +81,71 @@ Attachment &Attachment::operator=(Attachment &&other) noexcept
         close();
         m_att = std::exchange(other.m_att, nullptr);
         m_database = std::move(other.m_database);
+        m_statements = std::move(other.m_statements);
     }
     return *this;
+}
+
+void Attachment::forgetAllPreparedStatements()
+{
+    ++metadataGeneration;
+}
+
+void Attachment::dropPrepared()
+{
+    m_statements.reset();
+}
+
+std::shared_ptr<Statement> Attachment::prepared(Transaction &tr, const QString &sql, Reuse reuse)
+{
+    if (!m_statements)
+        m_statements = std::make_unique<StatementCache>();
+    StatementCache &c = *m_statements;
+    c.clearIfStale();
+    if (reuse == Reuse::Kept) {
+        if (const auto it = c.kept.constFind(sql); it != c.kept.constEnd())
+            return it.value();
+    } else {
+        for (auto it = c.recent.begin(); it != c.recent.end(); ++it) {
+            if (it->first == sql) {
+                std::rotate(c.recent.begin(), it, it + 1);
+                return c.recent.front().second;
+            }
+        }
+    }
+    auto stmt = std::make_shared<Statement>(tr, sql);
+    if (reuse == Reuse::Once || !stmt->isCacheable())
+        return stmt;
+    if (reuse == Reuse::Kept) {
+        c.kept.insert(sql, stmt);
+    } else {
+        c.recent.insert(c.recent.begin(), {sql, stmt});
+        if (c.recent.size() > size_t(CachedStatements))
+            c.recent.pop_back();
+    }
+    return stmt;
+}
+
+void Attachment::forgetPrepared(const QString &sql)
+{
+    if (!m_statements)
+        return;
+    m_statements->kept.remove(sql);
+    std::erase_if(m_statements->recent, [&](const auto &e) { return e.first == sql; });
+}
+
+int Attachment::preparedCount() const
+{
+    if (!m_statements)
+        return 0;
+    m_statements->clearIfStale();
+    return int(m_statements->kept.size() + m_statements->recent.size());
 }
 
 void Attachment::open(const QString &database, const QString &user, const QString &password, const QString &charset)
 {
     close();
+    dropPrepared();
     Status st;
     FB_TRY
     const QByteArray dpb = buildDpb(st, user, password, charset, false, 0);
@@ -72,6 +159,7 @@ void Attachment::create(const QString &database, const QString &user, const QStr
                         const QString &charset)
 {
     close();
+    dropPrepared();
     Status st;
     FB_TRY
     const QByteArray dpb = buildDpb(st, user, password, charset, true, pageSize);
@@ -85,6 +173,7 @@ void Attachment::drop()
 {
     if (!m_att)
         throw Error(QStringLiteral("No database is open."));
+    dropPrepared();
     Status st;
     FB_TRY
     m_att->dropDatabase(&st); // releases the interface on success
@@ -95,6 +184,7 @@ void Attachment::drop()
 
 void Attachment::close()
 {
+    dropPrepared(); // statements are freed while their attachment is still there
     if (!m_att)
         return;
     Status st;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 #include "common/datapacket.h"
 
@@ -11,13 +12,17 @@ class IAttachment;
 
 namespace fb {
 
+class Statement;
+class Transaction;
+enum class Reuse;
+
 // One connection to a database. A plain local path opens the file in-process through the embedded engine;
 // "host:path" reaches a server. Move-only; the destructor detaches (errors on the way out are swallowed,
 // open transactions are rolled back by the engine). Every method throws fb::Error on failure.
 class Attachment
 {
 public:
-    Attachment() = default;
+    Attachment();
     ~Attachment();
     Attachment(Attachment &&other) noexcept;
     Attachment &operator=(Attachment &&other) noexcept;
@@ -41,9 +46,25 @@ public:
     qint64 execute(const QString &sql, const QVariantList &params = {});
     DataPacket query(const QString &sql, const QVariantList &params = {});
 
+    // The prepared form of `sql` kept by this attachment as `reuse` says (Transaction::execute and query
+    // use it), prepared in `tr` when it is not there yet. Statements that change metadata are handed out
+    // but never kept. Closing or reopening the attachment forgets every statement it kept.
+    std::shared_ptr<Statement> prepared(Transaction &tr, const QString &sql, Reuse reuse);
+    void forgetPrepared(const QString &sql);
+    // How many statements this attachment keeps prepared (kept ones and the cache).
+    int preparedCount() const;
+    // Texts the cache of recently used statements holds at most (kept ones not counted).
+    static constexpr int CachedStatements = 24;
+    // Forgets the prepared statements of every attachment of this process (metadata changed).
+    static void forgetAllPreparedStatements();
+
 private:
+    struct StatementCache;
+    void dropPrepared();
+
     Firebird::IAttachment *m_att = nullptr;
     QString m_database;
+    std::unique_ptr<StatementCache> m_statements;
 };
 
 } // namespace fb

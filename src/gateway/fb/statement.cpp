@@ -395,7 +395,7 @@ QVariantList Statement::Impl::readRow(Transaction &tra)
             break;
         case Kind::Timestamp: {
             const auto ts = readAs<ISC_TIMESTAMP>(p);
-            row.append(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+            row.append(DbTimestamp(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
             break;
         }
         case Kind::TextBlob:
@@ -554,9 +554,8 @@ QByteArray Statement::Impl::bindInput(Status &st, Transaction &tra, const QVaria
             break;
         }
         case SQL_TIMESTAMP: {
-            QDateTime dt = v.toDateTime();
-            if (dt.timeSpec() != Qt::LocalTime)
-                dt = dt.toLocalTime();
+            // The database keeps the wall clock, without a zone.
+            const QDateTime dt = ToDbTimestamp(v.toDateTime());
             ISC_TIMESTAMP x;
             x.timestamp_date = encodeDate(dt.date());
             x.timestamp_time = encodeTime(dt.time());
@@ -614,6 +613,30 @@ bool Statement::isSelect() const
     return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
 }
 
+bool Statement::isCacheable() const
+{
+    switch (d->type) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Statement::plan() const
+{
+    Status st;
+    FB_TRY
+    const char *p = d->stmt->getPlan(&st, false);
+    return p ? QString::fromUtf8(p).trimmed() : QString();
+    FB_CATCH(d->sql)
+}
+
 qint64 Statement::execute(Transaction &transaction, const QVariantList &params)
 {
     if (isSelect())
@@ -629,6 +652,8 @@ qint64 Statement::execute(Transaction &transaction, const QVariantList &params)
         if (meta)
             meta->release();
         meta = nullptr;
+        if (d->type == isc_info_sql_stmt_ddl)
+            transaction.noteMetadataChange();
         return qint64(d->stmt->getAffectedRecords(&st));
     } catch (const Firebird::FbException &e) {
         if (meta)
@@ -663,6 +688,8 @@ DataPacket Statement::query(Transaction &transaction, const QVariantList &params
                              hasOut ? d->outBuffer.data() : nullptr);
             if (hasOut)
                 packet.appendRow(d->readRow(transaction));
+            if (d->type == isc_info_sql_stmt_ddl)
+                transaction.noteMetadataChange();
         }
         if (meta)
             meta->release();

@@ -40,6 +40,11 @@ public:
     // The result columns as they will appear in a packet (empty for statements without output).
     QList<FieldDef> columns() const;
     bool isSelect() const;
+    // A plain query or data change (SELECT, INSERT, UPDATE, DELETE, EXECUTE PROCEDURE, EXECUTE BLOCK) that an
+    // attachment may keep prepared; not a metadata change or a transaction or savepoint statement.
+    bool isCacheable() const;
+    // The engine's access plan ("PLAN (SHDZB ORDER ...)"), empty when it has none.
+    QString plan() const;
 
     // Runs the statement and returns the rows inserted, updated or deleted (for a SELECT: the rows fetched,
     // which are dropped). The output row of EXECUTE PROCEDURE and DML ... RETURNING is dropped too; use

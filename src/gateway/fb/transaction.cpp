@@ -54,7 +54,8 @@ Transaction::~Transaction()
 }
 
 Transaction::Transaction(Transaction &&other) noexcept
-    : m_attachment(other.m_attachment), m_tra(std::exchange(other.m_tra, nullptr))
+    : m_attachment(other.m_attachment), m_tra(std::exchange(other.m_tra, nullptr)),
+      m_changedMetadata(std::exchange(other.m_changedMetadata, false))
 {}
 
 void Transaction::commit()
@@ -66,6 +67,8 @@ void Transaction::commit()
     m_tra->commit(&st); // releases the interface on success; on failure it stays active for a rollback
     m_tra = nullptr;
     FB_CATCH(QString())
+    if (std::exchange(m_changedMetadata, false))
+        Attachment::forgetAllPreparedStatements();
 }
 
 void Transaction::rollback()
@@ -89,16 +92,40 @@ void Transaction::commitRetaining()
     FB_CATCH(QString())
 }
 
-qint64 Transaction::execute(const QString &sql, const QVariantList &params)
+void Transaction::noteMetadataChange()
 {
-    Statement stmt(*this, sql);
-    return stmt.execute(*this, params);
+    m_changedMetadata = true;
+    Attachment::forgetAllPreparedStatements();
 }
 
-DataPacket Transaction::query(const QString &sql, const QVariantList &params)
+qint64 Transaction::execute(const QString &sql, const QVariantList &params, Reuse reuse)
 {
-    Statement stmt(*this, sql);
-    return stmt.query(*this, params);
+    if (reuse == Reuse::Once) {
+        Statement stmt(*this, sql);
+        return stmt.execute(*this, params);
+    }
+    const std::shared_ptr<Statement> stmt = m_attachment->prepared(*this, sql, reuse);
+    try {
+        return stmt->execute(*this, params);
+    } catch (const Error &) {
+        m_attachment->forgetPrepared(sql);
+        throw;
+    }
+}
+
+DataPacket Transaction::query(const QString &sql, const QVariantList &params, Reuse reuse)
+{
+    if (reuse == Reuse::Once) {
+        Statement stmt(*this, sql);
+        return stmt.query(*this, params);
+    }
+    const std::shared_ptr<Statement> stmt = m_attachment->prepared(*this, sql, reuse);
+    try {
+        return stmt->query(*this, params);
+    } catch (const Error &) {
+        m_attachment->forgetPrepared(sql);
+        throw;
+    }
 }
 
 } // namespace fb

@@ -13,6 +13,17 @@ namespace fb {
 
 class Attachment;
 
+// What becomes of the prepared form of a statement once it ran. `Once`: freed at once. `Cached`: kept in the
+// attachment's small cache of recently used texts, so running the same text again skips the prepare. `Kept`:
+// kept while the attachment stays open (for the fixed statements a program runs all the time); give such
+// statements their values as parameters, not in the text. Statements that change metadata are never kept.
+enum class Reuse
+{
+    Once,
+    Cached,
+    Kept
+};
+
 struct TransactionOptions
 {
     enum class Isolation
@@ -47,13 +58,19 @@ public:
     Attachment &attachment() const { return *m_attachment; }
     Firebird::ITransaction *handle() const { return m_tra; }
 
-    // Prepares, runs and frees one statement; see fb::Statement for the parameter types.
-    qint64 execute(const QString &sql, const QVariantList &params = {});
-    DataPacket query(const QString &sql, const QVariantList &params = {});
+    // Prepares (or takes from the attachment's cache, see Reuse) and runs one statement; see fb::Statement
+    // for the parameter types.
+    qint64 execute(const QString &sql, const QVariantList &params = {}, Reuse reuse = Reuse::Once);
+    DataPacket query(const QString &sql, const QVariantList &params = {}, Reuse reuse = Reuse::Once);
+
+    // A statement of this transaction changed metadata: every statement prepared before it is forgotten,
+    // at once and again when the change is committed.
+    void noteMetadataChange();
 
 private:
     Attachment *m_attachment;
     Firebird::ITransaction *m_tra = nullptr;
+    bool m_changedMetadata = false;
 };
 
 } // namespace fb
