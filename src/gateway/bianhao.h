@@ -19,9 +19,22 @@ class Transaction;
 bool DuQuBianHaoGuiZe(fb::Transaction &con, const QString &ruleName, TBianHaoGuiZeInfo &rule);
 
 // 新编号: the next free number of `rule` in `table` for the date `today`; empty (logged) on failure.
-// Only numbers of exactly the rule's length move the sequence; a candidate already stored is skipped.
+// Only numbers of exactly the rule's length (in characters) move the sequence; a candidate already stored is
+// skipped. A view's numbers are looked up in the table they are stored in, through its index on djbh.
 QString XinBianHao(fb::Transaction &con, const TBianHaoGuiZeInfo &rule, const QString &table,
                    const QDate &today = QDate::currentDate());
+
+// The table that stores the numbers shown by `table`: a view's djbh column taken unchanged from a table (or
+// from a view over one) leads to that table, whose index on djbh then answers the number queries; anything
+// else is `table` itself (upper case). A numbered view shows every row of that table (shdzbst: the notes with
+// their partner and handler added by left joins), so both give the same numbers. Throws fb::Error.
+QString numberTable(fb::Transaction &con, const QString &table);
+// The last-number query of XinBianHao on `table`; parameters: the prefix, the length of a number.
+QString lastNumberSql(const QString &table);
+
+// Whether `djbh` is stored in `table` (or the table that holds the view's numbers), as the transaction sees
+// it. Throws fb::Error when it cannot be read.
+bool isNumberStored(fb::Transaction &con, const QString &table, const QString &djbh);
 
 // The prefix with the date part of `rule` for `today`: the part every number of that day starts with.
 QString bianHaoQianZui(const TBianHaoGuiZeInfo &rule, const QDate &today);

@@ -26,6 +26,24 @@ namespace {
 // isc_string_truncation and isc_malformed_string of the client library's error codes.
 constexpr qint64 IscStringTruncation = 335544914;
 constexpr qint64 IscMalformedString = 335544849;
+// isc_unique_key_violation and isc_no_dup: a unique key refused a row.
+constexpr qint64 IscUniqueKeyViolation = 335544665;
+constexpr qint64 IscNoDup = 335544349;
+
+// Saves of a new document that lost their number to another writer are tried this often in all.
+constexpr int NumberAttempts = 5;
+
+// The descending index that answers the last-number query of the notes (see ensureNumberIndex).
+const QString NumberIndexName = QStringLiteral("IDX_SHDZB_DJBH_DESC");
+const QString NumberIndexSql = QStringLiteral("CREATE DESCENDING INDEX IDX_SHDZB_DJBH_DESC ON shdzb (djbh)");
+
+// A value as it stands inside a quoted SQL literal: single quotes doubled.
+QString insideQuotes(const QString &value)
+{
+    QString t = value;
+    t.replace(u'\'', QStringLiteral("''"));
+    return t;
+}
 
 // The name goes as a parameter, typed like the column.
 const QString OperatorSql = QStringLiteral("select ID, ygxm, mm, Qx from ygzl where kdl = 1 and ygxm = ?");
@@ -149,7 +167,10 @@ bool TDm1::YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUs
         if (!con.isOpen()) {
             throw std::runtime_error("database not connected");
         }
-        rows = con.query(OperatorSql, {user.Name});
+        // Read-only and read-committed: the check sees the latest committed operator and costs no write.
+        fb::Transaction tr(con, readOptions());
+        rows = tr.query(OperatorSql, {user.Name}, fb::Reuse::Kept);
+        tr.commit();
     } catch (const fb::Error &e) {
         // A name the column cannot hold (too long, or not valid text) can name no stored operator.
         if (e.hasCode(IscStringTruncation) || e.hasCode(IscMalformedString)) {
@@ -217,7 +238,7 @@ template <typename Store> bool TDm1::runQueries(const QStringList &sqls, int qx,
         fb::Transaction tr(lease.attachment(), readOptions());
         for (int i = 0; i < sqls.size(); ++i) {
             current = sqls.at(i);
-            store(i, tr.query(current));
+            store(i, tr.query(current, {}, fb::Reuse::Cached));
         }
         tr.commit();
     } catch (const std::exception &e) {
@@ -266,45 +287,51 @@ const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"�
 
 } // namespace
 
-bool TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure)
+TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
+                                 const RetryTest &retry)
 {
     QString current;
     try {
         fb::Transaction tr(m_sqlCon1);
         const WriteStatement execute = [&](const QString &sql) {
             current = sql;
-            tr.execute(sql);
+            tr.execute(sql, {}, reuse);
         };
         if (!work(tr, execute)) {
-            return false;
+            return WriteResult::Refused;
         }
         current = u"commit"_s;
         tr.commit();
     } catch (const std::exception &e) {
+        // The transaction is rolled back here, so a retry test sees what other writers committed.
+        if (retry && retry(e)) {
+            return WriteResult::Retry;
+        }
         const QString db = errorText(e);
         err = failure.fixedError.isEmpty() ? failure.errorPrefix + db : failure.fixedError;
         gatewayLog(db + failure.logSeparator + current, failure.errorNo);
-        return false;
+        return WriteResult::Refused;
     }
-    return true;
+    return WriteResult::Committed;
 }
 
 bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx)
 {
+    err.clear();
     QString msg;
     if (!QuanXianYanZen(msg, qx)) {
         err = msg;
         return false;
     }
-    const bool written = runWrite(
+    const WriteResult written = runWrite(
         [&](fb::Transaction &, const WriteStatement &execute) {
             for (const QString &c : cmds) {
                 execute(c);
             }
             return true;
         },
-        err, BatchFailure);
-    if (!written) {
+        err, BatchFailure, fb::Reuse::Cached);
+    if (written != WriteResult::Committed) {
         return false;
     }
     try {
@@ -318,10 +345,10 @@ bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &er
     return true;
 }
 
-void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
+bool TDm1::runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error)
 {
     if (follow.metaType() != QMetaType::fromType<QStringList>()) {
-        return;
+        return true;
     }
     const QStringList texts = follow.toStringList();
     QStringList neiRon(texts.size());
@@ -335,14 +362,24 @@ void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
         try {
             neiRon[i] = tr.query(sql).toXml();
         } catch (const std::exception &e) {
-            gatewayLog(errorText(e) + u" sql:"_s + sql, 201101272257);
-            cmd.MessageID = MsgForNobody;
+            failedSql = sql;
+            error = errorText(e);
             cmd.NeiRon = neiRon;
-            return;
+            return false;
         }
     }
     tr.commit();
     cmd.NeiRon = neiRon;
+    return true;
+}
+
+void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
+{
+    QString sql, error;
+    if (!runFollowUps(cmd, follow, sql, error)) {
+        gatewayLog(error + u" sql:"_s + sql, 201101272257);
+        cmd.MessageID = MsgForNobody;
+    }
 }
 
 // ---------------------------------------------------------------- operators
@@ -384,7 +421,29 @@ bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QStri
         return false;
     }
     CurUser = found;
+    ensureNumberIndex();
     return true;
+}
+
+bool TDm1::ensureNumberIndex()
+{
+    try {
+        fb::Transaction look(m_sqlCon1, readOptions());
+        const DataPacket p = look.query(u"select 1 from rdb$indices where rdb$index_name = ?"_s, {NumberIndexName});
+        look.commit();
+        if (p.rowCount() > 0) {
+            return true;
+        }
+        // Built on the stored notes, so its statistics are those of the table as it is.
+        fb::Transaction tr(m_sqlCon1);
+        tr.execute(NumberIndexSql);
+        tr.commit();
+        return true;
+    } catch (const std::exception &e) {
+        // The numbers still come right without it, only slower: log and go on.
+        gatewayLog(errorText(e) + u" sql:"_s + NumberIndexSql, 202612311030);
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- document store
@@ -404,13 +463,18 @@ QString TDm1::newDocumentKey(const QDateTime &now)
 
 TDm1::DocCheck TDm1::readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err)
 {
-    const QString sql = u"select yx, ysh from "_s + table + u" where lsh = "_s + QuotedStr(lsh);
+    const QString sql = u"select yx, ysh from "_s + table + u" where lsh = ?"_s;
     DataPacket p;
     try {
-        p = tr.query(sql);
+        p = tr.query(sql, {lsh}, fb::Reuse::Kept);
     } catch (const std::exception &e) {
+        // A key the column cannot hold is the key of no stored note.
+        const auto *fe = dynamic_cast<const fb::Error *>(&e);
+        if (fe && (fe->hasCode(IscStringTruncation) || fe->hasCode(IscMalformedString))) {
+            return DocCheck::Missing;
+        }
         err = u"在查询这张单据时失败！"_s;
-        gatewayLog(errorText(e) + u" sql:"_s + sql, 201102131527);
+        gatewayLog(errorText(e) + u" sql:"_s + QString(sql).replace(u'?', QuotedStr(lsh)), 201102131527);
         return DocCheck::Failed;
     }
     if (p.rowCount() != 1) {
@@ -450,11 +514,20 @@ bool TDm1::mayStoreDocument(int qx, const QString &name, QString &err)
 
 void TDm1::finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure)
 {
+    bool done = false;
     try {
-        TonBuSuJu(cmd, follow);
+        QString sql, error;
+        done = runFollowUps(cmd, follow, sql, error);
+        if (!done) {
+            gatewayLog(error + u" sql:"_s + sql, 201102131429);
+        }
     } catch (const std::exception &e) {
         gatewayLog(errorText(e), 201102131429);
+    }
+    if (!done) {
         err = u"数据已正常写入，但在执行数据同步时失败，并不影响正常使用！"_s;
+        // Its content is incomplete: a queued one is one nobody reacts to.
+        cmd.MessageID = MsgForNobody;
         if (!queueOnFailure) {
             return;
         }
@@ -465,37 +538,66 @@ void TDm1::finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &er
 bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
                    const QString &ruleAndView, TCommandInfo cmd, int qx)
 {
+    err.clear();
     if (!mayStoreDocument(qx, ruleAndView, err)) {
         return false;
     }
     const QDateTime now = clock();
-    const bool written = runWrite(
-        [&](fb::Transaction &tr, const WriteStatement &execute) {
-            TBianHaoGuiZeInfo rule;
-            if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
-                err = u"取得编号规则失败！"_s;
-                return false;
-            }
-            const QString djbh = XinBianHao(tr, rule, ruleAndView, now.date());
-            if (djbh.isEmpty()) {
-                err = u"取得新编号失败！"_s;
-                return false;
-            }
-            lsh = newDocumentKey(now);
-            for (const QString &c : cmds) {
-                execute(c.trimmed().replace(LshPlaceholder, lsh).replace(DjbhPlaceholder, djbh));
-            }
-            return true;
-        },
-        err, DocumentSaveFailure);
-    if (!written) {
+    QString key;
+    QString djbh;
+    const WriteWork work = [&](fb::Transaction &tr, const WriteStatement &execute) {
+        TBianHaoGuiZeInfo rule;
+        if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
+            err = u"取得编号规则失败！"_s;
+            return false;
+        }
+        djbh = XinBianHao(tr, rule, ruleAndView, now.date());
+        if (djbh.isEmpty()) {
+            err = u"取得新编号失败！"_s;
+            return false;
+        }
+        if (key.isEmpty()) {
+            key = newDocumentKey(now);
+        }
+        lsh = key;
+        // Both placeholders stand inside quoted literals of the caller's statements.
+        const QString keyText = insideQuotes(key);
+        const QString numberText = insideQuotes(djbh);
+        for (const QString &c : cmds) {
+            execute(c.trimmed().replace(LshPlaceholder, keyText).replace(DjbhPlaceholder, numberText));
+        }
+        return true;
+    };
+    // Another writer (another program on the same account set) can store the same number between our reading
+    // the last one and our insert: its row is invisible until it commits, and our insert then fails on the
+    // unique key of the numbers. Such a save runs again in a fresh transaction, which sees that number and
+    // takes the next free one.
+    const RetryTest lostNumber = [&](const std::exception &e) {
+        const auto *fe = dynamic_cast<const fb::Error *>(&e);
+        if (!fe || !(fe->hasCode(IscUniqueKeyViolation) || fe->hasCode(IscNoDup)) || djbh.isEmpty()) {
+            return false;
+        }
+        try {
+            fb::Transaction check(m_sqlCon1, readOptions());
+            return isNumberStored(check, ruleAndView, djbh);
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    WriteResult written = WriteResult::Retry;
+    for (int attempt = 1; written == WriteResult::Retry; ++attempt) {
+        written = runWrite(work, err, DocumentSaveFailure, fb::Reuse::Once,
+                           attempt < NumberAttempts ? lostNumber : RetryTest());
+    }
+    if (written != WriteResult::Committed) {
         return false;
     }
     QVariant keyedFollow = follow;
     if (follow.metaType() == QMetaType::fromType<QStringList>()) {
         QStringList texts = follow.toStringList();
+        const QString keyText = insideQuotes(lsh);
         for (QString &t : texts) {
-            t.replace(LshPlaceholder, lsh);
+            t.replace(LshPlaceholder, keyText);
         }
         keyedFollow = texts;
     }
@@ -506,10 +608,11 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
 bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh,
                    const QString &view, TCommandInfo cmd, int qx)
 {
+    err.clear();
     if (!mayStoreDocument(qx, view, err)) {
         return false;
     }
-    const bool written = runWrite(
+    const WriteResult written = runWrite(
         [&](fb::Transaction &tr, const WriteStatement &execute) {
             int ysh = 0;
             if (!readExistingDocState(tr, view, lsh, ysh, err)) {
@@ -524,8 +627,8 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err
             }
             return true;
         },
-        err, DocumentSaveFailure);
-    if (!written) {
+        err, DocumentSaveFailure, fb::Reuse::Once);
+    if (written != WriteResult::Committed) {
         return false;
     }
     finishDocument(cmd, follow, err, true);
@@ -535,10 +638,11 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err
 bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
                   const QString &lsh)
 {
+    err.clear();
     if (!mayStoreDocument(qx, table, err)) {
         return false;
     }
-    const bool written = runWrite(
+    const WriteResult written = runWrite(
         [&](fb::Transaction &tr, const WriteStatement &execute) {
             int ysh = 0;
             if (!readExistingDocState(tr, table, lsh, ysh, err)) {
@@ -553,8 +657,8 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
             }
             return true;
         },
-        err, DocumentStateFailure);
-    if (!written) {
+        err, DocumentStateFailure, fb::Reuse::Once);
+    if (written != WriteResult::Committed) {
         return false;
     }
     finishDocument(cmd, follow, err, true);
@@ -563,10 +667,11 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
 
 bool TDm1::dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, const QString &lsh)
 {
+    err.clear();
     if (!mayStoreDocument(qx, table, err)) {
         return false;
     }
-    const bool written = runWrite(
+    const WriteResult written = runWrite(
         [&](fb::Transaction &tr, const WriteStatement &execute) {
             int ysh = 0;
             switch (readDocState(tr, table, lsh, ysh, err)) {
@@ -584,8 +689,8 @@ bool TDm1::dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, 
             }
             return true;
         },
-        err, DocumentStateFailure);
-    if (!written) {
+        err, DocumentStateFailure, fb::Reuse::Once);
+    if (written != WriteResult::Committed) {
         return false;
     }
     m_cmdList.AddCommand(cmd);

@@ -25,7 +25,8 @@ struct InstallSettings;
 
 namespace fb {
 class Transaction;
-}
+enum class Reuse;
+} // namespace fb
 
 class TDm1 : public QObject
 {
@@ -82,7 +83,11 @@ public:
 
     // --- login
     bool dmGetUserNameList(QString &xml);
+    // A successful login also brings the account set's schema up to date (ensureNumberIndex).
     bool dmDenLuYanZen(const QString &userName, const QString &passHash, QString &msg);
+    // The descending index on shdzb.djbh that answers the last-number query of XinBianHao, created when an
+    // account set from before it lacks it. True when it is there; a failure is logged (numbers stay right).
+    bool ensureNumberIndex();
 
     // --- document store. Placeholders of a new document's statements:
     static const QString LshPlaceholder;  // "||L|S|H||": the new key
@@ -132,9 +137,23 @@ private:
     // `execute`, which remembers the statement a failure is logged with, and returns false to give up before
     // the commit (its error text set; nothing is written). A database failure is logged and gives the error
     // text as `failure` says. True once committed.
+    // `reuse`: how the statements' prepared forms are kept (fb::Reuse). `retry`, when given, is asked after a
+    // failed attempt has been rolled back whether the work should run again in a fresh transaction; the
+    // failure is then neither logged nor told.
     using WriteStatement = std::function<void(const QString &sql)>;
     using WriteWork = std::function<bool(fb::Transaction &tr, const WriteStatement &execute)>;
-    bool runWrite(const WriteWork &work, QString &err, const WriteFailure &failure);
+    using RetryTest = std::function<bool(const std::exception &failure)>;
+    enum class WriteResult
+    {
+        Committed,
+        Refused,
+        Retry
+    };
+    WriteResult runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
+                         const RetryTest &retry = {});
+    // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
+    // database's message; throws when no transaction can be started.
+    bool runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error);
     bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
     enum class DocCheck
@@ -149,8 +168,9 @@ private:
     // The checks every document-store call starts with: the operator's permission `qx` and a plain table or
     // view name. False with the error text otherwise.
     bool mayStoreDocument(int qx, const QString &name, QString &err);
-    // Follow-ups and queueing after a committed document change; the error text is set when the
-    // follow-up failed. `queueOnFailure`: a failed follow-up still queues the notification.
+    // Follow-ups and queueing after a committed document change. A failed follow-up is logged (201102131429),
+    // sets the error text and makes the notification one nobody reacts to; `queueOnFailure`: it is queued
+    // all the same (otherwise nothing is queued).
     void finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure);
 
     fb::Attachment m_sqlCon1;

@@ -2,6 +2,7 @@
 
 #include "gateway/bianhao.h"
 #include "gateway/fb/attachment.h"
+#include "gateway/fb/statement.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -37,6 +38,10 @@ private slots:
     void nextNumber_data();
     void nextNumber();
     void runningNumberOutgrowsItsDigits();
+    void prefixTakenLiterally_data();
+    void prefixTakenLiterally();
+    void lastNumberReadFromTheIndex();
+    void olderAccountSetGetsTheIndexAtLogin();
     void numberFromGateway();
     void badTableName();
 
@@ -172,6 +177,80 @@ void TstBianHao::runningNumberOutgrowsItsDigits()
     tr.execute(u"insert into shdzb(lsh, djbh, wldw, jsr) values ('2', "_s + QuotedStr(n1) +
                u", '客户甲', '默认员工')"_s);
     QCOMPARE(XinBianHao(tr, rule, u"shdzbst"_s, May9), u"No-20170510001"_s);
+}
+
+void TstBianHao::prefixTakenLiterally_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("expected");
+    // Characters are counted as the database counts them: one for a character outside the BMP.
+    QTest::newRow("outside the BMP") << u"𠀀"_s << QStringList{u"𠀀2017050005"_s} << u"𠀀2017050006"_s;
+    QTest::newRow("two outside the BMP") << u"𠀀𠀁-"_s << QStringList{u"𠀀𠀁-2017050003"_s, u"𠀀𠀁-20170500041"_s}
+                                         << u"𠀀𠀁-2017050004"_s;
+    QTest::newRow("Chinese") << u"送货"_s << QStringList{u"送货2017050012"_s} << u"送货2017050013"_s;
+    QTest::newRow("quote") << u"No'"_s << QStringList{u"No'2017050007"_s} << u"No'2017050008"_s;
+    // "_" and "%" are no wildcards: numbers of another prefix of the same length do not count.
+    QTest::newRow("underscore") << u"N_"_s << QStringList{u"N_2017050002"_s, u"NX2017050009"_s} << u"N_2017050003"_s;
+    QTest::newRow("percent") << u"N%"_s << QStringList{u"N%2017050004"_s, u"NZ2017050008"_s} << u"N%2017050005"_s;
+}
+
+void TstBianHao::prefixTakenLiterally()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, expected);
+    set->addMasterData();
+    set->execute(u"update bhgz set qz = "_s + QuotedStr(prefix));
+    int i = 0;
+    for (const QString &n : stored) {
+        set->addNote(u"2017050900000000"_s + QString::number(i++), n, 1);
+    }
+    fb::Transaction tr(con);
+    TBianHaoGuiZeInfo rule;
+    QVERIFY(DuQuBianHaoGuiZe(tr, u"SHDZBST"_s, rule));
+    QCOMPARE(rule.QianZui, prefix);
+    QCOMPARE(XinBianHao(tr, rule, u"shdzbst"_s, May9), expected);
+}
+
+void TstBianHao::lastNumberReadFromTheIndex()
+{
+    // The view's numbers are those of the notes' table, and a new account set (empty table, index statistics
+    // of an empty table) reads the last number from the descending index instead of sorting the month.
+    fb::Transaction tr(con);
+    QCOMPARE(numberTable(tr, u"Shdzbst"_s), u"SHDZB"_s);
+    QCOMPARE(numberTable(tr, u"shdzb"_s), u"SHDZB"_s);
+    QCOMPARE(numberTable(tr, u"bhgz"_s), u"BHGZ"_s);
+    const fb::Statement last(tr, lastNumberSql(u"SHDZB"_s));
+    QVERIFY2(last.plan().contains(u"ORDER IDX_SHDZB_DJBH_DESC"_s), qPrintable(last.plan()));
+    QVERIFY2(!last.plan().contains(u"SORT"_s), qPrintable(last.plan()));
+}
+
+void TstBianHao::olderAccountSetGetsTheIndexAtLogin()
+{
+    // An account set from before the index, with notes.
+    set->addMasterData();
+    set->addNote(u"1"_s, u"No-2017050004"_s, 1);
+    con.close();
+    set->execute(u"drop index IDX_SHDZB_DJBH_DESC"_s);
+    const QString indexCount = u"select count(*) from rdb$indices where rdb$index_name = 'IDX_SHDZB_DJBH_DESC'"_s;
+    QCOMPARE(set->scalar(indexCount).toLongLong(), 0);
+    {
+        TDm1 dm;
+        QVERIFY(loginDefaultOperator(dm, *set));
+        dm.clock = [] { return QDateTime(May9, QTime(10, 0)); };
+        QCOMPARE(set->scalar(indexCount).toLongLong(), 1);
+        QCOMPARE(dm.dmGetNewBianHao(u"Shdzbst"_s), u"No-2017050005"_s);
+        // The next login finds it there.
+        QVERIFY(loginDefaultOperator(dm, *set));
+        QVERIFY(dm.ensureNumberIndex());
+    }
+    QCOMPARE(set->scalar(indexCount).toLongLong(), 1);
+    QVERIFY(!readLog(*set).contains(u"202612311030"_s));
+    con.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
+    fb::Transaction tr(con);
+    const fb::Statement last(tr, lastNumberSql(u"SHDZB"_s));
+    QVERIFY2(last.plan().contains(u"ORDER IDX_SHDZB_DJBH_DESC"_s), qPrintable(last.plan()));
 }
 
 void TstBianHao::numberFromGateway()

@@ -5,9 +5,15 @@
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
+#include "gateway/fb/attachment.h"
+#include "gateway/fb/transaction.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <atomic>
+#include <future>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +67,13 @@ private slots:
     void keyMovesPastTheLastOne();
     void numberingFailures();
     void saveNeedsPermission();
-    void failingFollowUpAfterSave();
+    void prefixWithQuotes_data();
+    void prefixWithQuotes();
+    void concurrentSaveTakesNextNumber_data();
+    void concurrentSaveTakesNextNumber();
+    void errorTextClearedBySuccess();
+    void failingFollowUpAfterDocumentOperation_data();
+    void failingFollowUpAfterDocumentOperation();
 
     void changeNote();
     void changeGuards_data();
@@ -208,16 +220,175 @@ void TstDocStore::saveNeedsPermission()
     QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toLongLong(), 0);
 }
 
-void TstDocStore::failingFollowUpAfterSave()
+void TstDocStore::prefixWithQuotes_data()
 {
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("quote at the end") << u"No'"_s;
+    QTest::newRow("only a quote") << u"'"_s;
+    QTest::newRow("two quotes") << u"O''K"_s;
+    QTest::newRow("outside the BMP and a quote") << u"𠀀'"_s;
+}
+
+void TstDocStore::prefixWithQuotes()
+{
+    QFETCH(QString, prefix);
+    set->execute(u"update bhgz set qz = "_s + QuotedStr(prefix));
+    QString lsh1, lsh2, err;
+    QVERIFY2(dm->dmDjbcA(newNote(2), FollowNew, lsh1, err, u"Shdzbst"_s, notification(1134), 8), qPrintable(err));
+    QVERIFY(err.isEmpty());
+    QVERIFY2(dm->dmDjbcA(newNote(1), FollowNew, lsh2, err, u"Shdzbst"_s, notification(1134), 8), qPrintable(err));
+    QCOMPARE(set->scalar(u"select djbh from shdzb where lsh = "_s + QuotedStr(lsh1)).toString(),
+             prefix + u"2017050001"_s);
+    QCOMPARE(set->scalar(u"select djbh from shdzb where lsh = "_s + QuotedStr(lsh2)).toString(),
+             prefix + u"2017050002"_s);
+    const DataPacket lines = set->query(u"select bz from shdcb where lsh = "_s + QuotedStr(lsh1));
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.value(1, 0).toString(), prefix + u"2017050001"_s);
+    // The entry window's preview shows the number the next save takes.
+    QCOMPARE(dm->dmGetNewBianHao(u"Shdzbst"_s), prefix + u"2017050003"_s);
+}
+
+void TstDocStore::concurrentSaveTakesNextNumber_data()
+{
+    QTest::addColumn<bool>("otherCommits");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the other writer commits") << true << u"No-2017050002"_s;
+    QTest::newRow("the other writer rolls back") << false << u"No-2017050001"_s;
+}
+
+void TstDocStore::concurrentSaveTakesNextNumber()
+{
+    QFETCH(bool, otherCommits);
+    QFETCH(QString, expected);
+    // Another program on the same account set has stored No-2017050001 in a transaction it has not committed
+    // yet; our save cannot see that row, makes the same number and waits on it at the unique key. The other
+    // writer ends its transaction only once it sees our insert waiting.
+    std::promise<void> inserted;
+    std::atomic<bool> sawWaitingInsert{false};
+    std::thread other([&] {
+        try {
+            fb::Attachment att;
+            att.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
+            fb::Transaction tr(att);
+            tr.execute(u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values ('OTHER', "
+                       u"'No-2017050001', '客户甲', '默认员工', '2017-5-9', 6, 1, '默认员工')"_s);
+            inserted.set_value();
+            for (int i = 0; i < 400 && !sawWaitingInsert; ++i) {
+                fb::Transaction mon(att, fb::TransactionOptions{fb::TransactionOptions::Isolation::Concurrency});
+                const DataPacket p = mon.query(
+                    u"select count(*) from mon$statements where mon$state = 1 and "
+                    u"mon$attachment_id <> current_connection and mon$sql_text starting with 'insert into shdzb'"_s);
+                mon.commit();
+                if (p.value(0, 0).toLongLong() > 0)
+                    sawWaitingInsert = true;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            if (otherCommits)
+                tr.commit();
+            else
+                tr.rollback();
+        } catch (...) {
+            try {
+                inserted.set_exception(std::current_exception());
+            } catch (...) {
+            }
+        }
+    });
+    inserted.get_future().get();
     QString lsh, err;
-    QVERIFY(dm->dmDjbcA(newNote(1), QStringList{u"select * from no_such_view where lsh = '||L|S|H||'"_s}, lsh, err,
-                        u"Shdzbst"_s, notification(1134), 8));
-    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toLongLong(), 1);
+    const bool saved = dm->dmDjbcA(newNote(2), FollowNew, lsh, err, u"Shdzbst"_s, notification(1134), 8);
+    other.join();
+    QVERIFY(sawWaitingInsert);
+    QVERIFY2(saved, qPrintable(err));
+    QVERIFY(err.isEmpty());
+    QCOMPARE(set->scalar(u"select djbh from shdzb where lsh = "_s + QuotedStr(lsh)).toString(), expected);
+    QCOMPARE(set->scalar(u"select count(*) from shdcb where lsh = "_s + QuotedStr(lsh) + u" and bz = "_s +
+                         QuotedStr(expected))
+                 .toLongLong(),
+             2);
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toLongLong(), otherCommits ? 2 : 1);
+    QVERIFY(!readLog(*set).contains(u"201102131138"_s));
     TCommandInfo c;
     QVERIFY(dm->commandList().First(c));
-    QCOMPARE(c.MessageID, -1); // nobody reacts to it
-    QVERIFY(readLog(*set).contains(u"no_such_view where lsh = '"_s + lsh + u'\''));
+    DataPacket note;
+    QVERIFY(DataPacket::fromXml(c.neiRonPackets().value(0), note));
+    QCOMPARE(note.value(0, u"djbh").toString(), expected);
+}
+
+void TstDocStore::errorTextClearedBySuccess()
+{
+    // Each call first refused, then done with the same error text variable: the success leaves it empty.
+    QString lsh, err;
+    QVERIFY(!dm->dmDjbcA(newNote(3, u"1"_s), {}, lsh, err, u"Shdzbst"_s, notification(1134), 8));
+    QVERIFY(!err.isEmpty());
+    QVERIFY(dm->dmDjbcA(newNote(1), FollowNew, lsh, err, u"Shdzbst"_s, notification(1134), 8));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+
+    QVERIFY(!dm->dmDjBcU({}, {}, err, u"gone"_s, u"shdzbst"_s, notification(1135), 9));
+    QCOMPARE(err, u"此单据不存在！"_s);
+    QVERIFY(dm->dmDjBcU({u"update shdzb set djje = 1 where lsh = "_s + QuotedStr(lsh)}, {}, err, lsh, u"shdzbst"_s,
+                        notification(1135), 9));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+
+    QVERIFY(!dm->dmDjsh(11, err, {}, 1, notification(1135), u"shdzb"_s, u"gone"_s));
+    QCOMPARE(err, u"此单据不存在！"_s);
+    QVERIFY(dm->dmDjsh(11, err, {}, 1, notification(1135), u"shdzb"_s, lsh));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+
+    QVERIFY(!dm->dmDjSc(10, err, notification(1136), u"shdzb"_s, lsh));
+    QCOMPARE(err, u"此单据已审核，如需删除请先反审本单！"_s);
+    QVERIFY(dm->dmDjsh(12, err, {}, 0, notification(1135), u"shdzb"_s, lsh));
+    QVERIFY(dm->dmDjSc(10, err, notification(1136), u"shdzb"_s, lsh));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toLongLong(), 0);
+}
+
+void TstDocStore::failingFollowUpAfterDocumentOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("queued"); // a notification nobody reacts to is queued
+    QTest::newRow("new note") << u"dmDjbcA"_s << false;
+    QTest::newRow("changed note") << u"dmDjBcU"_s << true;
+    QTest::newRow("audit") << u"dmDjsh"_s << true;
+}
+
+void TstDocStore::failingFollowUpAfterDocumentOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, queued);
+    const QStringList follow{u"select * from shdcb"_s, u"select * from no_such_view where lsh = '||L|S|H||'"_s,
+                             u"select * from bhgz"_s};
+    QString lsh = u"K1"_s, err;
+    bool done = false;
+    if (operation == u"dmDjbcA"_s) {
+        done = dm->dmDjbcA(newNote(1), follow, lsh, err, u"Shdzbst"_s, notification(1134), 8);
+        QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toLongLong(), 1);
+    } else {
+        set->addNote(u"K1"_s, u"No-2017050001"_s, 2);
+        if (operation == u"dmDjBcU"_s) {
+            done = dm->dmDjBcU({u"update shdzb set djje = 9 where lsh = 'K1'"_s}, follow, err, u"K1"_s, u"shdzbst"_s,
+                               notification(1135), 9);
+            QCOMPARE(set->scalar(u"select djje from shdzb"_s).value<FixedDecimal>(), FixedDecimal::fromInt(9));
+        } else {
+            done = dm->dmDjsh(11, err, follow, 1, notification(1135), u"shdzb"_s, u"K1"_s);
+            QCOMPARE(set->scalar(u"select ysh from shdzb"_s).toInt(), 1);
+        }
+    }
+    QVERIFY(done); // the write stays committed
+    QCOMPARE(err, u"数据已正常写入，但在执行数据同步时失败，并不影响正常使用！"_s);
+    QCOMPARE(dm->commandList().CmdCount(), queued ? 1 : 0);
+    if (queued) {
+        TCommandInfo c;
+        QVERIFY(dm->commandList().First(c));
+        QCOMPARE(c.MessageID, -1);
+    }
+    const QString log = readLog(*set);
+    QVERIFY2(log.contains(u"201102131429"_s), qPrintable(log));
+    // Only a new note's follow-ups get its key in place of the placeholder.
+    const QString key = operation == u"dmDjbcA"_s ? lsh : TDm1::LshPlaceholder;
+    QVERIFY(log.contains(u" sql:select * from no_such_view where lsh = '"_s + key + u'\''));
+    QVERIFY(!log.contains(u"201101272257"_s));
 }
 
 void TstDocStore::changeNote()

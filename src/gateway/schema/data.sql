@@ -188,6 +188,8 @@ CREATE TABLE shdcb (
 );
 
 CREATE INDEX IDX_SHDZB_YWRQ ON shdzb (ywrq);
+/* The last-number query of the numbering reads the highest number with a prefix backwards from here. */
+CREATE DESCENDING INDEX IDX_SHDZB_DJBH_DESC ON shdzb (djbh);
 CREATE INDEX IDX_SHDCB_SPMC ON shdcb (spmc, xhgg);
 CREATE INDEX IDX_SPZL_SPMC ON spzl (spmc, xhgg);
 
