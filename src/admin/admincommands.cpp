@@ -20,6 +20,29 @@
 
 namespace {
 
+// A stored text for a line of the list: control characters as escapes (\t, \n, \r, \xHH), so a name can
+// neither split the line nor send sequences to the terminal.
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Takes "--key VALUE" or "--key=VALUE" options after the positional arguments; false on anything else.
 bool parseOptions(const QStringList &args, const QStringList &known, QStringList &positional,
                   QHash<QString, QString> &options, QString &problem)
@@ -267,11 +290,10 @@ int AdminCommands::list(const QStringList &args)
     const int bz = rows.fieldIndex(u"bz");
     const int jlrq = rows.fieldIndex(u"jlrq");
     for (int r = 0; r < rows.rowCount(); ++r) {
-        // Tabs and line breaks inside a remark would break the one-line-per-set form.
-        QString remark = rows.value(r, bz).toString();
-        remark.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        remark.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        m_out << rows.value(r, ztm).toString() << '\t' << rows.value(r, ztdir).toString() << '\t' << remark << '\t'
+        // One line per set: tabs and line breaks (and any other control character, which could also drive the
+        // terminal) inside a stored text are shown escaped, never raw.
+        m_out << printable(rows.value(r, ztm).toString()) << '\t' << printable(rows.value(r, ztdir).toString()) << '\t'
+              << printable(rows.value(r, bz).toString()) << '\t'
               << rows.value(r, jlrq).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << Qt::endl;
     }
     return Ok;

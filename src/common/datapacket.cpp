@@ -119,7 +119,7 @@ QString valueText(const QVariant &v, FieldType t, bool *encoded)
     case FieldType::Time:
         return v.toTime().toString(timeFormat);
     case FieldType::Timestamp:
-        return v.toDateTime().toString(timestampFormat);
+        return ToDbTimestamp(v.toDateTime()).toString(timestampFormat);
     case FieldType::Blob:
         return QString::fromLatin1(v.toByteArray().toBase64());
     case FieldType::Boolean:
@@ -210,7 +210,7 @@ bool parseValue(const QString &text, FieldType t, bool encoded, QVariant *out)
         const QTime t = parseTime(QStringView(text).mid(11));
         if (!d.isValid() || !t.isValid())
             return false;
-        *out = QDateTime(d, t);
+        *out = DbTimestamp(d, t);
         return true;
     }
     case FieldType::Blob: {
@@ -241,8 +241,10 @@ bool sameValue(const QVariant &a, const QVariant &b)
         return true;
     if (a.metaType() != b.metaType())
         return false;
-    if (a.metaType().id() == QMetaType::QDateTime) // same wall clock and the same zone, not just instant
-        return a.toDateTime() == b.toDateTime() && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+    if (a.metaType().id() == QMetaType::QDateTime) { // timestamps have no zone: the same wall clock
+        const QDateTime x = ToDbTimestamp(a.toDateTime()), y = ToDbTimestamp(b.toDateTime());
+        return x.isValid() == y.isValid() && x.date() == y.date() && x.time() == y.time();
+    }
     return a == b;
 }
 
@@ -524,4 +526,18 @@ bool DataPacket::operator==(const DataPacket &o) const
                 return false;
     }
     return true;
+}
+
+QDateTime ToDbTimestamp(const QDateTime &dt)
+{
+    switch (dt.timeSpec()) {
+    case Qt::UTC:
+        return dt;
+    case Qt::LocalTime:
+        return DbTimestamp(dt.date(), dt.time());
+    default: {
+        const QDateTime local = dt.toLocalTime();
+        return DbTimestamp(local.date(), local.time());
+    }
+    }
 }

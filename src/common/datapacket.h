@@ -1,9 +1,21 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
+
+// A database timestamp: a date and a wall-clock time without a time zone, as the database keeps it. It is
+// carried as a QDateTime in UTC, which has every wall-clock value (a local time in a daylight-saving gap does
+// not exist and would be lost) and never shifts when it becomes text again.
+inline QDateTime DbTimestamp(QDate date, QTime time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+// The wall clock of a date-time as a database timestamp: a local time as the clock showed it, a database
+// timestamp as it is; a time of another zone is first taken to local time.
+QDateTime ToDbTimestamp(const QDateTime &dt);
 
 // A data packet: a self-describing table (field definitions, then rows) that the gateway hands to windows
 // as the result of a SELECT. Values are QVariant holding, by field type: QString (Text), qint64 (Integer),

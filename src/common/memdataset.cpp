@@ -367,7 +367,7 @@ QDateTime MemDataSet::Field::asDateTime() const
 {
     const QVariant v = value();
     if (v.metaType().id() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return DbTimestamp(v.toDate(), QTime(0, 0));
     return v.toDateTime();
 }
 

@@ -388,3 +388,14 @@ void PinLocalTimeZone()
         return;
     qputenv("TZ", ":/etc/localtime");
 }
+
+bool IsPrintableText(const QString &text)
+{
+    if (!text.isValidUtf16())
+        return false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            return false;
+    }
+    return true;
+}

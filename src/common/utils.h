@@ -25,6 +25,10 @@ QString JinEDaXie(FixedDecimal amount);
 // 数字大写: one capital numeral for 0..9 (sign ignored); empty text outside that range.
 QString SuZiDaXie(int digit);
 
+// Text a name may consist of: no control characters (tabs and line breaks included), no replacement
+// character (what undecodable bytes become) and no half of a surrogate pair.
+bool IsPrintableText(const QString &text);
+
 // SQL text literal: single quotes doubled, enclosed in single quotes.
 QString QuotedStr(const QString &text);
 

@@ -10,6 +10,7 @@
 #include "gateway/managementpassword.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -120,24 +121,46 @@ bool DuQuZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, DataP
 bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
                     const DataPacket &list, const TZtXinXi &info)
 {
-    const int ztmField = list.fieldIndex(u"ztm");
-    const int dirField = list.fieldIndex(u"ztdir");
-    for (int r = 0; r < list.rowCount(); ++r) {
-        if (list.value(r, ztmField).toString().compare(info.Name, Qt::CaseInsensitive) == 0) {
+    Q_UNUSED(list)
+    for (const QString &text : {info.Name, info.DirName, info.BeiZu}) {
+        if (!IsPrintableText(text)) {
+            ShowTiShi(QStringLiteral("账套名称、文件夹和备注不能含有控制字符或无效字符！"));
+            return false;
+        }
+    }
+    // The catalogue decides what counts as the same name or folder (its collation ignores case and the width
+    // of letters), so the test asks it rather than comparing here.
+    try {
+        const auto taken = [&](const char *column, const QString &value) {
+            return catalogue
+                       .query(QStringLiteral("select count(*) from ztlb where %1 = ?").arg(QLatin1String(column)),
+                              {value})
+                       .value(0, 0)
+                       .toLongLong() > 0;
+        };
+        if (taken("ztm", info.Name)) {
             ShowTiShi(QStringLiteral("已存在名为：") + info.Name + QStringLiteral(" 的账套！"));
             return false;
         }
-    }
-    for (int r = 0; r < list.rowCount(); ++r) {
-        if (list.value(r, dirField).toString().compare(info.DirName, Qt::CaseInsensitive) == 0) {
+        if (taken("ztdir", info.DirName)) {
             ShowTiShi(QStringLiteral("文件夹：") + info.DirName + QStringLiteral(" 已被其他账套占用！"));
             return false;
         }
+    } catch (const fb::Error &e) {
+        ShowErrorAndLog(QStringLiteral("取得账套列表时失败！"), e.message(), app.LogFile, 201105100812);
+        return false;
     }
 
     const QString path = ztDataPath(app, info.DirName);
-    if (QFileInfo::exists(path) && !QDir().rmdir(path))
+    const bool existedBefore = QFileInfo::exists(path);
+    if (existedBefore && !QDir().rmdir(path))
         ShowTiShi(QStringLiteral("账套文件夹被占用！"));
+    // A create that fails on the way leaves no folder behind (only one this attempt made).
+    bool created = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (!created && !existedBefore)
+            QDir(path).removeRecursively();
+    });
 
     // CopyFolder replaces files of the same name, so the template lands over what an earlier attempt left.
     if (!CopyFolder(app.AppPath + QStringLiteral("defzt"), path)) {
@@ -175,6 +198,7 @@ bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
         ShowTiShi(QStringLiteral("创建失败！"));
         return false;
     }
+    created = true;
     ShowTiShi(QStringLiteral("创建成功！"));
     return true;
 }
@@ -388,6 +412,10 @@ bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const
                   const ServiceProgress &progress, QString *error)
 {
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
-    return fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login, progress,
-                               error, 16384);
+    bool inUse = false;
+    const bool ok = fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login,
+                                        progress, error, 16384, &inUse);
+    if (inUse && error)
+        *error = QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！");
+    return ok;
 }

@@ -45,6 +45,9 @@ private slots:
     void passwordAskedOnStandardInput();
     void refusedCreates_data();
     void refusedCreates();
+    void namesAsTheCatalogueCompares_data();
+    void namesAsTheCatalogueCompares();
+    void listShowsControlCharactersEscaped();
     void refusedInits_data();
     void refusedInits();
     void readOnlyDataFolder();
@@ -217,6 +220,16 @@ void TstAdmin::refusedCreates_data()
         << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"YIYOU"_s} + pw << "文件夹：yiyou 已被其他账套占用！";
     QTest::newRow("wrong password") << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"xin"_s, u"--password=8888"_s}
                                     << "输入密码错误！";
+    const QString unprintable = u"账套名称、文件夹和备注不能含有控制字符或无效字符！"_s;
+    QTest::newRow("tab in the name") << QStringList{u"--name"_s, u"新\t公司"_s, u"--dir"_s, u"xin"_s} + pw
+                                     << unprintable;
+    QTest::newRow("line break in the name")
+        << QStringList{u"--name"_s, u"新\n公司"_s, u"--dir"_s, u"xin"_s} + pw << unprintable;
+    QTest::newRow("escape sequence in the remark")
+        << QStringList{u"--name"_s, u"新"_s, u"--dir"_s, u"xin"_s, u"--remark=\x1b[2J"_s} + pw << unprintable;
+    // what undecodable bytes of a command line become
+    QTest::newRow("replacement character")
+        << QStringList{u"--name"_s, u"新\uFFFD"_s, u"--dir"_s, u"xin"_s} + pw << unprintable;
 }
 
 void TstAdmin::refusedCreates()
@@ -236,6 +249,52 @@ void TstAdmin::refusedCreates()
     QCOMPARE(catalogueRows(home), u"已有|yiyou|"_s);
     QCOMPARE(QDir(home + u"/data"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
     QVERIFY(!QFileInfo::exists(dir.path() + u"/x"_s));
+}
+
+// The duplicate test agrees with the catalogue's key (case and the width of letters do not count), so such a
+// name is refused with its message instead of failing on the key, and no folder is left behind.
+void TstAdmin::namesAsTheCatalogueCompares_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full-width letter") << u"公司Ａ"_s;
+    QTest::newRow("other case") << u"公司a"_s;
+    QTest::newRow("full-width, other case") << u"公司ａ"_s;
+}
+
+void TstAdmin::namesAsTheCatalogueCompares()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString home = newHome(dir);
+    QVERIFY(!home.isEmpty());
+    Run r = admin({u"create"_s, home, u"--name"_s, u"公司A"_s, u"--dir"_s, u"gsa"_s, u"--password"_s, u"888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = admin({u"create"_s, home, u"--name"_s, name, u"--dir"_s, u"gsb"_s, u"--password"_s, u"888"_s});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.trimmed(), u"已存在名为："_s + name + u" 的账套！"_s);
+    QCOMPARE(catalogueRows(home), u"公司A|gsa|"_s);
+    QVERIFY(!QFileInfo::exists(home + u"/data/gsb"_s));
+}
+
+// A catalogue written by an older version may hold names with control characters: each set stays one line,
+// and nothing reaches the terminal raw.
+void TstAdmin::listShowsControlCharactersEscaped()
+{
+    QTemporaryDir dir;
+    const QString home = newHome(dir);
+    QVERIFY(!home.isEmpty());
+    {
+        fb::Attachment att;
+        att.open(home + u"/data/main.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
+        att.execute(u"insert into ztlb (ztm, ztdir, bz) values (?, 'old', ?)"_s,
+                    {u"旧\t账套\n第二行"_s, u"\x1b[2J清屏\\"_s});
+    }
+    const Run r = admin({u"list"_s, home});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(u"旧\\t账套\\n第二行\told\t\\x1b[2J清屏\\\\\t"_s), qPrintable(lines.first()));
+    QVERIFY(!r.out.contains(QChar(0x1b)));
 }
 
 void TstAdmin::refusedInits_data()

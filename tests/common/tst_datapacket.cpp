@@ -4,7 +4,9 @@
 #include "common/fixeddecimal.h"
 #include "common/memdataset.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +47,7 @@ private slots:
     void xmlRoundTrip_data();
     void xmlRoundTrip();
     void xmlNullDistinctFromEmpty();
+    void timestampInDaylightSavingGap();
     void xmlFieldNamesAndMetadata();
     void xmlWholeTable();
     void brokenXmlRefused_data();
@@ -119,6 +122,35 @@ void TestDataPacket::xmlRoundTrip()
         if (value.metaType().id() == QMetaType::Double) // -0.0 == 0.0: compare the bits
             QCOMPARE(std::signbit(got.toDouble()), std::signbit(value.toDouble()));
     }
+}
+
+// Timestamps have no zone: a wall-clock time the local zone skips (Shanghai, 1986-05-04 02:00 -> 03:00) reads
+// and writes back unchanged instead of becoming an empty cell that the reader then refuses.
+void TestDataPacket::timestampInDaylightSavingGap()
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldTz);
+        tzset();
+    });
+    DataPacket p;
+    p.addField(FieldDef{u"T"_s, FieldType::Timestamp, 8});
+    p.appendRow({DbTimestamp(QDate(1986, 5, 4), QTime(2, 30))});
+    p.appendRow({QDateTime(QDate(1986, 7, 1), QTime(9, 15))}); // a local time as the clock showed it
+    const QString xml = p.toXml();
+    QVERIFY2(xml.contains(u"1986-05-04T02:30:00.000"_s), qPrintable(xml));
+    QVERIFY2(xml.contains(u"1986-07-01T09:15:00.000"_s), qPrintable(xml));
+    DataPacket back;
+    QString error;
+    QVERIFY2(DataPacket::fromXml(xml, back, &error), qPrintable(error));
+    QVERIFY(back == p);
+    QCOMPARE(back.value(0, 0).toDateTime().time(), QTime(2, 30));
+    QCOMPARE(back.toXml(), xml);
 }
 
 void TestDataPacket::xmlNullDistinctFromEmpty()
