@@ -1,29 +1,118 @@
 #include "common/xlsxexport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
-XlsxExport::XlsxExport(const QString &fileName, const QString &sheetName)
+namespace {
+
+const QString kFailed = u"保存Excel文件失败！"_s;
+
+QString cannotWrite(const QString &fileName)
+{
+    return kFailed + u"文件无法写入："_s + QDir::toNativeSeparators(fileName);
+}
+
+// Whether the file can be created or replaced, tried before the writer does it (the writer reports such a
+// failure on standard error). An existing file is opened without changing it; a new one is removed again.
+bool probeWritable(const QString &fileName, QString &why)
+{
+    QFile f(fileName);
+    if (QFileInfo::exists(fileName)) {
+        if (QFileInfo(fileName).isDir() || !f.open(QIODevice::ReadWrite)) {
+            why = QFileInfo(fileName).isDir() ? u"是一个文件夹"_s : f.errorString();
+            return false;
+        }
+        return true;
+    }
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        why = f.errorString();
+        return false;
+    }
+    f.close();
+    f.remove();
+    return true;
+}
+
+// The writer library reports its failures with fprintf to standard error, which cannot be switched off.
+// While the workbook is written, standard error goes to a temporary file; what the library printed then
+// becomes part of the failure's detail. Anything printed while the writing succeeded is passed on.
+class StderrCapture
+{
+public:
+    StderrCapture() : m_lock(&s_mutex)
+    {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0 && ::dup2(fileno(m_file), STDERR_FILENO) < 0) {
+            ::close(m_saved);
+            m_saved = -1;
+        }
+    }
+    ~StderrCapture() { finish(); }
+    // Restores standard error and returns what was printed meanwhile.
+    QByteArray finish()
+    {
+        QByteArray out;
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+            std::rewind(m_file);
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, m_file)) > 0 && out.size() < 64 * 1024)
+                out.append(buf, qsizetype(n));
+        }
+        if (m_file) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        return out;
+    }
+
+private:
+    static inline QMutex s_mutex;
+    QMutexLocker<QMutex> m_lock;
+    std::FILE *m_file = nullptr;
+    int m_saved = -1;
+};
+
+} // namespace
+
+XlsxExport::XlsxExport(const QString &fileName, const QString &sheetName) : m_fileName(fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
     m_book = workbook_new(path.constData());
     if (!m_book) {
-        m_error = u"无法创建文件："_s + fileName;
+        m_error = kFailed + u"内存不足。"_s;
+        m_detail = fileName + u": workbook_new failed"_s;
         return;
     }
     m_sheet = workbook_add_worksheet(m_book, sheetName.toUtf8().constData());
-    if (!m_sheet)
-        m_error = u"无法创建工作表"_s;
+    if (!m_sheet) {
+        m_error = kFailed + u"无法创建工作表。"_s;
+        m_detail = fileName + u": workbook_add_worksheet failed for sheet "_s + sheetName;
+    }
 }
 
 XlsxExport::~XlsxExport()
 {
-    if (m_book)
+    if (m_book) {
+        StderrCapture quiet;
         workbook_close(m_book);
+    }
 }
 
 lxw_format *XlsxExport::format(const QString &numberFormat, bool bold)
@@ -90,25 +179,50 @@ void XlsxExport::freezePanes(int row, int col)
         worksheet_freeze_panes(m_sheet, lxw_row_t(row), lxw_col_t(col));
 }
 
-bool XlsxExport::close(QString *error)
+bool XlsxExport::close(QString *error, QString *detail)
 {
-    if (!m_book) {
+    const auto fail = [&](const QString &message, const QString &why) {
         if (error)
-            *error = m_error;
+            *error = message;
+        if (detail)
+            *detail = why;
         return false;
+    };
+    if (!m_book)
+        return fail(m_error, m_detail);
+    QString why;
+    if (m_error.isEmpty() && !probeWritable(m_fileName, why)) {
+        lxw_workbook_free(m_book); // nothing is written: the writer would only report the same failure
+        m_book = nullptr;
+        m_sheet = nullptr;
+        return fail(cannotWrite(m_fileName), m_fileName + u": "_s + why);
     }
+    StderrCapture capture;
     const lxw_error rc = workbook_close(m_book);
+    const QByteArray printed = capture.finish();
     m_book = nullptr;
     m_sheet = nullptr;
     if (rc != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
+        QString d = m_fileName + u": "_s + QString::fromUtf8(lxw_strerror(rc));
+        if (!printed.trimmed().isEmpty())
+            d += u" ("_s + QString::fromLocal8Bit(printed.trimmed()) + u')';
+        QString message;
+        switch (rc) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            message = kFailed + u"内存不足。"_s;
+            break;
+        case LXW_ERROR_CREATING_TMPFILE:
+            message = kFailed + u"无法创建临时文件。"_s;
+            break;
+        default:
+            message = cannotWrite(m_fileName);
+            break;
+        }
+        return fail(message, d);
     }
-    if (!m_error.isEmpty()) {
-        if (error)
-            *error = m_error;
-        return false;
-    }
+    if (!printed.isEmpty())
+        std::fwrite(printed.constData(), 1, size_t(printed.size()), stderr);
+    if (!m_error.isEmpty())
+        return fail(m_error, m_detail);
     return true;
 }

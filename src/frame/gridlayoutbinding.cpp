@@ -1,8 +1,11 @@
 #include "frame/gridlayoutbinding.h"
 
 #include "common/utils.h"
+#include "gateway/session.h"
 #include "widgets/datagrid.h"
 #include "widgets/tmystringgrid2.h"
+
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -183,10 +186,15 @@ bool TGridLayoutBinding::exportXlsx(const QString &fileName) const
 {
     if (!m_dataGrid)
         return false;
-    QString error;
-    if (m_dataGrid->exportToXlsx(fileName, &error))
+    QString error, detail;
+    if (m_dataGrid->exportToXlsx(fileName, &error, &detail))
         return true;
     ShowTiShi(error);
+    try {
+        WriteLog(detail, AppInfo.LogFile, 202612311040);
+    } catch (const std::exception &) {
+        // the failure was shown; a log that cannot be written does not add another box
+    }
     return false;
 }
 

@@ -62,7 +62,8 @@ public:
     // "出现程序错误，请和厂商联系。错误号：201010091033" and returns true (the owner reloads).
     bool titleClicked(const QString &fieldName);
 
-    // Writes the grid to an .xlsx workbook; a failure is shown. True on success.
+    // Writes the grid to an .xlsx workbook. A failure shows "保存Excel文件失败！" with the reason and logs the
+    // writer's detail (error number 202612311040). True on success.
     bool exportXlsx(const QString &fileName) const;
 
     // The grid's order and widths into the layout, then the file. A failure is shown with

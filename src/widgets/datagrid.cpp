@@ -493,11 +493,11 @@ void DataGrid::restoreSortIndicator()
     }
 }
 
-bool DataGrid::exportToXlsx(const QString &fileName, QString *error) const
+bool DataGrid::exportToXlsx(const QString &fileName, QString *error, QString *detail) const
 {
     XlsxExport out(fileName);
     if (!out.isOpen())
-        return out.close(error);
+        return out.close(error, detail);
     const DataPacket &p = m_model->packet();
     const QHeaderView *hh = m_view->horizontalHeader();
     QList<int> columns; // logical, in display order, visible only
@@ -572,5 +572,5 @@ bool DataGrid::exportToXlsx(const QString &fileName, QString *error) const
         }
     }
     out.freezePanes(1, int(m_view->frozenSections().size()));
-    return out.close(error);
+    return out.close(error, detail);
 }

@@ -105,8 +105,9 @@ public:
 
     // Writes the visible columns in display order with their captions, every row and the footer to an
     // .xlsx workbook: numbers as numbers with the display format's number format, dates as dates, tick-box
-    // columns as 1 / 0. False with the reason in `error` when the file cannot be written.
-    bool exportToXlsx(const QString &fileName, QString *error = nullptr) const;
+    // columns as 1 / 0. False when the file cannot be written, with the user's message ("保存Excel文件失败！"
+    // and the reason) in `error` and the writer's detail for the error log in `detail`.
+    bool exportToXlsx(const QString &fileName, QString *error = nullptr, QString *detail = nullptr) const;
 
     // The scrolling view and the overlaid view of the frozen columns, for owners that need more (context
     // menus, focus, row colours) and for tests.

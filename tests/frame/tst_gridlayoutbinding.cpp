@@ -4,6 +4,7 @@
 #include "common/tcols_vo.h"
 #include "frame/gridlayoutbinding.h"
 #include "frame/tfrmbase.h"
+#include "gateway/session.h"
 #include "frame/windowhost.h"
 #include "testfixtures.h"
 #include "widgets/datagrid.h"
@@ -93,6 +94,7 @@ private slots:
     void entryGrid();
     void windowSavesWhenClosedOrFreed();
     void failedSaveIsShown();
+    void failedExportIsShownAndLogged();
 };
 
 void TstGridLayoutBinding::loadAppliesTheFileOverTheDefaults()
@@ -330,6 +332,27 @@ void TstGridLayoutBinding::failedSaveIsShown()
     ScriptedAnswers capture;
     QVERIFY(!b.save());
     QVERIFY2(capture.allText().contains(u"保存列表设置失败："_s), qPrintable(capture.allText()));
+}
+
+void TstGridLayoutBinding::failedExportIsShownAndLogged()
+{
+    QTemporaryDir dir;
+    const QString savedLog = AppInfo.LogFile;
+    AppInfo.LogFile = dir.filePath(u"Log.txt"_s);
+    DataGrid grid;
+    TGridLayoutBinding b(&grid, threeColumns);
+    b.setLayoutFile(dir.path() + u"/"_s, u"w"_s, u"_db1.db"_s);
+    b.load();
+    ScriptedAnswers capture;
+    const QString target = dir.filePath(u"missing/单据.xlsx"_s);
+    QVERIFY(!b.exportXlsx(target));
+    AppInfo.LogFile = savedLog;
+    QVERIFY2(capture.allText().contains(u"保存Excel文件失败！文件无法写入："_s), qPrintable(capture.allText()));
+    QFile log(dir.filePath(u"Log.txt"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains(u"错误号：202612311040"_s), qPrintable(text));
+    QVERIFY2(text.contains(target), qPrintable(text));
 }
 
 QTEST_MAIN(TstGridLayoutBinding)

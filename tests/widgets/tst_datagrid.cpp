@@ -8,7 +8,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 #include "widgets/datagrid.h"
 #include "widgets/datagridfooter.h"
@@ -175,6 +181,8 @@ private slots:
     void enterAndDoubleClickActivate();
     void exportToXlsx();
     void exportToUnwritablePlace();
+    void exportFailureIsChineseAndQuiet_data();
+    void exportFailureIsChineseAndQuiet();
     void screenshotWithChineseText();
 };
 
@@ -625,6 +633,89 @@ void TestDataGrid::exportToUnwritablePlace()
     QString error;
     QVERIFY(!g.exportToXlsx(u"/nonexistent-folder/x/单据.xlsx"_s, &error));
     QVERIFY(!error.isEmpty());
+}
+
+namespace {
+
+// Runs `f` with standard error going to a file and returns what was printed.
+QByteArray stderrOf(const std::function<void()> &f)
+{
+    QTemporaryFile out;
+    if (!out.open())
+        return "cannot capture";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(out.handle(), STDERR_FILENO);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    out.seek(0);
+    return out.readAll();
+}
+
+} // namespace
+
+void TestDataGrid::exportFailureIsChineseAndQuiet_data()
+{
+    // Each kind of place a workbook cannot be written to; the tag names it, the column gives the target.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing folder") << u"missing"_s;
+    QTest::newRow("read-only folder") << u"readonly"_s;
+    QTest::newRow("read-only file kept") << u"readonlyfile"_s;
+    QTest::newRow("a folder of that name") << u"folder"_s;
+    QTest::newRow("a file as folder") << u"fileasfolder"_s;
+}
+
+void TestDataGrid::exportFailureIsChineseAndQuiet()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString file = dir.filePath(u"单据.xlsx"_s);
+    QByteArray before;
+    if (kind == u"missing") {
+        file = dir.filePath(u"no/such/单据.xlsx"_s);
+    } else if (kind == u"readonly") {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not stop the superuser");
+        QVERIFY(QDir(dir.path()).mkdir(u"ro"_s));
+        QFile::setPermissions(dir.filePath(u"ro"_s), QFile::ReadOwner | QFile::ExeOwner);
+        file = dir.filePath(u"ro/单据.xlsx"_s);
+    } else if (kind == u"readonlyfile") {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not stop the superuser");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        before = "an older export";
+        f.write(before);
+        f.close();
+        QFile::setPermissions(file, QFile::ReadOwner);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(u"单据.xlsx"_s));
+    } else if (kind == u"fileasfolder") {
+        QFile f(dir.filePath(u"plain"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        file = dir.filePath(u"plain/单据.xlsx"_s);
+    }
+
+    DataGrid g;
+    addNoteColumns(g);
+    g.setPacket(notesPacket(2));
+    QString error, detail;
+    bool ok = true;
+    const QByteArray printed = stderrOf([&] { ok = g.exportToXlsx(file, &error, &detail); });
+    QVERIFY(!ok);
+    QVERIFY2(error.startsWith(u"保存Excel文件失败！文件无法写入："_s), qPrintable(error));
+    QVERIFY2(detail.contains(file), qPrintable(detail));
+    QVERIFY2(printed.isEmpty(), printed.constData());
+    if (!before.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+    if (kind == u"readonly")
+        QFile::setPermissions(dir.filePath(u"ro"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestDataGrid::screenshotWithChineseText()
