@@ -78,6 +78,8 @@ private slots:
 
     void commandBatchCommits();
     void failingLastCommandLeavesDatabaseUnchanged();
+    void errorTextClearedBySuccess();
+    void repeatedCommandsSeeChangedTables();
     void deletedOperatorStopsNextBatch();
     void changedPasswordStopsNextBatch();
     void refusedPermissionNamesIt();
@@ -320,6 +322,43 @@ void TstDm1::failingLastCommandLeavesDatabaseUnchanged()
     QVERIFY(log.contains(u"201101261431"_s));
     QVERIFY(log.contains(u" ML:insert into bhgz(stm, qz, bhw) values ('B','P1','4204')"_s));
     QVERIFY(boxes->messages.isEmpty());
+}
+
+void TstDm1::errorTextClearedBySuccess()
+{
+    QString err;
+    // Refused by the database, then by the permission check: each time the following success leaves no text.
+    QVERIFY(
+        !dm->dmExcSql({u"insert into bhgz(stm, qz, bhw) values ('B','No-','4204')"_s}, {}, err, notification(-1), 5));
+    QVERIFY(err.contains(u"UNQ1_BHGZ"_s));
+    QVERIFY(dm->dmExcSql({u"update bhgz set bhw = '4203'"_s}, {}, err, notification(-1), 5));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    set->execute(u"update ygzl set qx = '1' where ygxm = '默认员工'"_s);
+    QVERIFY(!dm->dmExcSql({u"update bhgz set bhw = '4204'"_s}, {}, err, notification(-1), 5));
+    QVERIFY(err.startsWith(u"该操作需要："_s));
+    QVERIFY(dm->dmExcSql({u"update bhgz set bhw = '4204'"_s}, {}, err, notification(-1), 2));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QCOMPARE(set->scalar(u"select bhw from bhgz"_s).toString(), u"4204"_s);
+}
+
+void TstDm1::repeatedCommandsSeeChangedTables()
+{
+    // Batches keep the statements of texts they ran recently; a column added by a command batch is seen by
+    // the same texts afterwards, on the write connection and the read connections.
+    const QString read = u"select * from xtsz"_s;
+    QList<DataPacket> data;
+    QVERIFY(dm->dmGetSj1({read}, 2, data));
+    const int columns = int(data.value(0).fields().size());
+    QString err;
+    QVERIFY2(dm->dmExcSql({u"insert into xtsz(gsm) values ('甲')"_s}, QStringList{read}, err, notification(1138), 2),
+             qPrintable(err));
+    QVERIFY2(dm->dmExcSql({u"alter table xtsz add extra_col integer"_s}, {}, err, notification(-1), 2),
+             qPrintable(err));
+    QVERIFY2(dm->dmExcSql({u"update xtsz set extra_col = 5"_s}, QStringList{read}, err, notification(1138), 2),
+             qPrintable(err));
+    QVERIFY(dm->dmGetSj1({read}, 2, data));
+    QCOMPARE(int(data.value(0).fields().size()), columns + 1);
+    QCOMPARE(data.value(0).value(0, u"extra_col").toInt(), 5);
 }
 
 void TstDm1::deletedOperatorStopsNextBatch()
