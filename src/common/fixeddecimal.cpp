@@ -184,6 +184,60 @@ FixedDecimal FixedDecimal::fromText(QStringView text, bool *ok)
     return fromRaw(good ? raw : 0);
 }
 
+FixedDecimal::Parsed FixedDecimal::parse(QStringView text, FixedDecimal &value)
+{
+    DecimalText d;
+    qint64 raw = 0;
+    value = FixedDecimal();
+    if (!parseDecimal(text, d))
+        return Parsed::NotANumber;
+    if (!roundToInteger(d, d.exponent + 4, raw))
+        return Parsed::OutOfRange;
+    value = fromRaw(raw);
+    return Parsed::Number;
+}
+
+bool FixedDecimal::addChecked(FixedDecimal a, FixedDecimal b, FixedDecimal &out)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a.m_raw, b.m_raw, &r))
+        return false;
+    out = fromRaw(r);
+    return true;
+}
+
+bool FixedDecimal::subChecked(FixedDecimal a, FixedDecimal b, FixedDecimal &out)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a.m_raw, b.m_raw, &r))
+        return false;
+    out = fromRaw(r);
+    return true;
+}
+
+bool FixedDecimal::mulChecked(FixedDecimal a, FixedDecimal b, FixedDecimal &out)
+{
+    const Wide r = divRoundHalfEven(Wide(a.m_raw) * Wide(b.m_raw), Scale);
+    if (r > Wide(kMax) || r < Wide(kMin))
+        return false;
+    out = fromRaw(qint64(r));
+    return true;
+}
+
+bool FixedDecimal::fromDoubleChecked(double value, FixedDecimal &out)
+{
+    if (!std::isfinite(value))
+        return false;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    DecimalText d;
+    qint64 raw = 0;
+    if (!parseDecimal(QString::fromLatin1(buf, res.ptr - buf), d) || !roundToInteger(d, d.exponent + 4, raw))
+        return false;
+    out = fromRaw(raw);
+    return true;
+}
+
 FixedDecimal FixedDecimal::fromDouble(double value)
 {
     if (std::isnan(value))

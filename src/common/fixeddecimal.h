@@ -11,7 +11,9 @@ class QDebug;
 
 // A four-decimal fixed-point number: a signed 64-bit count of 1/10000. Every amount, unit price and
 // quantity of the program travels as this type, from the database through packets and grids into SQL text.
-// Arithmetic never wraps: a result beyond the range sticks at the nearest limit (min() or max()).
+// Arithmetic never wraps: a result beyond the range sticks at the nearest limit (min() or max()). Code that
+// stores or sums amounts uses the checked forms (parse, addChecked, Sum), which report such a result instead
+// of handing on a wrong amount.
 class FixedDecimal
 {
 public:
@@ -32,6 +34,15 @@ public:
     // "2.5E-2"). No group separators. Text that is not a number (empty text too) and numbers beyond the
     // range give 0; `ok` tells these apart from a real 0 for callers that care.
     static FixedDecimal fromText(QStringView text, bool *ok = nullptr);
+    // fromText telling the two failures apart: text that is not a number gives 0 (as a typed amount reads),
+    // a number beyond ±922337203685477.5807 gives 0 and OutOfRange, which the caller must refuse.
+    enum class Parsed
+    {
+        Number,
+        NotANumber,
+        OutOfRange
+    };
+    static Parsed parse(QStringView text, FixedDecimal &value);
     // Takes the double's 15-significant-digit decimal text (what a user sees of it), then rounds like
     // fromText, so 0.1 + 0.2 becomes 0.3. NaN gives 0; infinities and values beyond the range saturate.
     static FixedDecimal fromDouble(double value);
@@ -69,6 +80,17 @@ public:
     // Product rounded to four places, ties to even.
     FixedDecimal operator*(FixedDecimal o) const;
     FixedDecimal &operator*=(FixedDecimal o) { return *this = *this * o; }
+    // Exact sum, difference and product (rounded like operator*), or false when the result is beyond the
+    // range; `out` is left unchanged then.
+    static bool addChecked(FixedDecimal a, FixedDecimal b, FixedDecimal &out);
+    static bool subChecked(FixedDecimal a, FixedDecimal b, FixedDecimal &out);
+    static bool mulChecked(FixedDecimal a, FixedDecimal b, FixedDecimal &out);
+    // A double within the range as fromDouble converts it; false for NaN, infinities and values beyond.
+    static bool fromDoubleChecked(double value, FixedDecimal &out);
+
+    // A running total that remembers when it left the range (a footer sum, a note total).
+    class Sum;
+
     constexpr auto operator<=>(const FixedDecimal &) const = default;
     constexpr bool isZero() const { return m_raw == 0; }
 
@@ -91,6 +113,31 @@ private:
     }
 
     qint64 m_raw = 0;
+};
+
+// Once overflowed it stays so, and value() is then not an amount to show or store.
+class FixedDecimal::Sum
+{
+public:
+    Sum &add(FixedDecimal v)
+    {
+        if (!m_overflow && !addChecked(m_total, v, m_total))
+            m_overflow = true;
+        return *this;
+    }
+    Sum &subtract(FixedDecimal v)
+    {
+        if (!m_overflow && !subChecked(m_total, v, m_total))
+            m_overflow = true;
+        return *this;
+    }
+    void markOverflow() { m_overflow = true; }
+    bool overflow() const { return m_overflow; }
+    FixedDecimal value() const { return m_total; }
+
+private:
+    FixedDecimal m_total;
+    bool m_overflow = false;
 };
 
 QDebug operator<<(QDebug dbg, FixedDecimal value);

@@ -49,7 +49,18 @@ QString FormatXiaoSu(int decimals, double value)
     // The double's 15 significant digits are what the user sees of it: 1.005 is 1.00499999999999989...,
     // and rounding that exact binary value would give 1.00 where everybody expects 1.01.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    {
+        // When the places asked for reach beyond those 15 digits (922337203685.4775 with 4 decimals), the
+        // shortest text that reads back as the same double is used instead: it holds every digit the double
+        // holds, where the 15 digits would already have rounded away a digit that is shown.
+        const std::string_view first(buf, res.ptr - buf);
+        int exp15 = 0;
+        const size_t at = first.find('e');
+        std::from_chars(first.data() + at + 1 + (first[at + 1] == '+' ? 1 : 0), first.data() + first.size(), exp15);
+        if (exp15 + 1 + decimals > 15)
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    }
     const std::string_view sci(buf, res.ptr - buf);
     const bool negative = sci.front() == '-';
     const std::string_view body = negative ? sci.substr(1) : sci;
@@ -98,6 +109,11 @@ QString FormatXiaoSu(int decimals, double value)
     if (negative && nonZero)
         out.prepend(u'-');
     return out;
+}
+
+QString FormatXiaoSu(int decimals, FixedDecimal value)
+{
+    return value.toString(decimals);
 }
 
 namespace {

@@ -17,8 +17,12 @@ QString RepeatStr(const QString &text, int count);
 
 // "0." + N zeros, halves away from zero, no separators; N = 0 writes no decimal point. The value is first
 // taken to its 15 significant digits, so 1.005 (stored as 1.00499999...) gives "1.01" as typed. Negative
-// values that round to zero print without a sign; NaN and infinities print as 0.
+// values that round to zero print without a sign; NaN and infinities print as 0. Where the places asked for
+// reach beyond those 15 digits, every digit the double holds is used (922337203685.4775 with 4 decimals stays
+// 922337203685.4775).
 QString FormatXiaoSu(int decimals, double value);
+// The same pattern for an exact amount: formats the exact value, never through a double.
+QString FormatXiaoSu(int decimals, FixedDecimal value);
 // 金额大写: the amount in Chinese capitals, "零元整" for 0 and for amounts below half a fen.
 QString JinEDaXie(double amount);
 QString JinEDaXie(FixedDecimal amount);

@@ -24,6 +24,11 @@ private slots:
     void scaled_data();
     void scaled();
     void variant();
+    void parse_data();
+    void parse();
+    void checked_data();
+    void checked();
+    void sum();
 };
 
 void TestFixedDecimal::fromText_data()
@@ -263,6 +268,106 @@ void TestFixedDecimal::variant()
     QCOMPARE(QVariant(u"3.5"_s).value<FixedDecimal>(), FixedDecimal::fromText(u"3.5"));
     // FixedDecimal(-0.5) rounds half away from zero at 0 places, through the variant too.
     QCOMPARE(QVariant::fromValue(FixedDecimal::fromText(u"-0.5")).value<FixedDecimal>().toString(0), u"-1"_s);
+}
+
+void TestFixedDecimal::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result"); // FixedDecimal::Parsed
+    QTest::addColumn<qint64>("raw");
+    const int number = int(FixedDecimal::Parsed::Number), nan = int(FixedDecimal::Parsed::NotANumber),
+              out = int(FixedDecimal::Parsed::OutOfRange);
+    QTest::newRow("amount") << u"12.5"_s << number << qint64(125000);
+    QTest::newRow("largest") << u"922337203685477.5807"_s << number << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << u"-922337203685477.5808"_s << number << std::numeric_limits<qint64>::min();
+    QTest::newRow("rounds into range") << u"922337203685477.58074"_s << number << std::numeric_limits<qint64>::max();
+    QTest::newRow("one unit beyond") << u"922337203685477.5808"_s << out << qint64(0);
+    QTest::newRow("one unit below") << u"-922337203685477.5809"_s << out << qint64(0);
+    QTest::newRow("rounds out of range") << u"922337203685477.58075"_s << out << qint64(0);
+    QTest::newRow("a thousand trillion") << u"1000000000000000"_s << out << qint64(0);
+    QTest::newRow("exponent beyond") << u"1e30"_s << out << qint64(0);
+    QTest::newRow("empty") << QString() << nan << qint64(0);
+    QTest::newRow("letters") << u"abc"_s << nan << qint64(0);
+    QTest::newRow("digits then letters") << u"99999999999999999999x"_s << nan << qint64(0);
+}
+
+void TestFixedDecimal::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    QFETCH(qint64, raw);
+    FixedDecimal v = FixedDecimal::fromInt(7);
+    QCOMPARE(int(FixedDecimal::parse(text, v)), result);
+    QCOMPARE(v.raw(), raw);
+    bool ok = false;
+    QCOMPARE(FixedDecimal::fromText(text, &ok).raw(), raw);
+    QCOMPARE(ok, result == int(FixedDecimal::Parsed::Number));
+}
+
+void TestFixedDecimal::checked_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("sum");        // "" = beyond the range
+    QTest::addColumn<QString>("difference"); // a - b
+    QTest::addColumn<QString>("product");
+    const QString beyond;
+    QTest::newRow("ordinary") << u"10.25"_s << u"2"_s << u"12.25"_s << u"8.25"_s << u"20.5"_s;
+    QTest::newRow("largest plus zero") << u"922337203685477.5807"_s << u"0"_s << u"922337203685477.5807"_s
+                                       << u"922337203685477.5807"_s << u"0"_s;
+    QTest::newRow("largest plus a unit") << u"922337203685477.5807"_s << u"0.0001"_s << beyond
+                                         << u"922337203685477.5806"_s << u"92233720368.5478"_s;
+    QTest::newRow("smallest minus a unit")
+        << u"-922337203685477.5808"_s << u"-0.0001"_s << beyond << u"-922337203685477.5807"_s << u"92233720368.5478"_s;
+    QTest::newRow("half the range twice") << u"500000000000000"_s << u"500000000000000"_s << beyond << u"0"_s << beyond;
+    QTest::newRow("product beyond") << u"100000000"_s << u"10000000"_s << u"110000000"_s << u"90000000"_s << beyond;
+}
+
+void TestFixedDecimal::checked()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, sum);
+    QFETCH(QString, difference);
+    QFETCH(QString, product);
+    const FixedDecimal x = FixedDecimal::fromText(a), y = FixedDecimal::fromText(b);
+    const FixedDecimal marker = FixedDecimal::fromInt(-1);
+    const auto check = [&](bool ok, FixedDecimal got, const QString &want) {
+        QCOMPARE(ok, !want.isEmpty());
+        QCOMPARE(ok ? got.toText() : QString(), want);
+        if (!ok)
+            QCOMPARE(got, marker); // left unchanged
+    };
+    FixedDecimal r = marker;
+    check(FixedDecimal::addChecked(x, y, r), r, sum);
+    r = marker;
+    check(FixedDecimal::subChecked(x, y, r), r, difference);
+    r = marker;
+    check(FixedDecimal::mulChecked(x, y, r), r, product);
+}
+
+void TestFixedDecimal::sum()
+{
+    // A footer total of amounts that together leave the range is marked, never shown as the limit.
+    FixedDecimal::Sum total;
+    total.add(FixedDecimal::fromText(u"900000000000000"));
+    QVERIFY(!total.overflow());
+    total.add(FixedDecimal::fromText(u"100000000000000"));
+    QVERIFY(total.overflow());
+    total.add(FixedDecimal::fromText(u"-100000000000000")); // coming back does not make it right
+    QVERIFY(total.overflow());
+    FixedDecimal::Sum exact;
+    exact.add(FixedDecimal::fromText(u"0.1"))
+        .add(FixedDecimal::fromText(u"0.2"))
+        .subtract(FixedDecimal::fromText(u"0.3"));
+    QVERIFY(!exact.overflow());
+    QVERIFY(exact.value().isZero());
+    FixedDecimal d;
+    QVERIFY(FixedDecimal::fromDoubleChecked(1.005, d));
+    QCOMPARE(d.raw(), qint64(10050));
+    QVERIFY(!FixedDecimal::fromDoubleChecked(1e300, d));
+    QVERIFY(!FixedDecimal::fromDoubleChecked(std::numeric_limits<double>::quiet_NaN(), d));
+    QCOMPARE(d.raw(), qint64(10050));
 }
 
 QTEST_GUILESS_MAIN(TestFixedDecimal)

@@ -17,6 +17,8 @@ private slots:
     void repeatStr();
     void formatXiaoSu_data();
     void formatXiaoSu();
+    void formatXiaoSuExact_data();
+    void formatXiaoSuExact();
     void jinEDaXie_data();
     void jinEDaXie();
     void jinEDaXieExact();
@@ -107,6 +109,11 @@ void TestTextUtils::formatXiaoSu_data()
     QTest::newRow("negative places as 0") << -2 << 7.5 << u"8"_s;
     QTest::newRow("NaN") << 2 << std::numeric_limits<double>::quiet_NaN() << u"0.00"_s;
     QTest::newRow("infinity") << 1 << std::numeric_limits<double>::infinity() << u"0.0"_s;
+    // Places beyond the 15 digits: every digit the double holds.
+    QTest::newRow("16 digits, 4 places") << 4 << 922337203685.4775 << u"922337203685.4775"_s;
+    QTest::newRow("16 digits, 2 places") << 2 << 12345678901234.56 << u"12345678901234.56"_s;
+    QTest::newRow("15 digits, 3 places") << 3 << 922337203685.4775 << u"922337203685.478"_s;
+    QTest::newRow("negative, 16 digits") << 4 << -922337203685.4775 << u"-922337203685.4775"_s;
 }
 
 void TestTextUtils::formatXiaoSu()
@@ -120,6 +127,33 @@ void TestTextUtils::formatXiaoSu()
         // The exact type formats the same way values it holds without rounding.
         QCOMPARE(FixedDecimal::fromDouble(value).toString(decimals), text);
     }
+}
+
+void TestTextUtils::formatXiaoSuExact_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("largest, 4 places") << 4 << u"922337203685477.5807"_s << u"922337203685477.5807"_s;
+    QTest::newRow("largest, 2 places") << 2 << u"922337203685477.5807"_s << u"922337203685477.58"_s;
+    QTest::newRow("smallest, 0 places") << 0 << u"-922337203685477.5808"_s << u"-922337203685478"_s;
+    QTest::newRow("16 digits, 4 places") << 4 << u"922337203685.4775"_s << u"922337203685.4775"_s;
+    QTest::newRow("16 digits, 3 places") << 3 << u"922337203685.4775"_s << u"922337203685.478"_s;
+    QTest::newRow("half away, 2 places") << 2 << u"1.005"_s << u"1.01"_s;
+    QTest::newRow("negative half away") << 1 << u"-0.25"_s << u"-0.3"_s;
+    QTest::newRow("0 places, no point") << 0 << u"12.5"_s << u"13"_s;
+    QTest::newRow("more places than held") << 6 << u"0.1"_s << u"0.100000"_s;
+}
+
+void TestTextUtils::formatXiaoSuExact()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    bool ok = false;
+    const FixedDecimal d = FixedDecimal::fromText(value, &ok);
+    QVERIFY(ok);
+    QCOMPARE(FormatXiaoSu(decimals, d), text);
 }
 
 void TestTextUtils::jinEDaXie_data()
