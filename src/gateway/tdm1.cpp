@@ -293,10 +293,10 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
     QString current;
     try {
         fb::Transaction tr(m_sqlCon1);
-        const WriteStatement execute = [&](const QString &sql) {
-            current = sql;
+        const WriteStatement execute{[&](const QString &sql, const QString &loggedAs) {
+            current = loggedAs;
             tr.execute(sql, {}, reuse);
-        };
+        }};
         if (!work(tr, execute)) {
             return WriteResult::Refused;
         }
@@ -317,6 +317,12 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
 
 bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx)
 {
+    return excSql(cmds, cmds, follow, err, std::move(cmd), qx);
+}
+
+bool TDm1::excSql(const QStringList &cmds, const QStringList &logged, const QVariant &follow, QString &err,
+                  TCommandInfo cmd, int qx)
+{
     err.clear();
     QString msg;
     if (!QuanXianYanZen(msg, qx)) {
@@ -325,8 +331,8 @@ bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &er
     }
     const WriteResult written = runWrite(
         [&](fb::Transaction &, const WriteStatement &execute) {
-            for (const QString &c : cmds) {
-                execute(c);
+            for (qsizetype i = 0; i < cmds.size(); ++i) {
+                execute(cmds.at(i), logged.value(i, cmds.at(i)));
             }
             return true;
         },
@@ -386,8 +392,11 @@ void TDm1::TonBuSuJu(TCommandInfo &cmd, const QVariant &follow)
 
 bool TDm1::dmXiuGaiMiMa(const QString &name, const QString &hash, QString &err, int qx)
 {
-    return dmExcSql({u"update ygzl set mm = "_s + QuotedStr(hash) + u" where ygxm = "_s + QuotedStr(name)}, QVariant(),
-                    err, TCommandInfo(), qx);
+    // The log is readable by whoever can read the program's folder: a failed change is logged without the
+    // password's hash.
+    const QString tail = u" where ygxm = "_s + QuotedStr(name);
+    return excSql({u"update ygzl set mm = "_s + QuotedStr(hash) + tail}, {u"update ygzl set mm = '******'"_s + tail},
+                  QVariant(), err, TCommandInfo(), qx);
 }
 
 // ---------------------------------------------------------------- login

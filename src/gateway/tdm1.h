@@ -140,7 +140,13 @@ private:
     // `reuse`: how the statements' prepared forms are kept (fb::Reuse). `retry`, when given, is asked after a
     // failed attempt has been rolled back whether the work should run again in a fresh transaction; the
     // failure is then neither logged nor told.
-    using WriteStatement = std::function<void(const QString &sql)>;
+    // Runs one statement; `loggedAs`, when given, is the text a failure is logged with instead (secrets masked).
+    struct WriteStatement
+    {
+        std::function<void(const QString &sql, const QString &loggedAs)> run;
+        void operator()(const QString &sql) const { run(sql, sql); }
+        void operator()(const QString &sql, const QString &loggedAs) const { run(sql, loggedAs); }
+    };
     using WriteWork = std::function<bool(fb::Transaction &tr, const WriteStatement &execute)>;
     using RetryTest = std::function<bool(const std::exception &failure)>;
     enum class WriteResult
@@ -153,6 +159,9 @@ private:
                          const RetryTest &retry = {});
     // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
     // database's message; throws when no transaction can be started.
+    // dmExcSql with the texts a failure is logged with (`logged`, one per command).
+    bool excSql(const QStringList &cmds, const QStringList &logged, const QVariant &follow, QString &err,
+                TCommandInfo cmd, int qx);
     bool runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error);
     bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);

@@ -82,6 +82,7 @@ private slots:
     void repeatedCommandsSeeChangedTables();
     void deletedOperatorStopsNextBatch();
     void changedPasswordStopsNextBatch();
+    void failedPasswordChangeLogsNoHash();
     void refusedPermissionNamesIt();
     void permissionReadFromDatabaseNotSession();
     void followUpWithEmptyElement();
@@ -383,6 +384,21 @@ void TstDm1::changedPasswordStopsNextBatch()
     QCOMPARE(err, u"用户密码错误！"_s);
     CurUser.Pass = passwordHash(u"new"_s);
     QVERIFY2(dm->dmExcSql({u"delete from xtsz"_s}, {}, err, notification(0), 2), qPrintable(err));
+}
+
+// The log is a plain file in the program's folder: a password change that fails is logged with the value masked.
+void TstDm1::failedPasswordChangeLogsNoHash()
+{
+    set->execute(u"create exception e_no_change 'changes of ygzl refused'"_s);
+    set->execute(u"create trigger t_no_change for ygzl before update as begin exception e_no_change; end"_s);
+    const QString hash = passwordHash(u"秘密123"_s);
+    QString err;
+    QVERIFY(!dm->dmXiuGaiMiMa(u"默认员工"_s, hash, err, 2));
+    QVERIFY2(err.startsWith(u"201101261431"_s), qPrintable(err));
+    const QString log = readLog(*set);
+    QVERIFY2(log.contains(u"update ygzl set mm = '******' where ygxm = '默认员工'"_s), qPrintable(log));
+    QVERIFY(!log.contains(hash, Qt::CaseInsensitive));
+    QVERIFY(!err.contains(hash, Qt::CaseInsensitive));
 }
 
 void TstDm1::refusedPermissionNamesIt()
