@@ -562,9 +562,13 @@ bool DataGrid::exportToXlsx(const QString &fileName, QString *error, QString *de
         for (int c = 0; c < columns.size(); ++c) {
             const int l = columns.at(c);
             const DataGridModel::Footer f = m_model->footer(m_model->column(l).fieldName);
-            if (f.kind == DataGridModel::Footer::Sum && m_model->sumsEnabled()) {
+            bool overflow = false;
+            const FixedDecimal total = f.kind == DataGridModel::Footer::Sum && m_model->sumsEnabled()
+                                           ? m_model->sum(m_model->fieldOf(l), &overflow)
+                                           : FixedDecimal();
+            if (f.kind == DataGridModel::Footer::Sum && m_model->sumsEnabled() && !overflow) {
                 const DataGridModel::Formatter &fmt = m_model->formatter(l);
-                out.writeNumber(at, c, m_model->sum(m_model->fieldOf(l)).toDouble(),
+                out.writeNumber(at, c, total.toDouble(),
                                 fmt.kind == DataGridModel::Formatter::Number ? fmt.excelFormat : QString(), true);
             } else {
                 out.writeText(at, c, m_model->footerText(l), true);

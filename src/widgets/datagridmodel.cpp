@@ -488,24 +488,28 @@ void DataGridModel::setSumsEnabled(bool enabled)
     emit footerChanged();
 }
 
-FixedDecimal DataGridModel::sum(int field) const
+FixedDecimal DataGridModel::sum(int field, bool *overflow) const
 {
+    if (overflow)
+        *overflow = false;
     if (field < 0 || field >= m_packet.fieldCount())
         return {};
-    const auto cached = m_sums.constFind(field);
-    if (cached != m_sums.constEnd())
-        return *cached;
-    FixedDecimal total;
-    const int rows = m_packet.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        const QVariant &v = m_packet.row(r).at(field);
-        bool ok = false;
-        const FixedDecimal d = toFixed(v, &ok);
-        if (ok)
-            total += d;
+    auto cached = m_sums.constFind(field);
+    if (cached == m_sums.constEnd()) {
+        FixedDecimal::Sum total;
+        const int rows = m_packet.rowCount();
+        for (int r = 0; r < rows && !total.overflow(); ++r) {
+            const QVariant &v = m_packet.row(r).at(field);
+            bool ok = false;
+            const FixedDecimal d = toFixed(v, &ok);
+            if (ok)
+                total.add(d);
+        }
+        cached = m_sums.insert(field, total);
     }
-    m_sums.insert(field, total);
-    return total;
+    if (overflow)
+        *overflow = cached->overflow();
+    return cached->value();
 }
 
 QString DataGridModel::footerText(int logical) const
@@ -520,7 +524,10 @@ QString DataGridModel::footerText(int logical) const
     case Footer::Sum: {
         if (!m_sumsEnabled)
             return {};
-        const FixedDecimal total = sum(c.field);
+        bool overflow = false;
+        const FixedDecimal total = sum(c.field, &overflow);
+        if (overflow)
+            return kSumOverflowText;
         return c.fmt.kind == Formatter::Number ? c.fmt.number(total) : total.toText();
     }
     default:

@@ -96,8 +96,10 @@ public:
     QString footerText(int logical) const;
     // Alignment flags of a column's footer cell.
     Qt::Alignment footerAlignment(int logical) const;
-    // The exact sum of a field over the rows (0 when the field is absent).
-    FixedDecimal sum(int field) const;
+    // The exact sum of a field over the rows (0 when the field is absent). A sum beyond the fixed-point range
+    // is no amount: `overflow` then tells it, and the footer shows kSumOverflowText instead of a number.
+    FixedDecimal sum(int field, bool *overflow = nullptr) const;
+    static inline const QString kSumOverflowText = QStringLiteral("超出范围");
 
 signals:
     void footerChanged();
@@ -118,5 +120,5 @@ private:
     QHash<QString, Footer> m_footers;  // lower-case field name → footer
     bool m_sumsEnabled = true;
     mutable QHash<int, QString> m_sumCache; // field → shown sum text, cleared when rows change
-    mutable QHash<int, FixedDecimal> m_sums;
+    mutable QHash<int, FixedDecimal::Sum> m_sums;
 };

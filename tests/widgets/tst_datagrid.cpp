@@ -18,6 +18,7 @@
 
 #include "widgets/datagrid.h"
 #include "widgets/datagridfooter.h"
+#include "widgets/datagridmodel.h"
 #include "common/fixeddecimal.h"
 
 using namespace Qt::StringLiterals;
@@ -181,6 +182,8 @@ private slots:
     void enterAndDoubleClickActivate();
     void exportToXlsx();
     void exportToUnwritablePlace();
+    void footerSumBeyondTheRange_data();
+    void footerSumBeyondTheRange();
     void exportFailureIsChineseAndQuiet_data();
     void exportFailureIsChineseAndQuiet();
     void screenshotWithChineseText();
@@ -655,6 +658,38 @@ QByteArray stderrOf(const std::function<void()> &f)
 }
 
 } // namespace
+
+void TestDataGrid::footerSumBeyondTheRange_data()
+{
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("up to the largest") << QStringList{u"900000000000000"_s, u"22337203685477.5807"_s}
+                                       << u"922337203685477.58"_s;
+    QTest::newRow("one unit beyond") << QStringList{u"900000000000000"_s, u"22337203685477.5808"_s}
+                                     << DataGridModel::kSumOverflowText;
+    QTest::newRow("beyond, then back") << QStringList{u"900000000000000"_s, u"900000000000000"_s, u"-900000000000000"_s}
+                                       << DataGridModel::kSumOverflowText;
+    QTest::newRow("below the smallest") << QStringList{u"-900000000000000"_s, u"-900000000000000"_s}
+                                        << DataGridModel::kSumOverflowText;
+}
+
+void TestDataGrid::footerSumBeyondTheRange()
+{
+    // A total the fixed-point type cannot hold is marked, never shown as the limit it stopped at.
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, footer);
+    DataGrid g;
+    addNoteColumns(g);
+    DataPacket p = notesPacket(0);
+    for (const QString &a : std::as_const(amounts))
+        p.appendRow({u"N"_s, u"甲"_s, QDate(2024, 1, 1), QDateTime(), QVariant::fromValue(fx(a.toLatin1().constData())),
+                     qint64(1), u"0"_s});
+    g.setPacket(p);
+    g.setDisplayFormat(u"je"_s, u"0.00"_s);
+    g.setFooterVisible(true);
+    g.setFooterSum(u"je"_s);
+    QCOMPARE(g.footerText(u"je"), footer);
+}
 
 void TestDataGrid::exportFailureIsChineseAndQuiet_data()
 {
