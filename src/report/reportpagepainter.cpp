@@ -17,12 +17,16 @@ void ReportPagePainter::setPdfFonts(bool on)
     m_pdfFonts = on;
 }
 
-QFont ReportPagePainter::font(int index, double dpi, double pxPerMm)
+QFont ReportPagePainter::font(int index, double dpi, double pxPerMm, const QFontMetricsF **metrics,
+                              QPaintDevice *device)
 {
     const qint64 key = (qint64(index) << 32) ^ qint64(dpi * 16) ^ (qint64(pxPerMm * 4096) << 12);
     const auto it = m_fonts.constFind(key);
-    if (it != m_fonts.constEnd())
+    if (it != m_fonts.constEnd()) {
+        if (metrics)
+            *metrics = &m_metrics.find(key).value();
         return it.value();
+    }
     const ReportFontSpec spec = index >= 0 && index < m_doc.fonts.size() ? m_doc.fonts.at(index) : ReportFontSpec();
     QFont f = spec.font();
     // Text is drawn in device pixels (a tiny font blown up by the painter's scale renders badly on
@@ -31,6 +35,10 @@ QFont ReportPagePainter::font(int index, double dpi, double pxPerMm)
     if (m_pdfFonts)
         f = ReportPdfFont::forPdf(f);
     m_fonts.insert(key, f);
+    // measured on the device: the point size above is meant for its resolution
+    const auto m = m_metrics.insert(key, device ? QFontMetricsF(f, device) : QFontMetricsF(f));
+    if (metrics)
+        *metrics = &m.value();
     return f;
 }
 
@@ -98,10 +106,14 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
     const QTransform toDevice = painter->transform();
     painter->save();
     painter->resetTransform();
-    painter->setFont(font(p.font, dpi, toDevice.m22()));
+    const QFontMetricsF *metrics = nullptr;
+    painter->setFont(font(p.font, dpi, toDevice.m22(), &metrics, painter->device()));
     painter->setPen(p.color);
-    if (p.clip) // a long name stops at its cell instead of printing over the amount beside it
-        painter->setClipRect(toDevice.mapRect(p.rect), Qt::IntersectClip);
+    // a long name stops at its cell instead of printing over the amount beside it; only texts that
+    // reach past their box are clipped (a clip per text made the PDF half as large again)
+    const QRectF box = toDevice.mapRect(p.rect);
+    if (p.clip && overflows(p, box, *metrics))
+        painter->setClipRect(box, Qt::IntersectClip);
     if (p.lines.isEmpty()) {
         const QRectF inner = p.rect.adjusted(ReportLayouter::paddingX, ReportLayouter::paddingY,
                                              -ReportLayouter::paddingX, -ReportLayouter::paddingY);
@@ -118,6 +130,25 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
         }
     }
     painter->restore();
+}
+
+bool ReportPagePainter::overflows(const ReportPrimitive &p, const QRectF &box, const QFontMetricsF &metrics) const
+{
+    const double scale = box.height() / qMax(0.001, p.rect.height()); // device pixels per mm
+    if (!p.lines.isEmpty()) {
+        // wrapped within the width by the layout; only the last line can reach below the box
+        const auto &last = p.lines.last();
+        return (last.baseline * scale + metrics.descent()) > box.height() + 0.5 ||
+               metrics.height() > box.height() + 0.5;
+    }
+    const double width = box.width() - 2 * ReportLayouter::paddingX * scale;
+    if (metrics.height() > box.height() - 2 * ReportLayouter::paddingY * scale + 0.5)
+        return true;
+    const QString text = m_doc.displayText(p);
+    // no glyph is wider than maxWidth: most cells are decided without measuring their text
+    if (text.size() * metrics.maxWidth() <= width)
+        return false;
+    return metrics.horizontalAdvance(text) > width;
 }
 
 void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QRectF>
 #include <QString>
 
+class QPaintDevice;
 class QPainter;
 class ReportDocument;
 struct ReportPrimitive;
@@ -27,9 +29,12 @@ private:
     void paintText(QPainter *painter, const ReportPrimitive &p, double dpi);
     void paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi);
     void paintFrame(QPainter *painter, const ReportPrimitive &p);
-    QFont font(int index, double dpi, double pxPerMm);
+    QFont font(int index, double dpi, double pxPerMm, const QFontMetricsF **metrics = nullptr,
+               QPaintDevice *device = nullptr);
+    bool overflows(const ReportPrimitive &p, const QRectF &deviceRect, const QFontMetricsF &metrics) const;
 
     const ReportDocument &m_doc;
     QHash<qint64, QFont> m_fonts;
+    QHash<qint64, QFontMetricsF> m_metrics; // of m_fonts, same keys
     bool m_pdfFonts = false;
 };
