@@ -106,7 +106,10 @@ QString valueText(const QVariant &v, FieldType t, bool *encoded)
     case FieldType::Fixed:
         if (v.metaType().id() == qMetaTypeId<FixedDecimal>())
             return v.value<FixedDecimal>().toText();
-        return FixedDecimal::fromText(v.toString()).toText();
+        if (FixedDecimal d; FixedDecimal::parse(v.toString(), d) != FixedDecimal::Parsed::OutOfRange)
+            return d.toText();
+        // A number beyond the range is kept as it is: reading the packet refuses it rather than take 0.
+        return v.toString().trimmed();
     case FieldType::Float: {
         // 17 significant digits give back the same double; the sign of zero is written by hand.
         const double x = v.toDouble();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -500,10 +501,28 @@ FixedDecimal DataGridModel::sum(int field, bool *overflow) const
         const int rows = m_packet.rowCount();
         for (int r = 0; r < rows && !total.overflow(); ++r) {
             const QVariant &v = m_packet.row(r).at(field);
-            bool ok = false;
-            const FixedDecimal d = toFixed(v, &ok);
-            if (ok)
-                total.add(d);
+            // A text or a double beyond the range makes the total no amount; other non-numbers count 0.
+            FixedDecimal d;
+            if (v.typeId() == QMetaType::QString) {
+                if (FixedDecimal::parse(v.toString(), d) == FixedDecimal::Parsed::OutOfRange)
+                    total.markOverflow();
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                if (!FixedDecimal::fromDoubleChecked(v.toDouble(), d) && !std::isnan(v.toDouble()))
+                    total.markOverflow();
+            } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                const qint64 whole = v.toLongLong();
+                if (whole > FixedDecimal::max().raw() / FixedDecimal::Scale ||
+                    whole < FixedDecimal::min().raw() / FixedDecimal::Scale)
+                    total.markOverflow();
+                else
+                    d = FixedDecimal::fromInt(whole);
+            } else {
+                bool ok = false;
+                d = toFixed(v, &ok);
+                if (!ok)
+                    d = FixedDecimal();
+            }
+            total.add(d);
         }
         cached = m_sums.insert(field, total);
     }

@@ -205,6 +205,9 @@ void TestDataPacket::brokenXmlRefused_data()
     QTest::newRow("wrong version") << QString(good).replace(u"Version=\"1\""_s, u"Version=\"9\""_s);
     QTest::newRow("bad fixed") << QString(good).replace(u"<C>1.5</C>"_s, u"<C>1,5</C>"_s);
     QTest::newRow("empty fixed") << QString(good).replace(u"<C>1.5</C>"_s, u"<C/>"_s);
+    QTest::newRow("fixed beyond the range") << QString(good).replace(u"<C>1.5</C>"_s, u"<C>922337203685477.5808</C>"_s);
+    // A text beyond the range in a decimal field is written as it is, not as 0, and so refused when read.
+    QTest::newRow("written text beyond the range") << onePacket(FieldType::Fixed, u"1e20"_s).toXml();
     QTest::newRow("missing cell") << QString(good).replace(u"<C>1.5</C>"_s, QString());
     QTest::newRow("extra cell") << QString(good).replace(u"<C>1.5</C>"_s, u"<C>1.5</C><C>2</C>"_s);
     QTest::newRow("unknown type") << QString(good).replace(u"fieldtype=\"fixed\""_s, u"fieldtype=\"money\""_s);

@@ -671,6 +671,13 @@ void TestDataGrid::footerSumBeyondTheRange_data()
                                        << DataGridModel::kSumOverflowText;
     QTest::newRow("below the smallest") << QStringList{u"-900000000000000"_s, u"-900000000000000"_s}
                                         << DataGridModel::kSumOverflowText;
+    // Cells that reach the grid as text or as a floating-point number (a statistics column).
+    QTest::newRow("a text beyond") << QStringList{u"1.5"_s, u"text:1e20"_s} << DataGridModel::kSumOverflowText;
+    QTest::newRow("a text that is no number") << QStringList{u"1.5"_s, u"text:abc"_s} << u"1.50"_s;
+    QTest::newRow("a double beyond") << QStringList{u"1.5"_s, u"double:1e20"_s} << DataGridModel::kSumOverflowText;
+    QTest::newRow("a double within") << QStringList{u"1.5"_s, u"double:0.25"_s} << u"1.75"_s;
+    QTest::newRow("an integer beyond") << QStringList{u"1.5"_s, u"integer:1000000000000000"_s}
+                                       << DataGridModel::kSumOverflowText;
 }
 
 void TestDataGrid::footerSumBeyondTheRange()
@@ -681,9 +688,17 @@ void TestDataGrid::footerSumBeyondTheRange()
     DataGrid g;
     addNoteColumns(g);
     DataPacket p = notesPacket(0);
-    for (const QString &a : std::as_const(amounts))
-        p.appendRow({u"N"_s, u"甲"_s, QDate(2024, 1, 1), QDateTime(), QVariant::fromValue(fx(a.toLatin1().constData())),
-                     qint64(1), u"0"_s});
+    for (const QString &a : std::as_const(amounts)) {
+        QVariant v = QVariant::fromValue(fx(a.toLatin1().constData()));
+        if (a.startsWith(u"text:"))
+            v = a.mid(5);
+        else if (a.startsWith(u"double:"))
+            v = a.mid(7).toDouble();
+        else if (a.startsWith(u"integer:"))
+            v = a.mid(8).toLongLong();
+        p.appendRow({u"N"_s, u"甲"_s, QDate(2024, 1, 1), QDateTime(), v, qint64(1), u"0"_s});
+    }
+
     g.setPacket(p);
     g.setDisplayFormat(u"je"_s, u"0.00"_s);
     g.setFooterVisible(true);
