@@ -143,6 +143,7 @@ QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName);
 bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
                    const ServiceProgress &progress, QString *error);
 // Restore of `file` over the account set in folder `dirName` (page size 16384). A failed restore leaves
-// the database as it was.
+// the database as it was. Refused with "账套正在被其他程序使用，请先关闭后再恢复！" while any process (this
+// one included) has the account set's database open.
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
                   const ServiceProgress &progress, QString *error);

@@ -16,6 +16,11 @@ namespace fb {
 // (QStandardPaths::RuntimeLocation + "/sendora-fb", else /tmp/sendora-fb-<uid>). FIREBIRD_LOCK and
 // FIREBIRD_TMP already set in the environment win over both, so an administrator can still point them
 // elsewhere. Calls after the first attachment have no effect on the running process.
+//
+// The engine runs in its shared mode (SuperClassic): several processes using the same lock folder open a
+// database together, so sendora-admin backs up an account set the running program has open. The mode comes
+// from a root of the process's own, <lock folder>/fbroot (firebird.conf plus links to the installed root's
+// plugins, intl, firebird.msg and plugins.conf), given to the engine as FIREBIRD unless that is already set.
 void setLockFolder(const QString &folder);
 QString lockFolder();
 

@@ -9,15 +9,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fb {
 
 using detail::Status;
 
 namespace {
+
+std::atomic<bool> g_cancelled{false};
 
 class Spb
 {
@@ -100,17 +106,25 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
         svc->start(&st, start.length(), start.buffer());
 
         const unsigned char items[] = {isc_info_svc_line};
+        // A quiet engine (a large table, an index being built) answers after a second without a line, so a
+        // cancellation is seen in time.
+        const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
         QByteArray buffer(16384, '\0');
         bool more = true;
         while (more) {
-            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()),
+            if (g_cancelled) {
+                svc->detach(&st);
+                svc = nullptr;
+                return Outcome::Cancelled;
+            }
+            svc->query(&st, sizeof send, send, sizeof items, items, unsigned(buffer.size()),
                        reinterpret_cast<unsigned char *>(buffer.data()));
             const auto *p = reinterpret_cast<const unsigned char *>(buffer.constData());
             const auto *end = p + buffer.size();
             more = false;
             while (p < end && *p != isc_info_end) {
                 const unsigned char item = *p++;
-                if (item == isc_info_truncated || item == isc_info_data_not_ready) {
+                if (item == isc_info_truncated || item == isc_info_data_not_ready || item == isc_info_svc_timeout) {
                     more = true;
                     continue;
                 }
@@ -118,8 +132,12 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                     break;
                 const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
                 p += 2;
-                if (len == 0)
-                    break; // the service has finished
+                if (len == 0) {
+                    // An empty line is the end, unless the engine says it only timed out or has nothing yet.
+                    if (p < end && (*p == isc_info_svc_timeout || *p == isc_info_data_not_ready))
+                        more = true;
+                    break;
+                }
                 more = true;
                 QString line = QString::fromUtf8(reinterpret_cast<const char *>(p), int(qMin<qsizetype>(len, end - p)));
                 while (line.endsWith(u' '))
@@ -130,7 +148,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                     if (tail->size() > 4)
                         tail->removeFirst();
                 }
-                if (progress && !progress(line)) {
+                if ((progress && !progress(line)) || g_cancelled) {
                     svc->detach(&st);
                     svc = nullptr;
                     return Outcome::Cancelled;
@@ -190,34 +208,75 @@ bool restoreCompleted(const QStringList &tail)
     return false;
 }
 
-// Other attachments to `database` than the one asking. A database that cannot be opened has none.
-bool inUse(const QString &database, const ServiceLogin &login)
+// The exclusive lock on a database file that no engine has open (an engine holds a shared lock in its
+// shared mode, an exclusive one otherwise, on the file of every database it opens). While it is held no
+// engine opens the file. Released by the destructor.
+class FileLock
 {
-    try {
-        Attachment att;
-        att.open(database, login.user, login.password);
-        const DataPacket p = att.query(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                                                      "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-        return p.value(0, 0).toLongLong() > 0;
-    } catch (const Error &) {
-        return false;
+public:
+    explicit FileLock(const QString &file) : m_fd(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+        m_busy = m_fd >= 0 && !m_locked && errno == EWOULDBLOCK;
     }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // drops the lock
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    bool busy() const { return m_busy; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+    bool m_busy = false;
+};
+
+QString inUseText(const QString &database)
+{
+    return QStringLiteral("Database %1 is in use; close every connection to it and try again.").arg(database);
 }
 
 } // namespace
 
-bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
-                     const ServiceProgress &progress, QString *error, int pageSize)
+bool databaseFileInUse(const QString &database)
 {
+    return FileLock(database).busy();
+}
+
+void cancelServices()
+{
+    g_cancelled = true;
+}
+
+bool servicesCancelled()
+{
+    return g_cancelled;
+}
+
+bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
+                     const ServiceProgress &progress, QString *error, int pageSize, bool *inUse)
+{
+    if (inUse)
+        *inUse = false;
     auto fail = [error](const QString &text) {
         if (error)
             *error = text;
         return false;
     };
+    auto refuseInUse = [&] {
+        if (inUse)
+            *inUse = true;
+        return fail(inUseText(database));
+    };
     // The engine would happily start a restore from a file that is not there and fail late with a less
     // helpful text; this one names the file.
     if (!QFileInfo(backupFile).isFile())
         return fail(QStringLiteral("Backup file not found: %1").arg(backupFile));
+    if (replace && databaseFileInUse(database))
+        return refuseInUse();
 
     // Replacing restores into a new file beside the database and swaps it in only when the restore is
     // complete: the engine's own replace drops the database first, so a bad backup would destroy it.
@@ -259,10 +318,12 @@ bool restoreDatabase(const QString &backupFile, const QString &database, bool re
                         .arg(tail.isEmpty() ? QString() : tail.last()));
     }
     if (target != database) {
-        if (inUse(database, login)) {
+        // Held over the rename: an engine opening the old file meanwhile is refused instead of writing into a
+        // file that is about to be replaced.
+        const FileLock held(database);
+        if (held.busy()) {
             QFile::remove(target);
-            return fail(
-                QStringLiteral("Database %1 is in use; close every connection to it and try again.").arg(database));
+            return refuseInUse();
         }
         // rename() replaces the old file in one step, so the database is always either the old or the new one.
         if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(database).constData()) != 0) {

@@ -24,7 +24,20 @@ bool backupDatabase(const QString &database, const QString &backupFile, const Se
 // `replace`: overwrite an existing database file, which is kept as it was when the restore fails, is
 // cancelled or is refused because the database is in use; otherwise an existing file is an error. A backup
 // that ends early (cut short) is refused although the engine does not report it as an error.
+// A replace is refused, before the work and again at the swap, while any process has `database` open
+// (through the engine, in either mode): a foreign attachment would go on writing into the replaced file and
+// its later commits would be lost. `inUse` (when given) then becomes true; the database stays as it was.
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
-                     const ServiceProgress &progress, QString *error, int pageSize = 16384);
+                     const ServiceProgress &progress, QString *error, int pageSize = 16384, bool *inUse = nullptr);
+
+// True while some process (this one included) has the database file open through the engine: every engine
+// holds a lock on the file of each database it has open.
+bool databaseFileInUse(const QString &database);
+
+// Stops every backup and restore of this process, running or still to come, as if their progress had
+// returned false (partial files removed, "Cancelled."), within about a second. Safe to call from any thread;
+// the program calls it when asked to end by a signal.
+void cancelServices();
+bool servicesCancelled();
 
 } // namespace fb
