@@ -333,6 +333,11 @@ FixedDecimal TMyStringGrid2::GetCellValue(const QString &Field, int Row, FixedDe
     return ok ? v : Default;
 }
 
+FixedDecimal::Parsed TMyStringGrid2::ParseCellValue(const QString &Field, int Row, FixedDecimal &Value) const
+{
+    return FixedDecimal::parse(GetCellValue(Field, Row), Value);
+}
+
 int TMyStringGrid2::GetColByCX(int x) const
 {
     for (int c = 0; c <= ColCount() - 2; ++c) {

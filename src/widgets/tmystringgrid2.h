@@ -92,6 +92,9 @@ public:
     void SetCellValue(const QString &Field, int Row, FixedDecimal Value);
     QString GetCellValue(const QString &Field, int Row) const;
     FixedDecimal GetCellValue(const QString &Field, int Row, FixedDecimal Default) const;
+    // The cell as an amount for saving and totals: a cell that is no number reads 0, a number beyond the
+    // fixed-point range reads 0 and answers OutOfRange, which a save must refuse rather than store.
+    FixedDecimal::Parsed ParseCellValue(const QString &Field, int Row, FixedDecimal &Value) const;
     int GetColByCX(int x) const;
     int GetRowByCY(int y) const;
     void GetCellByCoordinate(int x, int y, int &col, int &row) const;

@@ -118,11 +118,15 @@ void TestTMyStringGrid2::fixedValues_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("read"); // as the fixed decimal's shortest text; default 9.9 when not a number
-    QTest::newRow("integer") << u"3"_s << u"3"_s;
-    QTest::newRow("decimals") << u"12.5"_s << u"12.5"_s;
-    QTest::newRow("blanks around") << u"  2.25 "_s << u"2.25"_s;
-    QTest::newRow("empty") << QString() << u"9.9"_s;
-    QTest::newRow("letters") << u"abc"_s << u"9.9"_s;
+    QTest::addColumn<int>("parsed");   // FixedDecimal::Parsed of the checked reading
+    const int number = int(FixedDecimal::Parsed::Number), nan = int(FixedDecimal::Parsed::NotANumber),
+              beyond = int(FixedDecimal::Parsed::OutOfRange);
+    QTest::newRow("integer") << u"3"_s << u"3"_s << number;
+    QTest::newRow("decimals") << u"12.5"_s << u"12.5"_s << number;
+    QTest::newRow("blanks around") << u"  2.25 "_s << u"2.25"_s << number;
+    QTest::newRow("empty") << QString() << u"9.9"_s << nan;
+    QTest::newRow("letters") << u"abc"_s << u"9.9"_s << nan;
+    QTest::newRow("beyond the range") << u"922337203685477.5808"_s << u"9.9"_s << beyond;
 }
 
 void TestTMyStringGrid2::fixedValues()
@@ -133,6 +137,10 @@ void TestTMyStringGrid2::fixedValues()
     setUpLines(g);
     g.SetCellValue(u"数量"_s, 1, text);
     QCOMPARE(g.GetCellValue(u"数量"_s, 1, FixedDecimal::fromText(u"9.9")).toText(), read);
+    QFETCH(int, parsed);
+    FixedDecimal checked = FixedDecimal::fromInt(5);
+    QCOMPARE(int(g.ParseCellValue(u"数量"_s, 1, checked)), parsed);
+    QCOMPARE(checked.toText(), parsed == int(FixedDecimal::Parsed::Number) ? read : u"0"_s);
 
     // Written in the shortest form: 1 stays 1, not 1.00.
     g.SetCellValue(u"单价"_s, 1, FixedDecimal::fromInt(1));
