@@ -74,12 +74,38 @@ bool parseOptions(const QStringList &args, const QStringList &known, QStringList
     return true;
 }
 
-// The management password's prompts: answered by --password when given, else read from the terminal.
-void answerPasswordPrompts(const QHash<QString, QString> &options)
+// The management password's prompts: answered from the file named by --password-file, else by --password
+// (kept for old scripts, with a warning: every user of the machine sees a command line), else read from
+// standard input. False, with the reason told, when the password file cannot be used.
+bool answerPasswordPrompts(const QHash<QString, QString> &options, QTextStream &err)
 {
-    const std::optional<QString> password = options.contains(QStringLiteral("password"))
-                                                ? std::optional<QString>(options.value(QStringLiteral("password")))
-                                                : std::nullopt;
+    std::optional<QString> password;
+    if (options.contains(QStringLiteral("password-file"))) {
+        const QString name = options.value(QStringLiteral("password-file"));
+        const QFileInfo info(name);
+        if (!info.isFile()) {
+            err << QStringLiteral("密码文件不存在：") << name << Qt::endl;
+            return false;
+        }
+        if (info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup)) {
+            err << QStringLiteral("密码文件可被其他用户读取或修改，请先执行：chmod 600 ") << name << Qt::endl;
+            return false;
+        }
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err << QStringLiteral("无法读取密码文件：") << name << Qt::endl;
+            return false;
+        }
+        QString line = QString::fromUtf8(f.readLine(4096));
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        password = line;
+    } else if (options.contains(QStringLiteral("password"))) {
+        err << QStringLiteral("警告：--password 会出现在进程列表中，本机其他用户都能看到；请改用 --password-file "
+                              "或从标准输入输入。")
+            << Qt::endl;
+        password = options.value(QStringLiteral("password"));
+    }
     SetInputHandler([password](const QString &prompt, QString &text) {
         if (password) {
             text = *password;
@@ -87,6 +113,7 @@ void answerPasswordPrompts(const QHash<QString, QString> &options)
         }
         return readPasswordFromTerminal(prompt, text);
     });
+    return true;
 }
 
 } // namespace
@@ -100,10 +127,11 @@ QString AdminCommands::usage()
     return QStringLiteral(
         "用法：\n"
         "  sendora-admin init HOME\n"
-        "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password 管理密码]\n"
+        "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password-file 密码文件]\n"
         "  sendora-admin list HOME\n"
         "  sendora-admin backup HOME --dir 文件夹名 --to 备份文件\n"
-        "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password 管理密码]\n");
+        "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password-file 密码文件]\n"
+        "管理密码从密码文件（仅所有者可读）的第一行或标准输入读取。\n");
 }
 
 int AdminCommands::run(const QStringList &arguments)
@@ -176,7 +204,7 @@ int AdminCommands::create(const QStringList &args)
     QHash<QString, QString> options;
     QString problem;
     const QStringList known{QStringLiteral("name"), QStringLiteral("dir"), QStringLiteral("remark"),
-                            QStringLiteral("password")};
+                            QStringLiteral("password"), QStringLiteral("password-file")};
     if (!parseOptions(args, known, positional, options, problem) || positional.size() != 1 ||
         !options.contains(QStringLiteral("name")) || !options.contains(QStringLiteral("dir"))) {
         if (!problem.isEmpty())
@@ -190,7 +218,8 @@ int AdminCommands::create(const QStringList &args)
         return Failed;
     const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
 
-    answerPasswordPrompts(options);
+    if (!answerPasswordPrompts(options, m_err))
+        return Failed;
 
     TCatalogue catalogue(app, settings);
     if (!catalogue.open())
@@ -337,7 +366,8 @@ int AdminCommands::restore(const QStringList &args)
     QString home;
     QHash<QString, QString> options;
     const QStringList required{QStringLiteral("dir"), QStringLiteral("from")};
-    if (!parseCommand(m_err, args, required + QStringList{QStringLiteral("password")}, required, home, options))
+    if (!parseCommand(m_err, args, required + QStringList{QStringLiteral("password"), QStringLiteral("password-file")},
+                      required, home, options))
         return Usage;
     TAppInfo_vo app;
     if (!openHome(home, app))
@@ -366,7 +396,8 @@ int AdminCommands::restore(const QStringList &args)
     if (!findAccountSet(m_err, catalogue, options.value(QStringLiteral("dir")), name, dirName))
         return Failed;
     // A restore overwrites a whole account set: it takes the management password, like deleting one.
-    answerPasswordPrompts(options);
+    if (!answerPasswordPrompts(options, m_err))
+        return Failed;
     if (!catalogue.GuanLiMiMaYanZen())
         return Failed;
     catalogue.close();

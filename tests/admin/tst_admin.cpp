@@ -5,6 +5,7 @@
 #include "admin/admincommands.h"
 #include "common/datapacket.h"
 #include "gateway/fb/attachment.h"
+#include "testfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ private slots:
     void refusedInits();
     void readOnlyDataFolder();
     void corruptCatalogue();
+    void passwordFile();
     void commandLineMistakes_data();
     void commandLineMistakes();
 
@@ -63,6 +65,7 @@ private:
 
     QTemporaryDir m_lock;
     QTemporaryDir m_userLock;
+    bool m_passwordOnCommandLine = false; // pass --password as given instead of through a password file
 };
 
 void TstAdmin::initTestCase()
@@ -78,9 +81,11 @@ Run TstAdmin::admin(const QStringList &args, const QByteArray &input, bool asOrd
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QString program = QStringLiteral(SENDORA_ADMIN_EXE);
-    QStringList arguments = args;
-    if (asOrdinaryUser && geteuid() == 0) {
-        arguments = QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, program} + args;
+    const bool dropRoot = asOrdinaryUser && geteuid() == 0;
+    const QStringList given = m_passwordOnCommandLine ? args : WithPasswordFile(args, dropRoot ? 65534 : -1);
+    QStringList arguments = given;
+    if (dropRoot) {
+        arguments = QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, program} + given;
         program = u"setpriv"_s;
         env.insert(u"FIREBIRD_LOCK"_s, m_userLock.path());
         env.insert(u"FIREBIRD_TMP"_s, m_userLock.path());
@@ -382,6 +387,43 @@ void TstAdmin::corruptCatalogue()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), garbage);
     QVERIFY(!QFileInfo::exists(home + u"/data/jia"_s));
+}
+
+// The management password from a file only its owner can read; --password still works for old scripts but
+// warns that the process list shows it.
+void TstAdmin::passwordFile()
+{
+    QTemporaryDir dir;
+    const QString home = newHome(dir);
+    QVERIFY(!home.isEmpty());
+    const QString file = dir.filePath(u"pw"_s);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("888\r\n");
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    Run r = admin({u"create"_s, home, u"--name"_s, u"甲"_s, u"--dir"_s, u"jia"_s, u"--password-file"_s, file});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.trimmed(), u"密码文件可被其他用户读取或修改，请先执行：chmod 600 "_s + file);
+    QCOMPARE(catalogueRows(home), QString());
+
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    r = admin({u"create"_s, home, u"--name"_s, u"甲"_s, u"--dir"_s, u"jia"_s, u"--password-file"_s, file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.err.trimmed(), u"创建成功！"_s);
+
+    r = admin({u"create"_s, home, u"--name"_s, u"乙"_s, u"--dir"_s, u"yi"_s, u"--password-file"_s,
+               dir.filePath(u"missing"_s)});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(u"密码文件不存在："_s), qPrintable(r.err));
+
+    m_passwordOnCommandLine = true;
+    r = admin({u"create"_s, home, u"--name"_s, u"乙"_s, u"--dir"_s, u"yi"_s, u"--password"_s, u"888"_s});
+    m_passwordOnCommandLine = false;
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"警告：--password 会出现在进程列表中"_s), qPrintable(r.err));
+    QCOMPARE(catalogueRows(home), u"甲|jia|\n乙|yi|"_s);
 }
 
 void TstAdmin::commandLineMistakes_data()

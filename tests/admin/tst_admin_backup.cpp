@@ -28,7 +28,7 @@ struct Run
 Run admin(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(SENDORA_ADMIN_EXE), args);
+    p.start(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile(args));
     if (!p.waitForStarted())
         return {};
     p.closeWriteChannel();

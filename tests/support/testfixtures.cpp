@@ -1,5 +1,7 @@
 #include "testfixtures.h"
 
+#include <unistd.h>
+
 #include "gateway/apphome.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/fb/transaction.h"
@@ -208,4 +210,38 @@ QString ScreenshotPath(const QString &fileName)
     }
     static QTemporaryDir run;
     return run.filePath(fileName);
+}
+
+QStringList WithPasswordFile(const QStringList &args, int ownerUid)
+{
+    static QTemporaryDir folder;
+    static int count = 0;
+    QStringList out;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString value;
+        if (args.at(i) == QLatin1String("--password") && i + 1 < args.size())
+            value = args.at(++i);
+        else if (args.at(i).startsWith(QLatin1String("--password=")))
+            value = args.at(i).mid(11);
+        else {
+            out << args.at(i);
+            continue;
+        }
+        const QString file = folder.filePath(QStringLiteral("pw%1").arg(++count));
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(value.toUtf8() + "\n");
+            f.close();
+        }
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (ownerUid >= 0) {
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                     QFileDevice::ExeOther);
+            if (::chown(QFile::encodeName(file).constData(), uid_t(ownerUid), gid_t(-1)) != 0)
+                qWarning("chown of the password file failed");
+        }
+        out << QStringLiteral("--password-file") << file;
+    }
+    return out;
 }

@@ -68,3 +68,8 @@ QString DumpAllTables(const QString &database);
 // Where a test saves a screenshot for people to look at: SENDORA_SCREENSHOT_DIR when set, otherwise a folder
 // of this test run that is removed when it ends (so runs of different users or at the same time never meet).
 QString ScreenshotPath(const QString &fileName);
+
+// Command-line arguments for sendora-admin with every "--password VALUE" (or "--password=VALUE") turned into
+// "--password-file FILE", a file readable by its owner only (owned by `ownerUid` when not -1): the way scripts
+// should pass the management password, which keeps it out of the process list.
+QStringList WithPasswordFile(const QStringList &args, int ownerUid = -1);
