@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -95,6 +97,7 @@ private slots:
     void exactBytesReadBack();
     void writesGbkAndReadsItBack();
     void roundTripIsByteIdentical();
+    void manyColumnsRoundTrip();
     void saveFailureIsReported();
     void saveReplacesEarlierFile();
 
@@ -457,6 +460,53 @@ void TstTColsVo::roundTripIsByteIdentical()
     const QString second = path(u"second.db"_s);
     QVERIFY(back.SaveToFile(second));
     QCOMPARE(readAll(second), readAll(first));
+}
+
+void TstTColsVo::manyColumnsRoundTrip()
+{
+    // A thousand columns, saved with positions reversed and widths, modes and alignments of their own: every
+    // column reads its own section back, and the file written again is the same file.
+    const int count = 1000;
+    const auto make = [] {
+        TCols_vo c;
+        for (int i = 0; i < count; ++i)
+            c.ColInfos.append(column(u"col%1"_s.arg(i), u"列%1"_s.arg(i), i));
+        return c;
+    };
+    TCols_vo saved = make();
+    for (int i = 0; i < count; ++i) {
+        TColInfo_vo &c = saved.ColInfos[i];
+        c.Xh = count - 1 - i;
+        c.Lk = 30 + i % 300;
+        c.Dqfs = quint8(i % 3);
+        c.XSFS = i % 2 ? lxsYinCang : lxsXianShi;
+        c.TXfs = i % 5 ? ltxTianXie : ltxBuTian;
+    }
+    saved.SortFields = {u"col999"_s, u"col3"_s};
+    saved.SortValues = {u"asc"_s, u"desc"_s};
+    saved.SortField = u"col500"_s;
+    saved.SortValue = u"asc"_s;
+    const QString file = path(u"wide.db"_s);
+    QVERIFY(saved.SaveToFile(file));
+
+    TCols_vo back = make();
+    back.SetFromFile(file);
+    QCOMPARE(back.ColCount(), count);
+    for (int i = 0; i < count; ++i) {
+        const TColInfo_vo &c = back.ColInfos.at(i);
+        const int original = count - 1 - i; // reversed by the saved positions
+        QCOMPARE(c.DbZdm, u"col%1"_s.arg(original));
+        QCOMPARE(c.Xh, i);
+        QCOMPARE(c.Lk, 30 + original % 300);
+        QCOMPARE(int(c.Dqfs), original % 3);
+        QCOMPARE(c.XSFS, original % 2 ? lxsYinCang : lxsXianShi);
+        QCOMPARE(c.TXfs, original % 5 ? ltxTianXie : ltxBuTian);
+    }
+    QCOMPARE(back.SortFields, saved.SortFields);
+    QCOMPARE(back.SortField, u"col500"_s);
+    std::stable_sort(saved.ColInfos.begin(), saved.ColInfos.end(),
+                     [](const TColInfo_vo &a, const TColInfo_vo &b) { return a.Xh < b.Xh; });
+    QCOMPARE(back.ToFileBytes(), saved.ToFileBytes());
 }
 
 void TstTColsVo::saveFailureIsReported()
