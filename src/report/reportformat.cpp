@@ -30,6 +30,9 @@ static QString plainNumber(double v)
         return ReportFormat::nonFiniteText(v);
     if (v == 0)
         return QStringLiteral("0"); // and not "-0"
+    // whole numbers a double holds exactly print as integers, without the shortest-form search
+    if (std::fabs(v) < 9007199254740992.0 && v == std::trunc(v))
+        return QString::number(qint64(v));
     return ReportFormat::decimalText(v);
 }
 
