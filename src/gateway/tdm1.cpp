@@ -162,15 +162,26 @@ void TDm1::CloseDm()
 
 bool TDm1::YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUser *found)
 {
-    DataPacket rows;
     try {
         if (!con.isOpen()) {
             throw std::runtime_error("database not connected");
         }
-        // Read-only and read-committed: the check sees the latest committed operator and costs no write.
         fb::Transaction tr(con, readOptions());
-        rows = tr.query(OperatorSql, {user.Name}, fb::Reuse::Kept);
+        const bool ok = YanZenYonHu(tr, user, msg, found);
         tr.commit();
+        return ok;
+    } catch (const std::exception &e) {
+        msg = u"用户验证失败！"_s;
+        gatewayLog(errorText(e) + u" Sql:"_s + QString(OperatorSql).replace(u'?', QuotedStr(user.Name)), 201101241450);
+        return false;
+    }
+}
+
+bool TDm1::YanZenYonHu(fb::Transaction &tr, const TUser &user, QString &msg, TUser *found)
+{
+    DataPacket rows;
+    try {
+        rows = tr.query(OperatorSql, {user.Name}, fb::Reuse::Kept);
     } catch (const fb::Error &e) {
         // A name the column cannot hold (too long, or not valid text) can name no stored operator.
         if (e.hasCode(IscStringTruncation) || e.hasCode(IscMalformedString)) {
@@ -206,12 +217,10 @@ bool TDm1::YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUs
     return true;
 }
 
-bool TDm1::QuanXianYanZen(QString &msg, int qx)
+namespace {
+
+bool hasPermission(const TUser &fresh, int qx, QString &msg)
 {
-    TUser fresh;
-    if (!YanZenYonHu(m_sqlCon1, CurUser, msg, &fresh)) {
-        return false;
-    }
     if (!fresh.GetQuanXian(qx)) {
         msg = u"该操作需要："_s + QxName(qx) + u" 权限"_s;
         return false;
@@ -219,23 +228,42 @@ bool TDm1::QuanXianYanZen(QString &msg, int qx)
     return true;
 }
 
+} // namespace
+
+bool TDm1::QuanXianYanZen(QString &msg, int qx)
+{
+    TUser fresh;
+    return YanZenYonHu(m_sqlCon1, CurUser, msg, &fresh) && hasPermission(fresh, qx, msg);
+}
+
+bool TDm1::QuanXianYanZen(fb::Transaction &tr, QString &msg, int qx)
+{
+    TUser fresh;
+    return YanZenYonHu(tr, CurUser, msg, &fresh) && hasPermission(fresh, qx, msg);
+}
+
 // ---------------------------------------------------------------- batches
 
 template <typename Store> bool TDm1::runQueries(const QStringList &sqls, int qx, Store store)
 {
     QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        return false;
-    }
     TNetCon *con = nullptr;
     if (!m_netCon || !m_netCon->GetCon(con)) {
-        ShowTiShi(u"取得数据库连接时失败！"_s);
+        // The operator check still comes first, on the account-set connection.
+        if (QuanXianYanZen(msg, qx)) {
+            ShowTiShi(u"取得数据库连接时失败！"_s);
+        }
         return false;
     }
     NetConLease lease(*m_netCon, con);
     QString current;
     try {
+        // The operator check and the batch share one read-only transaction: every transaction start costs
+        // a synchronous write of the database header, and read-committed gives the check the same answer.
         fb::Transaction tr(lease.attachment(), readOptions());
+        if (!QuanXianYanZen(tr, msg, qx)) {
+            return false;
+        }
         for (int i = 0; i < sqls.size(); ++i) {
             current = sqls.at(i);
             store(i, tr.query(current, {}, fb::Reuse::Cached));
@@ -290,6 +318,11 @@ const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"�
 TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                                  const RetryTest &retry)
 {
+    if (!m_sqlCon1.isOpen()) {
+        // No account set: the operator check fails as it does then, with its message.
+        YanZenYonHu(m_sqlCon1, CurUser, err);
+        return WriteResult::Refused;
+    }
     QString current;
     try {
         fb::Transaction tr(m_sqlCon1);
@@ -324,13 +357,12 @@ bool TDm1::excSql(const QStringList &cmds, const QStringList &logged, const QVar
                   TCommandInfo cmd, int qx)
 {
     err.clear();
-    QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        err = msg;
-        return false;
-    }
     const WriteResult written = runWrite(
-        [&](fb::Transaction &, const WriteStatement &execute) {
+        [&](fb::Transaction &tr, const WriteStatement &execute) {
+            // The operator check in the write's own transaction (read-committed: the same answer).
+            if (!QuanXianYanZen(tr, err, qx)) {
+                return false;
+            }
             for (qsizetype i = 0; i < cmds.size(); ++i) {
                 execute(cmds.at(i), logged.value(i, cmds.at(i)));
             }
@@ -507,11 +539,9 @@ bool TDm1::readExistingDocState(fb::Transaction &tr, const QString &table, const
     return true;
 }
 
-bool TDm1::mayStoreDocument(int qx, const QString &name, QString &err)
+bool TDm1::mayStoreDocument(fb::Transaction &tr, int qx, const QString &name, QString &err)
 {
-    QString msg;
-    if (!QuanXianYanZen(msg, qx)) {
-        err = msg;
+    if (!QuanXianYanZen(tr, err, qx)) {
         return false;
     }
     if (!isPlainIdentifier(name)) {
@@ -548,13 +578,13 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
                    const QString &ruleAndView, TCommandInfo cmd, int qx)
 {
     err.clear();
-    if (!mayStoreDocument(qx, ruleAndView, err)) {
-        return false;
-    }
     const QDateTime now = clock();
     QString key;
     QString djbh;
     const WriteWork work = [&](fb::Transaction &tr, const WriteStatement &execute) {
+        if (!mayStoreDocument(tr, qx, ruleAndView, err)) {
+            return false;
+        }
         TBianHaoGuiZeInfo rule;
         if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
             err = u"取得编号规则失败！"_s;
@@ -618,11 +648,11 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err
                    const QString &view, TCommandInfo cmd, int qx)
 {
     err.clear();
-    if (!mayStoreDocument(qx, view, err)) {
-        return false;
-    }
     const WriteResult written = runWrite(
         [&](fb::Transaction &tr, const WriteStatement &execute) {
+            if (!mayStoreDocument(tr, qx, view, err)) {
+                return false;
+            }
             int ysh = 0;
             if (!readExistingDocState(tr, view, lsh, ysh, err)) {
                 return false;
@@ -648,11 +678,11 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
                   const QString &lsh)
 {
     err.clear();
-    if (!mayStoreDocument(qx, table, err)) {
-        return false;
-    }
     const WriteResult written = runWrite(
         [&](fb::Transaction &tr, const WriteStatement &execute) {
+            if (!mayStoreDocument(tr, qx, table, err)) {
+                return false;
+            }
             int ysh = 0;
             if (!readExistingDocState(tr, table, lsh, ysh, err)) {
                 return false;
@@ -677,11 +707,11 @@ bool TDm1::dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCom
 bool TDm1::dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, const QString &lsh)
 {
     err.clear();
-    if (!mayStoreDocument(qx, table, err)) {
-        return false;
-    }
     const WriteResult written = runWrite(
         [&](fb::Transaction &tr, const WriteStatement &execute) {
+            if (!mayStoreDocument(tr, qx, table, err)) {
+                return false;
+            }
             int ysh = 0;
             switch (readDocState(tr, table, lsh, ysh, err)) {
             case DocCheck::Failed:

@@ -59,8 +59,11 @@ public:
     // Verifies `user` (Name and Pass) against ygzl on `con`. On success `found` holds the operator as the
     // database has him (ID, ygxm, the given hash, qx).
     static bool YanZenYonHu(fb::Attachment &con, const TUser &user, QString &msg, TUser *found = nullptr);
+    // The same in a transaction the caller runs (the batches check inside their own transaction).
+    static bool YanZenYonHu(fb::Transaction &tr, const TUser &user, QString &msg, TUser *found = nullptr);
     // The logged-in operator still exists with the same password and has permission `qx` in the database.
     bool QuanXianYanZen(QString &msg, int qx);
+    bool QuanXianYanZen(fb::Transaction &tr, QString &msg, int qx);
 
     // --- batches
     // One packet per SELECT text, same order. Failures show their own message; false gives no result.
@@ -157,11 +160,11 @@ private:
     };
     WriteResult runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                          const RetryTest &retry = {});
-    // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
-    // database's message; throws when no transaction can be started.
     // dmExcSql with the texts a failure is logged with (`logged`, one per command).
     bool excSql(const QStringList &cmds, const QStringList &logged, const QVariant &follow, QString &err,
                 TCommandInfo cmd, int qx);
+    // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
+    // database's message; throws when no transaction can be started.
     bool runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error);
     bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
@@ -174,9 +177,9 @@ private:
     DocCheck readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err);
     // readDocState for a change that needs the note: false with the error text when it cannot be read or is gone.
     bool readExistingDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err);
-    // The checks every document-store call starts with: the operator's permission `qx` and a plain table or
-    // view name. False with the error text otherwise.
-    bool mayStoreDocument(int qx, const QString &name, QString &err);
+    // The checks every document-store call starts with, in its write transaction: the operator's permission
+    // `qx` and a plain table or view name. False with the error text otherwise.
+    bool mayStoreDocument(fb::Transaction &tr, int qx, const QString &name, QString &err);
     // Follow-ups and queueing after a committed document change. A failed follow-up is logged (201102131429),
     // sets the error text and makes the notification one nobody reacts to; `queueOnFailure`: it is queued
     // all the same (otherwise nothing is queued).
