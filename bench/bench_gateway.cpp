@@ -1,0 +1,383 @@
+// The gateway against a raw Firebird attachment, in one run on one account set: a one-statement query batch,
+// a command batch of three updates, and the save of a new 10-line note, each next to the same statements done
+// directly through the Firebird layer. The account set is a real database file with forced writes on (as
+// every account set has them), so the commit's synchronous writes are part of every save on both sides.
+//
+// The saves are measured one by one, gateway and raw in turn, so that both see the same disk and the same
+// table size: 1,000 pairs on the new account set, then 1,000 pairs after the table has been filled to 100,000
+// notes (10 lines each). Their counters give the median and mean of the first and the last 100 saves of each
+// side, in milliseconds, and the ratios gateway / raw.
+
+#include "testfixtures.h"
+
+#include "gateway/fb/attachment.h"
+#include "gateway/fb/statement.h"
+#include "gateway/fb/transaction.h"
+#include "gateway/tdm1.h"
+
+#include <QApplication>
+#include <QDate>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString OperatorSql = u"select ID, ygxm, mm, Qx from ygzl where kdl = 1 and ygxm = ?"_s;
+const QString QuerySql = u"select * from bhgz where stm = 'SHDZBST'"_s;
+const QStringList Updates{u"update xtsz set gsm = '某某公司'"_s,
+                          u"update bhgz set bhw = '4206' where stm = 'SHDZBST'"_s,
+                          u"update ygzl set bz = '备注' where ygxm = '默认员工'"_s};
+constexpr int SaveCount = 1000;
+constexpr int Lines = 10;
+
+fb::TransactionOptions readOnly()
+{
+    fb::TransactionOptions o;
+    o.readOnly = true;
+    return o;
+}
+
+// One account set for the whole run, logged in through the gateway, and a raw attachment beside it.
+struct Bench
+{
+    std::unique_ptr<ScriptedAnswers> boxes = std::make_unique<ScriptedAnswers>();
+    std::unique_ptr<TestAccountSet> set = std::make_unique<TestAccountSet>();
+    std::unique_ptr<TDm1> dm;
+    fb::Attachment raw;
+    int rawNotes = 0;
+
+    Bench()
+    {
+        if (!set->isValid()) {
+            std::fprintf(stderr, "account set: %s\n", qPrintable(set->error()));
+            std::exit(1);
+        }
+        set->addMasterData();
+        // Six running digits, so that the 100,000 notes below and the saves after them share one month.
+        set->execute(u"update bhgz set bhw = '4206'"_s);
+        dm = std::make_unique<TDm1>();
+        if (!loginDefaultOperator(*dm, *set)) {
+            std::fprintf(stderr, "login failed\n");
+            std::exit(1);
+        }
+        raw.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
+        std::fprintf(stderr, "forced writes: %s\n",
+                     raw.query(u"select mon$forced_writes from mon$database"_s).value(0, 0).toInt() ? "on" : "off");
+    }
+
+    // The note's statements as the entry window builds them, with the placeholders.
+    static QStringList note()
+    {
+        QStringList sqls{u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values ('||L|S|H||', "
+                         u"'||D|J|B|H||', '客户甲', '默认员工', current_date, 30, 1, '默认员工')"_s};
+        for (int i = 1; i <= Lines; ++i) {
+            sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('||L|S|H||', "_s +
+                        QString::number(i) + u", '螺丝', 'M6', '个', 1.5, 2, 3, '||D|J|B|H||')"_s;
+        }
+        return sqls;
+    }
+
+    void drainQueue()
+    {
+        TCommandInfo c;
+        while (dm->commandList().First(c)) {
+            dm->commandList().DelFirstCommand();
+        }
+    }
+
+    // Milliseconds of one save through the gateway.
+    double gatewaySave()
+    {
+        static const QStringList cmds = note();
+        QString lsh, err;
+        TCommandInfo cmd;
+        cmd.MessageID = 1134;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = dm->dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!ok) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(err));
+            std::exit(1);
+        }
+        drainQueue();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+
+    // Milliseconds of the same eleven inserts and the commit, unprepared, in one transaction.
+    double rawSave()
+    {
+        static const QStringList cmds = note();
+        ++rawNotes;
+        const QString key = u"R"_s + QString::number(rawNotes);
+        const QString number = u"R-"_s + QString::number(rawNotes).rightJustified(8, u'0');
+        QStringList texts;
+        for (const QString &c : cmds) {
+            texts << QString(c).replace(TDm1::LshPlaceholder, key).replace(TDm1::DjbhPlaceholder, number);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        fb::Transaction tr(raw);
+        for (const QString &t : texts) {
+            tr.execute(t);
+        }
+        tr.commit();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+
+    // Notes stored straight into the tables, 10 lines each, numbered on from the last gateway number.
+    void fillTo(qint64 notes)
+    {
+        const qint64 have = set->scalar(u"select count(*) from shdzb"_s).toLongLong();
+        const QString prefix = u"No-"_s + QDate::currentDate().toString(u"yyyyMM"_s);
+        const qint64 last =
+            set->scalar(u"select max(cast(substring(djbh from 10) as integer)) from shdzb where djbh starting with "_s +
+                        QuotedStr(prefix))
+                .toLongLong();
+        constexpr qint64 Chunk = 10000;
+        for (qint64 from = 0; from < notes - have; from += Chunk) {
+            const qint64 n = std::min(Chunk, notes - have - from);
+            fb::Transaction tr(raw);
+            tr.execute(u"execute block as declare i integer = 0; declare k varchar(30); begin "
+                       u"while (i < %1) do begin "
+                       u"k = 'F' || (%2 + i); "
+                       u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values (:k, "
+                       u"'%3' || lpad(%4 + :i, 6, '0'), '客户甲', '默认员工', current_date, 30, 1, '默认员工'); "
+                       u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) "
+                       u"select :k, x.n, '螺丝', 'M6', '个', 1.5, 2, 3 from (select 1 n from rdb$database "
+                       u"union all select 2 from rdb$database union all select 3 from rdb$database "
+                       u"union all select 4 from rdb$database union all select 5 from rdb$database "
+                       u"union all select 6 from rdb$database union all select 7 from rdb$database "
+                       u"union all select 8 from rdb$database union all select 9 from rdb$database "
+                       u"union all select 10 from rdb$database) x; "
+                       u"i = i + 1; end end"_s.arg(n)
+                           .arg(have + from)
+                           .arg(prefix)
+                           .arg(last + 1 + from));
+            tr.commit();
+        }
+    }
+};
+
+std::unique_ptr<Bench> theBench;
+
+Bench &bench()
+{
+    if (!theBench) {
+        theBench = std::make_unique<Bench>();
+    }
+    return *theBench;
+}
+
+// ---------------------------------------------------------------- query batch
+
+void BM_QueryBatch_Gateway(benchmark::State &state)
+{
+    Bench &b = bench();
+    QList<DataPacket> data;
+    for (auto _ : state) {
+        if (!b.dm->dmGetSj1({QuerySql}, 2, data)) {
+            state.SkipWithError("query batch failed");
+            break;
+        }
+        benchmark::DoNotOptimize(data.size());
+    }
+}
+
+// The operator check alone, as every batch runs it first.
+void BM_QueryBatch_GatewayOperatorCheck(benchmark::State &state)
+{
+    Bench &b = bench();
+    QString msg;
+    for (auto _ : state) {
+        if (!b.dm->QuanXianYanZen(msg, 2)) {
+            state.SkipWithError(qPrintable(msg));
+            break;
+        }
+    }
+}
+
+// The SELECT alone, prepared once, in a read-only transaction of its own.
+void BM_QueryBatch_RawSelectPrepared(benchmark::State &state)
+{
+    Bench &b = bench();
+    fb::Transaction prep(b.raw, readOnly());
+    fb::Statement select(prep, QuerySql);
+    prep.commit();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw, readOnly());
+        benchmark::DoNotOptimize(select.query(tr).rowCount());
+        tr.commit();
+    }
+}
+
+// The SELECT alone, prepared every time.
+void BM_QueryBatch_RawSelectUnprepared(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw, readOnly());
+        benchmark::DoNotOptimize(tr.query(QuerySql).rowCount());
+        tr.commit();
+    }
+}
+
+// The floor of a query batch: the operator check and the SELECT, both prepared, in one read-only transaction.
+void BM_QueryBatch_RawFloor(benchmark::State &state)
+{
+    Bench &b = bench();
+    fb::Transaction prep(b.raw, readOnly());
+    fb::Statement check(prep, OperatorSql);
+    fb::Statement select(prep, QuerySql);
+    prep.commit();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw, readOnly());
+        benchmark::DoNotOptimize(check.query(tr, {u"默认员工"_s}).rowCount());
+        benchmark::DoNotOptimize(select.query(tr).rowCount());
+        tr.commit();
+    }
+}
+
+// The same, each statement prepared every time.
+void BM_QueryBatch_RawFloorUnprepared(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw, readOnly());
+        benchmark::DoNotOptimize(tr.query(OperatorSql, {u"默认员工"_s}).rowCount());
+        benchmark::DoNotOptimize(tr.query(QuerySql).rowCount());
+        tr.commit();
+    }
+}
+
+// ---------------------------------------------------------------- command batch
+
+void BM_CommandBatch_Gateway(benchmark::State &state)
+{
+    Bench &b = bench();
+    QString err;
+    for (auto _ : state) {
+        if (!b.dm->dmExcSql(Updates, QVariant(), err, TCommandInfo(), 2)) {
+            state.SkipWithError(qPrintable(err));
+            break;
+        }
+        b.drainQueue();
+    }
+}
+
+void BM_CommandBatch_RawUnprepared(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw);
+        for (const QString &u : Updates) {
+            tr.execute(u);
+        }
+        tr.commit();
+    }
+}
+
+void BM_CommandBatch_RawPrepared(benchmark::State &state)
+{
+    Bench &b = bench();
+    fb::Transaction prep(b.raw);
+    std::vector<fb::Statement> stmts;
+    for (const QString &u : Updates) {
+        stmts.emplace_back(prep, u);
+    }
+    prep.commit();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw);
+        for (fb::Statement &s : stmts) {
+            s.execute(tr);
+        }
+        tr.commit();
+    }
+}
+
+// ---------------------------------------------------------------- note save
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double mean(const std::vector<double> &v)
+{
+    return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+
+// range(0): notes stored before the 1,000 saves (at least; the earlier saves of the run stay).
+void BM_Save10Lines(benchmark::State &state)
+{
+    Bench &b = bench();
+    b.fillTo(state.range(0));
+    state.counters["notes_before"] = double(b.set->scalar(u"select count(*) from shdzb"_s).toLongLong());
+    for (auto _ : state) {
+        std::vector<double> gw, rw;
+        gw.reserve(SaveCount);
+        rw.reserve(SaveCount);
+        double total = 0;
+        for (int i = 0; i < SaveCount; ++i) {
+            gw.push_back(b.gatewaySave());
+            rw.push_back(b.rawSave());
+            total += gw.back() + rw.back();
+        }
+        state.SetIterationTime(total / 1000.0);
+        const std::vector<double> gFirst(gw.begin(), gw.begin() + 100), gLast(gw.end() - 100, gw.end());
+        const std::vector<double> rFirst(rw.begin(), rw.begin() + 100), rLast(rw.end() - 100, rw.end());
+        state.counters["gw_first100_median_ms"] = median(gFirst);
+        state.counters["gw_last100_median_ms"] = median(gLast);
+        state.counters["raw_first100_median_ms"] = median(rFirst);
+        state.counters["raw_last100_median_ms"] = median(rLast);
+        state.counters["gw_first100_mean_ms"] = mean(gFirst);
+        state.counters["gw_last100_mean_ms"] = mean(gLast);
+        state.counters["raw_first100_mean_ms"] = mean(rFirst);
+        state.counters["raw_last100_mean_ms"] = mean(rLast);
+        state.counters["ratio_first100"] = median(gFirst) / median(rFirst);
+        state.counters["ratio_last100"] = median(gLast) / median(rLast);
+        state.counters["ratio_all"] = median(gw) / median(rw);
+        std::fprintf(stderr,
+                     "saves after %lld notes (median / mean ms): gateway first 100 %.2f / %.2f, last 100 %.2f / %.2f; "
+                     "raw first 100 %.2f / %.2f, last 100 %.2f / %.2f; ratio first %.2f, last %.2f, all %.2f\n",
+                     (long long)state.counters["notes_before"].value, median(gFirst), mean(gFirst), median(gLast),
+                     mean(gLast), median(rFirst), mean(rFirst), median(rLast), mean(rLast),
+                     median(gFirst) / median(rFirst), median(gLast) / median(rLast), median(gw) / median(rw));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_QueryBatch_Gateway);
+BENCHMARK(BM_QueryBatch_GatewayOperatorCheck);
+BENCHMARK(BM_QueryBatch_RawSelectPrepared);
+BENCHMARK(BM_QueryBatch_RawSelectUnprepared);
+BENCHMARK(BM_QueryBatch_RawFloor);
+BENCHMARK(BM_QueryBatch_RawFloorUnprepared);
+BENCHMARK(BM_CommandBatch_Gateway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandBatch_RawUnprepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandBatch_RawPrepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save10Lines)->Arg(0)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theBench.reset();
+    return 0;
+}
