@@ -1,5 +1,7 @@
 #include "gateway/apphome.h"
 
+#include <sys/stat.h>
+
 #include "common/inifile.h"
 #include "gateway/accountsets.h"
 #include "gateway/fb/attachment.h"
@@ -132,8 +134,17 @@ QString resolveAppHome(const QStringList &arguments, const QString &executableDi
                      QStringLiteral("/sendora"));
 }
 
+void ProtectNewFiles()
+{
+    // Databases, backups and settings hold the companies' data and the database password: files made from
+    // here on are never for other users of the machine (the group keeps access where a home is shared).
+    const mode_t old = ::umask(0);
+    ::umask(old | S_IRWXO);
+}
+
 TAppInfo_vo makeAppInfo(const QString &home)
 {
+    ProtectNewFiles();
     TAppInfo_vo info;
     info.Name = QStringLiteral("Sendora_单机版");
     info.AppPath = withSlash(home);
@@ -207,6 +218,12 @@ bool ensureAppHome(const QString &home, QString *error)
     // Lock files must live with the home before the first attachment (ignored once one exists).
     fb::setLockFolder(info.SetPath);
 
+    // A settings file of an older version may still be open to everyone; it holds the database password.
+    if (QFileInfo::exists(info.IniFile)) {
+        const QFileDevice::Permissions p = QFile::permissions(info.IniFile);
+        if (p & (QFileDevice::ReadOther | QFileDevice::WriteOther))
+            QFile::setPermissions(info.IniFile, p & ~(QFileDevice::ReadOther | QFileDevice::WriteOther));
+    }
     IniFile ini(info.IniFile);
     if (!InstallSettings().writeMissing(ini)) {
         if (error)

@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,7 @@ private slots:
     void readOnlyDataFolder();
     void corruptCatalogue();
     void passwordFile();
+    void filesAreNotForOtherUsers();
     void commandLineMistakes_data();
     void commandLineMistakes();
 
@@ -424,6 +427,34 @@ void TstAdmin::passwordFile()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(u"警告：--password 会出现在进程列表中"_s), qPrintable(r.err));
     QCOMPARE(catalogueRows(home), u"甲|jia|\n乙|yi|"_s);
+}
+
+// Settings (with the database password), databases and backups are the owner's (and the group's, where a
+// home is shared), whatever umask the program was started with; an old settings file open to all is closed.
+void TstAdmin::filesAreNotForOtherUsers()
+{
+    const mode_t old = ::umask(022);
+    const auto restore = qScopeGuard([old] { ::umask(old); });
+    QTemporaryDir dir;
+    const QString home = newHome(dir);
+    QVERIFY(!home.isEmpty());
+    Run r = admin({u"create"_s, home, u"--name"_s, u"甲"_s, u"--dir"_s, u"jia"_s, u"--password"_s, u"888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString backup = dir.filePath(u"jia.VoBak"_s);
+    r = admin({u"backup"_s, home, u"--dir"_s, u"jia"_s, u"--to"_s, backup});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QFileDevice::Permissions others = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &f : QStringList{home + u"/set/Set.Ini"_s, home + u"/data/main.mdb"_s,
+                                        home + u"/data/jia/data.mdb"_s, home + u"/data/jia/dymb.mdb"_s, backup}) {
+        QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+        QVERIFY2(!(QFile::permissions(f) & others), qPrintable(f + u" is open to other users"_s));
+        QVERIFY(QFile::permissions(f) & QFileDevice::ReadOwner);
+    }
+    QFile::setPermissions(home + u"/set/Set.Ini"_s,
+                          QFile::permissions(home + u"/set/Set.Ini"_s) | QFileDevice::ReadOther);
+    r = admin({u"init"_s, home});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(!(QFile::permissions(home + u"/set/Set.Ini"_s) & QFileDevice::ReadOther));
 }
 
 void TstAdmin::commandLineMistakes_data()
