@@ -5,6 +5,7 @@
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
 #include "modaldriver.h"
+#include "testfixtures.h"
 #include "widgets/qttranslations.h"
 
 #include <QDir>
@@ -64,6 +65,7 @@ private slots:
         ModalDriver modals;
         modals.whenModal<QFileDialog>([&](QFileDialog *d) {
             startedIn = d->directory().absolutePath();
+            d->grab().save(ScreenshotPath(u"sendora_filedialog.png"_s));
             for (QLabel *l : d->findChildren<QLabel *>())
                 labels << l->text();
             d->selectFile(elsewhere + u"/备份.VoBak"_s);
