@@ -145,10 +145,21 @@ bool ReportPagePainter::overflows(const ReportPrimitive &p, const QRectF &box, c
     if (metrics.height() > box.height() - 2 * ReportLayouter::paddingY * scale + 0.5)
         return true;
     const QString text = m_doc.displayText(p);
-    // no glyph is wider than maxWidth: most cells are decided without measuring their text
+    // no glyph is wider than maxWidth: most short cells are decided without measuring their text
     if (text.size() * metrics.maxWidth() <= width)
         return false;
-    return metrics.horizontalAdvance(text) > width;
+    // Text is drawn unshaped and unkerned (ReportFontSpec::font), so its width is the sum of its
+    // characters' advances: adding them up costs a fraction of measuring the string, which itemizes
+    // and shapes it again for every text of every page.
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
+            return metrics.horizontalAdvance(text) > width;
+        sum += metrics.horizontalAdvance(c);
+        if (sum > width)
+            return true;
+    }
+    return false;
 }
 
 void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi)
