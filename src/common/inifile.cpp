@@ -322,7 +322,22 @@ LoadResult load(const QString &path, std::shared_ptr<const IniDocument> &doc)
 // Writes the new body and keeps its reading for the next call.
 bool save(const QString &path, std::shared_ptr<IniDocument> doc, QByteArray body)
 {
-    const QByteArray fileBytes = doc->serialise(body);
+    QByteArray fileBytes = doc->serialise(body);
+    // The file must read back in the encoding its values were read in. Bytes a later read would take for the
+    // other encoding (GBK that happens to be valid UTF-8, UTF-8 followed by half a character) are written as
+    // UTF-8 with a byte-order mark instead, which no reader mistakes; the values stay what they were.
+    if (doc->bom.isEmpty() &&
+        (doc->lineEncoding == TextFile::Encoding::Gbk || doc->lineEncoding == TextFile::Encoding::Utf8)) {
+        bool ascii = true;
+        const TextFile::Encoding seen = TextFile::detect(fileBytes, nullptr, &ascii);
+        if (!ascii && seen != doc->lineEncoding) {
+            body = TextFile::decodePart(body, doc->lineEncoding).toUtf8();
+            doc->lineEncoding = TextFile::Encoding::Utf8;
+            doc->fileEncoding = TextFile::Encoding::Utf8Bom;
+            doc->bom = TextFile::byteOrderMark(doc->fileEncoding);
+            fileBytes = doc->serialise(body);
+        }
+    }
     if (!TextFile::writeBytes(path, fileBytes))
         return false;
     if (doc->fileEncoding == TextFile::Encoding::Utf16Le || doc->fileEncoding == TextFile::Encoding::Utf16Be) {

@@ -61,7 +61,17 @@ QString TextFile::decodePart(QByteArrayView bytes, Encoding encoding)
     switch (encoding) {
     case Encoding::Gbk: {
         QStringDecoder gbk(kGbk);
-        return gbk.isValid() ? QString(gbk.decode(bytes)) : QString::fromLatin1(bytes);
+        if (!gbk.isValid())
+            return QString::fromLatin1(bytes);
+        // Half a character at the end of a part must read as it does inside the file, where a line break
+        // follows it (U+FFFD): decoded with a line break behind it, which is taken off again.
+        QString text = gbk.decode(bytes);
+        if (!bytes.isEmpty() && uchar(bytes.back()) >= 0x80) {
+            text += QString(gbk.decode(QByteArrayView("\n", 1)));
+            if (text.endsWith(u'\n'))
+                text.chop(1);
+        }
+        return text;
     }
     case Encoding::Utf8:
     case Encoding::Utf8Bom:
