@@ -34,7 +34,12 @@ const QString QuerySql = u"select * from bhgz where stm = 'SHDZBST'"_s;
 const QStringList Updates{u"update xtsz set gsm = '某某公司'"_s,
                           u"update bhgz set bhw = '4206' where stm = 'SHDZBST'"_s,
                           u"update ygzl set bz = '备注' where ygxm = '默认员工'"_s};
-constexpr int SaveCount = 1000;
+// Saves per measurement; SENDORA_BENCH_SAVES (at least 200) shortens a run against slow code.
+int saveCount()
+{
+    const int n = qEnvironmentVariableIntValue("SENDORA_BENCH_SAVES");
+    return n >= 200 ? n : 1000;
+}
 constexpr int Lines = 10;
 
 fb::TransactionOptions readOnly()
@@ -256,6 +261,25 @@ void BM_QueryBatch_RawFloorUnprepared(benchmark::State &state)
     }
 }
 
+// An empty transaction: what starting and committing one costs on its own.
+void BM_Transaction_ReadOnly(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw, readOnly());
+        tr.commit();
+    }
+}
+
+void BM_Transaction_ReadWrite(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        fb::Transaction tr(b.raw);
+        tr.commit();
+    }
+}
+
 // ---------------------------------------------------------------- command batch
 
 void BM_CommandBatch_Gateway(benchmark::State &state)
@@ -322,10 +346,11 @@ void BM_Save10Lines(benchmark::State &state)
     state.counters["notes_before"] = double(b.set->scalar(u"select count(*) from shdzb"_s).toLongLong());
     for (auto _ : state) {
         std::vector<double> gw, rw;
-        gw.reserve(SaveCount);
-        rw.reserve(SaveCount);
+        const int count = saveCount();
+        gw.reserve(count);
+        rw.reserve(count);
         double total = 0;
-        for (int i = 0; i < SaveCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             gw.push_back(b.gatewaySave());
             rw.push_back(b.rawSave());
             total += gw.back() + rw.back();
@@ -361,6 +386,8 @@ BENCHMARK(BM_QueryBatch_RawSelectPrepared);
 BENCHMARK(BM_QueryBatch_RawSelectUnprepared);
 BENCHMARK(BM_QueryBatch_RawFloor);
 BENCHMARK(BM_QueryBatch_RawFloorUnprepared);
+BENCHMARK(BM_Transaction_ReadOnly);
+BENCHMARK(BM_Transaction_ReadWrite);
 BENCHMARK(BM_CommandBatch_Gateway)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandBatch_RawUnprepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandBatch_RawPrepared)->Unit(benchmark::kMillisecond);

@@ -475,8 +475,11 @@ bool TDm1::ensureNumberIndex()
         if (p.rowCount() > 0) {
             return true;
         }
-        // Built on the stored notes, so its statistics are those of the table as it is.
-        fb::Transaction tr(m_sqlCon1);
+        // Built on the stored notes, so its statistics are those of the table as it is. No waiting: while
+        // another program holds the table, the login goes on without it and the next one tries again.
+        fb::TransactionOptions noWait;
+        noWait.wait = false;
+        fb::Transaction tr(m_sqlCon1, noWait);
         tr.execute(NumberIndexSql);
         tr.commit();
         return true;

@@ -95,6 +95,8 @@ public:
     // --- document store. Placeholders of a new document's statements:
     static const QString LshPlaceholder;  // "||L|S|H||": the new key
     static const QString DjbhPlaceholder; // "||D|J|B|H||": the new document number
+    // Both stand inside quoted literals of the caller's statements and are replaced with their single quotes
+    // doubled (a prefix may hold one).
 
     bool dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
                  const QString &ruleAndView, TCommandInfo cmd, int qx);
