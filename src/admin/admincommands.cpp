@@ -43,7 +43,11 @@ QString printable(const QString &text)
     return out;
 }
 
-// Takes "--key VALUE" or "--key=VALUE" options after the positional arguments; false on anything else.
+// Options that stand alone, without a value.
+const QStringList kFlags{QStringLiteral("accept-unchecked")};
+
+// Takes "--key VALUE" or "--key=VALUE" options (and the flags above) after the positional arguments; false on
+// anything else.
 bool parseOptions(const QStringList &args, const QStringList &known, QStringList &positional,
                   QHash<QString, QString> &options, QString &problem)
 {
@@ -56,7 +60,9 @@ bool parseOptions(const QStringList &args, const QStringList &known, QStringList
         QString key = a.mid(2);
         QString value;
         const qsizetype eq = key.indexOf(QLatin1Char('='));
-        if (eq >= 0) {
+        if (kFlags.contains(key)) {
+            value = QStringLiteral("1");
+        } else if (eq >= 0) {
             value = key.mid(eq + 1);
             key.truncate(eq);
         } else if (i + 1 < args.size()) {
@@ -130,7 +136,7 @@ QString AdminCommands::usage()
         "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password-file 密码文件]\n"
         "  sendora-admin list HOME\n"
         "  sendora-admin backup HOME --dir 文件夹名 --to 备份文件\n"
-        "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password-file 密码文件]\n"
+        "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password-file 密码文件] [--accept-unchecked]\n"
         "管理密码从密码文件（仅所有者可读）的第一行或标准输入读取。\n");
 }
 
@@ -348,9 +354,11 @@ int AdminCommands::backup(const QStringList &args)
     catalogue.close();
 
     const QString file = ZtbfKuoZhanMing(QFileInfo(options.value(QStringLiteral("to"))).absoluteFilePath());
-    // The overwrite question is answered no here: a scheduled backup never replaces an older file.
-    if (!ZtbfZhunBeiMuBiao(file))
+    // A scheduled backup never replaces an older file (nor a link standing there), and says so.
+    if (const QFileInfo target(file); target.exists() || target.isSymLink()) {
+        m_err << QStringLiteral("备份文件已存在，不会覆盖：") << QDir::toNativeSeparators(file) << Qt::endl;
         return Failed;
+    }
     QString error;
     if (!ZangTaoBeiFen(app, settings, dirName, file, {}, &error)) {
         WriteLog(error, app.LogFile, 201110280827);
@@ -366,7 +374,9 @@ int AdminCommands::restore(const QStringList &args)
     QString home;
     QHash<QString, QString> options;
     const QStringList required{QStringLiteral("dir"), QStringLiteral("from")};
-    if (!parseCommand(m_err, args, required + QStringList{QStringLiteral("password"), QStringLiteral("password-file")},
+    if (!parseCommand(m_err, args,
+                      required + QStringList{QStringLiteral("password"), QStringLiteral("password-file"),
+                                             QStringLiteral("accept-unchecked")},
                       required, home, options))
         return Usage;
     TAppInfo_vo app;
@@ -402,8 +412,12 @@ int AdminCommands::restore(const QStringList &args)
         return Failed;
     catalogue.close();
 
+    // A backup without its check file restores only when asked for by name.
+    const bool acceptUnchecked = options.contains(QStringLiteral("accept-unchecked"));
     QString error;
-    if (!ZangTaoHuiFu(app, settings, dirName, file, {}, &error)) {
+    if (!ZangTaoHuiFu(app, settings, dirName, file, {}, &error, [acceptUnchecked] { return acceptUnchecked; })) {
+        if (ZtbfJiaoYan(file) == TBackupCheck::Unchecked && !acceptUnchecked)
+            error += QStringLiteral("若确认要使用它，请加上 --accept-unchecked。");
         WriteLog(error, app.LogFile, 201110280852);
         ShowTiShi(error);
         return Failed;

@@ -171,6 +171,16 @@ bool ZtHf(QWidget *parent)
         ShowTiShi(u"备份文件不存在！"_s);
         return reopen();
     }
+    // The check of a backup's content is asked about here, before the work runs on its own thread.
+    const TBackupCheck check = ZtbfJiaoYan(file);
+    if (check == TBackupCheck::Damaged) {
+        ShowTiShi(u"备份文件已损坏（与备份时记下的校验值不符），不能用于恢复，账套未作任何改动。"_s);
+        return reopen();
+    }
+    if (check == TBackupCheck::Unchecked &&
+        !AskYesNo(u"此备份文件没有校验信息（可能来自旧版本或其他电脑），无法确认它是完整的。恢复后会先核对数据，"
+                  u"确定要用它恢复吗？"_s))
+        return reopen();
     if (!AskYesNo(u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name))
         return reopen();
 
@@ -181,7 +191,7 @@ bool ZtHf(QWidget *parent)
     const bool ok = runService(
         parent, u"正在恢复账套数据，请稍候……"_s,
         [&](const ServiceProgress &progress, QString *err) {
-            return ZangTaoHuiFu(app, settings, dir, file, progress, err);
+            return ZangTaoHuiFu(app, settings, dir, file, progress, err, [] { return true; });
         },
         &error);
     if (ok) {

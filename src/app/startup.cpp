@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "gateway/accountsets.h"
+
 #include "app/menutable.h"
 #include "frame/tfrmbase.h"
 #include "app/tfrmdenlu.h"
@@ -61,6 +63,8 @@ bool TStartUp::prepareHome()
         m_result = Result::HomeFailed;
         return false;
     }
+    // What a killed restore left beside an account set's database (this program's own temporary names).
+    QingLiLinShiWenJian(AppInfo);
     if (Dm1)
         Dm1->applySettings(InstallSettings::load(IniFile(AppInfo.IniFile)));
     return true;

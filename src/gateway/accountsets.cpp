@@ -1,4 +1,5 @@
 #include "gateway/accountsets.h"
+#include "gateway/gatewaylog.h"
 #include "gateway/settingkeys.h"
 
 #include "common/datapacket.h"
@@ -10,6 +11,13 @@
 #include "gateway/managementpassword.h"
 
 #include <QDir>
+#include <unistd.h>
+#include <cstring>
+#include <cstdio>
+#include <cerrno>
+#include <QRegularExpression>
+#include <QRandomGenerator>
+#include <QCryptographicHash>
 #include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
@@ -385,7 +393,8 @@ QString ZtbfKuoZhanMing(const QString &file)
 
 bool ZtbfZhunBeiMuBiao(const QString &file)
 {
-    if (!QFileInfo::exists(file))
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
         return true;
     if (!AskYesNo(QStringLiteral("文件已存在，确认覆盖目标文件吗？")))
         return false;
@@ -393,6 +402,7 @@ bool ZtbfZhunBeiMuBiao(const QString &file)
         ShowTiShi(QStringLiteral("目标文件被其他程序访问，不能被覆盖！"));
         return false;
     }
+    QFile::remove(ZtbfJiaoYanWenJian(file));
     return true;
 }
 
@@ -401,20 +411,198 @@ QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName)
     return QDir::cleanPath(QDir(app.DataPath).absoluteFilePath(dirName + QStringLiteral("/data.mdb")));
 }
 
+namespace {
+
+// Temporary names of this program's own, beside the file they become: a backup being written and a database
+// being restored. Whatever a killed run left under them is removed by the next run (and at start-up).
+const QString kBackupPart = QStringLiteral(".part-");
+const QRegularExpression kRestoreTemp(QStringLiteral("^data\\.mdb\\.restore-[0-9a-f]{8}\\.tmp$"));
+
+QString randomSuffix()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// SHA-256 of a whole file, in hexadecimal; empty when it cannot be read.
+QByteArray fileSha256(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return {};
+    return hash.result().toHex();
+}
+
+// "<hex>  <name>", as sha256sum writes and checks it ("sha256sum -c" verifies a backup by hand).
+bool writeChecksum(const QString &backup, const QByteArray &hex)
+{
+    const QString target = ZtbfJiaoYanWenJian(backup);
+    const QString temp = target + kBackupPart + randomSuffix();
+    {
+        QFile f(temp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        const QByteArray line = hex + "  " + QFileInfo(backup).fileName().toUtf8() + "\n";
+        if (f.write(line) != line.size() || !f.flush()) {
+            f.close();
+            QFile::remove(temp);
+            return false;
+        }
+        ::fsync(f.handle());
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+void removeBackupLeftovers(const QString &backup)
+{
+    const QFileInfo info(backup);
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList({info.fileName() + kBackupPart + QLatin1Char('*'),
+                                                ZtbfJiaoYanWenJian(info.fileName()) + kBackupPart + QLatin1Char('*')},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : names)
+        QFile::remove(folder.filePath(n));
+}
+
+// The tables and row counts the engine's restore reports ("restoring data for table X", "N records
+// restored"), checked against the restored file.
+bool rowCountsAgree(const QStringList &log, const QString &restored, const InstallSettings &settings, QString *why)
+{
+    static const QRegularExpression table(QStringLiteral("restoring data for table (\\S+)"));
+    static const QRegularExpression records(QStringLiteral("(\\d+) records? restored"));
+    QList<QPair<QString, qint64>> expected;
+    QString current;
+    for (const QString &line : log) {
+        if (const auto m = table.match(line); m.hasMatch()) {
+            current = m.captured(1);
+        } else if (const auto r = records.match(line); r.hasMatch() && !current.isEmpty()) {
+            expected.append({current, r.captured(1).toLongLong()});
+            current.clear();
+        }
+    }
+    try {
+        fb::Attachment db;
+        db.open(restored, settings.dbUser, settings.dbPassword, settings.dbCharset);
+        for (const auto &[name, count] : expected) {
+            if (!isPlainIdentifier(name))
+                continue;
+            const qint64 rows =
+                db.query(QStringLiteral("select count(*) from \"%1\"").arg(name)).value(0, 0).toLongLong();
+            if (rows != count) {
+                *why = QStringLiteral(
+                           "恢复出的数据与备份文件不符（表 %1：备份中 %2 行，恢复后 %3 行），账套未作任何改动。")
+                           .arg(name)
+                           .arg(count)
+                           .arg(rows);
+                return false;
+            }
+        }
+    } catch (const fb::Error &e) {
+        *why = QStringLiteral("检查恢复出的数据库时出错，账套未作任何改动：") + e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ZtbfJiaoYanWenJian(const QString &backup)
+{
+    return backup + QStringLiteral(".sha256");
+}
+
+TBackupCheck ZtbfJiaoYan(const QString &backup)
+{
+    QFile f(ZtbfJiaoYanWenJian(backup));
+    if (!f.exists())
+        return TBackupCheck::Unchecked;
+    if (!f.open(QIODevice::ReadOnly))
+        return TBackupCheck::Damaged;
+    const QByteArray expected = f.readLine(200).trimmed().split(' ').value(0).toLower();
+    const QByteArray actual = fileSha256(backup);
+    return !actual.isEmpty() && actual == expected ? TBackupCheck::Verified : TBackupCheck::Damaged;
+}
+
+void QingLiLinShiWenJian(const TAppInfo_vo &app)
+{
+    const QDir data(app.DataPath);
+    for (const QString &folder : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir set(data.filePath(folder));
+        for (const QString &n : set.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (kRestoreTemp.match(n).hasMatch())
+                QFile::remove(set.filePath(n));
+        }
+    }
+}
+
 bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
                    const ServiceProgress &progress, QString *error)
 {
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
-    return fb::backupDatabase(ZangTaoShuJuKu(app, dirName), QFileInfo(file).absoluteFilePath(), login, progress, error);
+    const QString target = QFileInfo(file).absoluteFilePath();
+    removeBackupLeftovers(target);
+    // Written under a name of its own and renamed when complete, so that a backup under the final name is
+    // always whole; the rename replaces a link at the target instead of writing where it points.
+    const QString part = target + kBackupPart + randomSuffix();
+    if (!fb::backupDatabase(ZangTaoShuJuKu(app, dirName), part, login, progress, error)) {
+        QFile::remove(part);
+        return false;
+    }
+    const QByteArray hex = fileSha256(part);
+    if (hex.isEmpty() || !writeChecksum(target, hex)) {
+        QFile::remove(part);
+        if (error)
+            *error =
+                QStringLiteral("写入备份文件的校验信息失败：") + QDir::toNativeSeparators(ZtbfJiaoYanWenJian(target));
+        return false;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
+        QFile::remove(ZtbfJiaoYanWenJian(target));
+        if (error)
+            *error = QStringLiteral("备份文件无法写入 %1：%2").arg(QDir::toNativeSeparators(target), why);
+        return false;
+    }
+    return true;
 }
 
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                  const ServiceProgress &progress, QString *error)
+                  const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked)
 {
+    QingLiLinShiWenJian(app);
+    const QString backup = QFileInfo(file).absoluteFilePath();
+    const TBackupCheck check = ZtbfJiaoYan(backup);
+    if (check == TBackupCheck::Damaged) {
+        if (error)
+            *error = QStringLiteral("备份文件已损坏（与备份时记下的校验值不符），不能用于恢复，账套未作任何改动。");
+        return false;
+    }
+    if (check == TBackupCheck::Unchecked && !(confirmUnchecked && confirmUnchecked())) {
+        if (error)
+            *error = QStringLiteral("备份文件没有校验信息，无法确认它是完整的，已取消恢复，账套未作任何改动。");
+        return false;
+    }
+    // Without a check of the whole file, the restored database itself is checked before it takes the place
+    // of the current one: every table must hold the rows the backup had.
+    QStringList log;
+    const ServiceProgress recording = [&](const QString &line) {
+        log.append(line);
+        return progress ? progress(line) : true;
+    };
+    const fb::RestoreCheck accept = [&](const QString &restored, QString *why) {
+        return check == TBackupCheck::Verified || rowCountsAgree(log, restored, settings, why);
+    };
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
     bool inUse = false;
-    const bool ok = fb::restoreDatabase(QFileInfo(file).absoluteFilePath(), ZangTaoShuJuKu(app, dirName), true, login,
-                                        progress, error, 16384, &inUse);
+    const bool ok =
+        fb::restoreDatabase(backup, ZangTaoShuJuKu(app, dirName), true, login, recording, error, 16384, &inUse, accept);
     if (inUse && error)
         *error = QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！");
     return ok;

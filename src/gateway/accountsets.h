@@ -131,19 +131,38 @@ private:
 QString ZtbfMoRenWenJianMing(const QString &dirName, const QDate &date);
 // The file with its extension made ".VoBak" (a different extension is replaced, as the save dialog would).
 QString ZtbfKuoZhanMing(const QString &file);
-// Makes room for a backup file: when it exists, asks "文件已存在，确认覆盖目标文件吗？" and deletes it.
+// Makes room for a backup file: when it exists (a link counts, whatever it points to), asks
+// "文件已存在，确认覆盖目标文件吗？" and deletes it with its check file.
 // False when the answer is no (nothing shown) or the file cannot be deleted (message shown).
 bool ZtbfZhunBeiMuBiao(const QString &file);
 
 // The database file of the account set in folder `dirName`.
 QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName);
 
-// Backup of the account set in folder `dirName` into `file`, verbose output to `progress`. On failure
-// `error` holds the service's message. Shows nothing and writes no log; callers do both.
+// Backup of the account set in folder `dirName` into `file`, verbose output to `progress`, with its check
+// file beside it. The backup is written under a temporary name beside `file` and renamed when complete, so
+// `file` never holds a partial backup. On failure `error` holds the reason. Shows nothing and writes no log;
+// callers do both.
 bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
                    const ServiceProgress &progress, QString *error);
 // Restore of `file` over the account set in folder `dirName` (page size 16384). A failed restore leaves
 // the database as it was. Refused with "账套正在被其他程序使用，请先关闭后再恢复！" while any process (this
 // one included) has the account set's database open.
+// A backup made by this program carries a check of its whole content: the SHA-256 of the file in a file
+// beside it (ZtbfJiaoYanWenJian, "<hex>  <name>" as sha256sum writes it; the backup itself stays a plain
+// backup of the engine's). A damaged backup is refused before anything is touched. One without the check
+// (an older version, another machine) is restored only when `confirmUnchecked` says yes, and the restored
+// database must then hold the row count of every table the backup had before it replaces the current one.
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                  const ServiceProgress &progress, QString *error);
+                  const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked = {});
+
+enum class TBackupCheck
+{
+    Verified,  // the check file is there and the content matches it
+    Unchecked, // no check file
+    Damaged    // the content does not match its check (or the check cannot be read)
+};
+QString ZtbfJiaoYanWenJian(const QString &backup);
+TBackupCheck ZtbfJiaoYan(const QString &backup);
+// Removes what killed restores left in the account-set folders (this program's temporary database names).
+void QingLiLinShiWenJian(const TAppInfo_vo &app);

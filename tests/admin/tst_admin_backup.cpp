@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include "gateway/accountsets.h"
+#include <csignal>
+#include <QRandomGenerator>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +66,11 @@ private slots:
     void backupThenRestoreGivesBackTheData();
     void repeatedBackupsAndRestoresEndCleanly();
     void existingBackupFileIsKept();
+    void backupCarriesItsCheck();
+    void damagedBackupsAreNeverRestored();
+    void uncheckedBackupNeedsConsent();
+    void cutBackupNeverWaitsForAnAnswer();
+    void killedBackupsAndRestores();
     void badBackupsAreRefused_data();
     void badBackupsAreRefused();
     void restoreRefusedWhileTheProgramRuns();
@@ -165,9 +174,176 @@ void TstAdminBackup::existingBackupFileIsKept()
     f.close();
     const Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(u"文件已存在，确认覆盖目标文件吗？"_s), qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"备份文件已存在，不会覆盖："_s), qPrintable(r.err));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("older"));
+    f.close();
+
+    // a link at the target is never followed, even one that points nowhere yet
+    const QString elsewhere = m_dir->filePath(u"elsewhere.VoBak"_s);
+    const QString link = m_dir->filePath(u"link.VoBak"_s);
+    QVERIFY(QFile::link(elsewhere, link));
+    const Run l = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, link});
+    QCOMPARE(l.exitCode, 1);
+    QVERIFY2(l.err.contains(u"备份文件已存在，不会覆盖："_s), qPrintable(l.err));
+    QVERIFY(!QFileInfo::exists(elsewhere));
+}
+
+// A backup carries the SHA-256 of its whole content beside it, as sha256sum writes it.
+void TstAdminBackup::backupCarriesItsCheck()
+{
+    const QString file = m_dir->filePath(u"checked.VoBak"_s);
+    const Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile backup(file);
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    const QByteArray hex = QCryptographicHash::hash(backup.readAll(), QCryptographicHash::Sha256).toHex();
+    QFile check(file + u".sha256"_s);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), hex + "  checked.VoBak\n");
+    QCOMPARE(QDir(m_dir->path()).entryList({u"*.part-*"_s}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// 16 random bytes overwritten somewhere in a backup: the engine's restore would take most such files
+// without a word; the check refuses every one before anything is touched.
+void TstAdminBackup::damagedBackupsAreNeverRestored()
+{
+    const QString good = m_dir->filePath(u"good.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, good});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '备份后的客户')"_s});
+    const QString before = DumpAllTables(data(u"jia"_s));
+    QFile in(good);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray all = in.readAll();
+    QRandomGenerator rng(1231);
+    int restored = 0;
+    const int rounds = 20;
+    for (int i = 0; i < rounds; ++i) {
+        QByteArray damaged = all;
+        const qsizetype at = rng.bounded(qsizetype(0), damaged.size() - 16);
+        for (int k = 0; k < 16; ++k)
+            damaged[at + k] = char(rng.bounded(256));
+        if (damaged == all)
+            continue;
+        const QString bad = m_dir->filePath(u"bad%1.VoBak"_s.arg(i));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+        out.close();
+        QVERIFY(QFile::copy(good + u".sha256"_s, bad + u".sha256"_s));
+        r = admin(
+            {u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, bad, u"--password=888"_s, u"--accept-unchecked"_s});
+        if (r.exitCode == 0)
+            ++restored;
+        QVERIFY2(r.err.contains(u"备份文件已损坏"_s), qPrintable(r.err));
+    }
+    qInfo("damaged backups: %d of %d restored", restored, rounds);
+    QCOMPARE(restored, 0);
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
+}
+
+// A backup without its check (an older version, another machine) restores only when asked for by name.
+void TstAdminBackup::uncheckedBackupNeedsConsent()
+{
+    const QString file = m_dir->filePath(u"old.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(QFile::remove(file + u".sha256"_s));
+    const QString before = DumpAllTables(data(u"jia"_s));
+    execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '备份后的客户')"_s});
+    const QString changed = DumpAllTables(data(u"jia"_s));
+    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, file, u"--password=888"_s});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(u"没有校验信息"_s) && r.err.contains(u"--accept-unchecked"_s), qPrintable(r.err));
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), changed);
+    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, file, u"--password=888"_s, u"--accept-unchecked"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
+}
+
+// The engine asks on standard input for the rest of a backup that is cut short; with nobody answering there,
+// the restore still ends, refused.
+void TstAdminBackup::cutBackupNeverWaitsForAnAnswer()
+{
+    const QString good = m_dir->filePath(u"good.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, good});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile in(good);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString bad = m_dir->filePath(u"cut.VoBak"_s);
+    QFile out(bad);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(in.readAll().left(in.size() / 2));
+    out.close();
+    const QString before = DumpAllTables(data(u"jia"_s));
+    QProcess p;
+    p.start(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, bad,
+                                                                 u"--password=888"_s, u"--accept-unchecked"_s}));
+    QVERIFY(p.waitForStarted());
+    // standard input stays open and silent, as a terminal nobody types into
+    QVERIFY2(p.waitForFinished(60000), "the restore waits for an answer");
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(DumpAllTables(data(u"jia"_s)), before);
+}
+
+// kill -9 at random moments of backups and restores: no partial file ever stands under a backup's name, the
+// account set is either as it was or wholly restored, and the next run leaves no temporary file behind.
+void TstAdminBackup::killedBackupsAndRestores()
+{
+    const QString source = m_dir->filePath(u"source.VoBak"_s);
+    Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, source});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString backedUp = DumpAllTables(data(u"jia"_s));
+    execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '备份后的客户')"_s});
+    const QString current = DumpAllTables(data(u"jia"_s));
+
+    QRandomGenerator rng(4242);
+    const int rounds = 50;
+    int partialUnderFinalName = 0, changedWrongly = 0;
+    const QString target = m_dir->filePath(u"killed.VoBak"_s);
+    const auto killAfter = [&](const QStringList &args, int ms) {
+        QProcess p;
+        p.start(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile(args));
+        if (!p.waitForStarted())
+            return;
+        p.closeWriteChannel();
+        QTest::qWait(ms);
+        // (a finished process has no id, and kill(0) would hit this test's own process group)
+        if (p.state() == QProcess::Running && p.processId() > 0)
+            ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished(10000);
+    };
+    for (int i = 0; i < rounds; ++i) {
+        QFile::remove(target);
+        QFile::remove(target + u".sha256"_s);
+        killAfter({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, target}, rng.bounded(20, 400));
+        if (QFileInfo::exists(target) && ZtbfJiaoYan(target) != TBackupCheck::Verified)
+            ++partialUnderFinalName;
+    }
+    for (int i = 0; i < rounds; ++i) {
+        killAfter({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, source, u"--password=888"_s},
+                  rng.bounded(20, 600));
+        const QString now = DumpAllTables(data(u"jia"_s));
+        if (now != current && now != backedUp)
+            ++changedWrongly;
+        if (now == backedUp) // restored before the kill: bring the change back for the next round
+            execute(data(u"jia"_s), {u"insert into wldwzl(id, dwmc) values ('x', '备份后的客户')"_s});
+    }
+    // the next run of each cleans up after the killed ones
+    QFile::remove(target);
+    r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, target});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, target, u"--password=888"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList leftovers = QDir(m_dir->path()).entryList({u"*.part-*"_s}, QDir::Files | QDir::Hidden) +
+                                  QDir(m_home + u"/data/jia"_s).entryList({u"*.tmp"_s}, QDir::Files | QDir::Hidden);
+    qInfo("%d killed backups: %d partial files under the final name; %d killed restores: %d account sets changed "
+          "wrongly; %d leftovers after the next runs",
+          rounds, partialUnderFinalName, rounds, changedWrongly, int(leftovers.size()));
+    QCOMPARE(partialUnderFinalName, 0);
+    QCOMPARE(changedWrongly, 0);
+    QCOMPARE(leftovers, QStringList());
 }
 
 void TstAdminBackup::badBackupsAreRefused_data()
@@ -197,7 +373,7 @@ void TstAdminBackup::badBackupsAreRefused()
     } else {
         QVERIFY(QFile::copy(m_home + u"/data/jia/dymb.mdb"_s, bad));
     }
-    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, bad, u"--password=888"_s});
+    r = admin({u"restore"_s, m_home, u"--dir=jia"_s, u"--from"_s, bad, u"--password=888"_s, u"--accept-unchecked"_s});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(!r.err.contains(u"恢复成功"_s));
     QVERIFY2(!r.err.trimmed().isEmpty(), "the service's message is shown");

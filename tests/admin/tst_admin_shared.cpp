@@ -229,8 +229,11 @@ void TstAdminShared::signalStopsARunningService()
                                                                   u"--from"_s,  file,   u"--password=888"_s};
     // The partial file the running service writes.
     const auto partial = [&]() -> QString {
-        if (command == u"backup"_s)
-            return QFileInfo::exists(file) ? file : QString();
+        if (command == u"backup"_s) {
+            // written beside its final name, which it takes only when complete
+            const QStringList part = QDir(m_dir->path()).entryList({u"s.VoBak.part-*"_s}, QDir::Files | QDir::Hidden);
+            return part.isEmpty() ? QString() : m_dir->filePath(part.first());
+        }
         const QStringList tmp = QDir(folder).entryList({u"*.tmp"_s}, QDir::Files);
         return tmp.isEmpty() ? QString() : folder + u'/' + tmp.first();
     };

@@ -235,7 +235,9 @@ void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn()
     ScriptedAnswers yes(true);
     QVERIFY(!ZtHf(nullptr));
     const QStringList shown = yes.texts();
-    QCOMPARE(shown.size(), 3);
+    // the overwrite warning, the question for a backup without its check, the name, the refusal
+    QCOMPARE(shown.size(), 4);
+    QVERIFY2(shown.at(1).contains(u"没有校验信息"_s), qPrintable(shown.join(u'|')));
     QVERIFY(!shown.last().contains(u"成功"_s));
     QVERIFY(!shown.last().isEmpty());
     QFile log(m_set->logFile());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <atomic>
 #include <cerrno>
@@ -168,9 +169,61 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
 
 } // namespace
 
+namespace {
+
+// Standard input as an empty file while a service runs (the engine's tools ask on it for another volume of a
+// cut backup: "Press return to reopen that file..."). Services of one process run one after the other.
+class QuietInput
+{
+public:
+    QuietInput()
+    {
+        QMutexLocker lock(&mutex());
+        if (depth()++ > 0)
+            return;
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0)
+            return;
+        saved() = ::dup(STDIN_FILENO);
+        ::dup2(null, STDIN_FILENO);
+        ::close(null);
+    }
+    ~QuietInput()
+    {
+        QMutexLocker lock(&mutex());
+        if (--depth() > 0 || saved() < 0)
+            return;
+        ::dup2(saved(), STDIN_FILENO);
+        ::close(saved());
+        saved() = -1;
+    }
+    QuietInput(const QuietInput &) = delete;
+    QuietInput &operator=(const QuietInput &) = delete;
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static int &depth()
+    {
+        static int d = 0;
+        return d;
+    }
+    static int &saved()
+    {
+        static int fd = -1;
+        return fd;
+    }
+};
+
+} // namespace
+
 bool backupDatabase(const QString &database, const QString &backupFile, const ServiceLogin &login,
                     const ServiceProgress &progress, QString *error)
 {
+    const QuietInput quiet;
     try {
         const Outcome o = runService(
             login,
@@ -257,8 +310,10 @@ bool servicesCancelled()
 }
 
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
-                     const ServiceProgress &progress, QString *error, int pageSize, bool *inUse)
+                     const ServiceProgress &progress, QString *error, int pageSize, bool *inUse,
+                     const RestoreCheck &accept)
 {
+    const QuietInput quiet;
     if (inUse)
         *inUse = false;
     auto fail = [error](const QString &text) {
@@ -316,6 +371,14 @@ bool restoreDatabase(const QString &backupFile, const QString &database, bool re
             QFile::remove(target);
         return fail(QStringLiteral("The backup file is incomplete or damaged; the restore stopped after \"%1\".")
                         .arg(tail.isEmpty() ? QString() : tail.last()));
+    }
+    if (accept) {
+        QString why;
+        if (!accept(target, &why)) {
+            if (removeOnFailure)
+                QFile::remove(target);
+            return fail(why);
+        }
     }
     if (target != database) {
         // Held over the rename: an engine opening the old file meanwhile is refused instead of writing into a

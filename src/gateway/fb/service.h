@@ -27,8 +27,14 @@ bool backupDatabase(const QString &database, const QString &backupFile, const Se
 // A replace is refused, before the work and again at the swap, while any process has `database` open
 // (through the engine, in either mode): a foreign attachment would go on writing into the replaced file and
 // its later commits would be lost. `inUse` (when given) then becomes true; the database stays as it was.
+// `accept`, when given, looks at the restored file before it takes the database's place; false (with the
+// reason in `why`) refuses the restore and the database stays as it was.
+// While a backup or restore runs, the process's standard input reads as empty: the engine asks on it for the
+// next volume of a backup that is cut short, and no such question may ever wait for an answer.
+using RestoreCheck = std::function<bool(const QString &restored, QString *why)>;
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
-                     const ServiceProgress &progress, QString *error, int pageSize = 16384, bool *inUse = nullptr);
+                     const ServiceProgress &progress, QString *error, int pageSize = 16384, bool *inUse = nullptr,
+                     const RestoreCheck &accept = {});
 
 // True while some process (this one included) has the database file open through the engine: every engine
 // holds a lock on the file of each database it has open.
