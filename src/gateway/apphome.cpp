@@ -1,6 +1,8 @@
 #include "gateway/apphome.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <QCryptographicHash>
 
 #include "common/inifile.h"
 #include "gateway/accountsets.h"
@@ -156,10 +158,25 @@ TAppInfo_vo makeAppInfo(const QString &home)
     return info;
 }
 
+QString HomeLockFolder(const QString &home)
+{
+    // Every process working on one home shares the engine's lock tables; they live on the user's runtime
+    // folder (memory), not in the home, where a full or read-only data disk would break them (the engine's
+    // mapped lock file then ends the process with SIGBUS).
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QStringLiteral("/tmp/sendora-fb-%1").arg(::getuid());
+    const QString canonical = QFileInfo(home).canonicalFilePath();
+    const QByteArray key =
+        QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(QDir(home).absolutePath()) : canonical);
+    return base + QStringLiteral("/sendora-") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 void SetAppInfo(const QString &home)
 {
     AppInfo = makeAppInfo(home);
-    fb::setLockFolder(AppInfo.SetPath);
+    fb::setLockFolder(HomeLockFolder(home));
 }
 
 bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
@@ -215,8 +232,8 @@ bool ensureAppHome(const QString &home, QString *error)
     if (!makeDir(info.SetPath, error) || !makeDir(info.DataPath, error) || !makeDir(defzt, error))
         return false;
 
-    // Lock files must live with the home before the first attachment (ignored once one exists).
-    fb::setLockFolder(info.SetPath);
+    // The lock folder must be chosen before the first attachment (ignored once one exists).
+    fb::setLockFolder(HomeLockFolder(info.AppPath));
 
     // A settings file of an older version may still be open to everyone; it holds the database password.
     if (QFileInfo::exists(info.IniFile)) {

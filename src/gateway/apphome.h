@@ -26,6 +26,8 @@ void ProtectNewFiles();
 // Fills the session record AppInfo for `home` and keeps embedded Firebird's lock and temporary files in
 // its set/ folder. Call before the first attachment.
 void SetAppInfo(const QString &home);
+// The engine's lock folder for a home: one per home (by its canonical path) in the user's runtime folder.
+QString HomeLockFolder(const QString &home);
 
 // Creates what is missing of the home: set/ with Set.Ini (installation settings), data/main.mdb with the
 // default management password, defzt/data.mdb and defzt/dymb.mdb. Parts that exist are left alone. A
