@@ -171,6 +171,7 @@ void TstSignals::signalEndsTheProgram()
     QCOMPARE(program.exitCode(), 0);
     // No partial backup, the account set as it was, and the home free for the next start.
     QVERIFY2(!QFileInfo::exists(backupFile), qPrintable(backupFile));
+    QCOMPARE(QDir(m_dir->path()).entryList({u"program.VoBak*"_s}, QDir::Files), QStringList()); // nor its parts
     // Ended inside the backup: it neither finished nor said anything on the way out.
     QCOMPARE(stages(report).filter(u"modal"_s), QStringList());
     QCOMPARE(summary(), before);
