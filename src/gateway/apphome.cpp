@@ -160,10 +160,18 @@ TAppInfo_vo makeAppInfo(const QString &home)
 
 QString HomeLockFolder(const QString &home)
 {
-    // Every process working on one home shares the engine's lock tables; they live on the user's runtime
-    // folder (memory), not in the home, where a full or read-only data disk would break them (the engine's
-    // mapped lock file then ends the process with SIGBUS).
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Every process working on one home shares the engine's lock tables; they live in memory, not in the
+    // home, where a full or read-only data disk would break them (the engine's mapped lock file then ends the
+    // process with SIGBUS). Not the session's runtime folder, which depends on XDG_RUNTIME_DIR: a crontab line runs
+    // without it, and two sets of lock tables for one database file (the program's and the nightly backup's) would
+    // corrupt it. /dev/shm is memory too and the same for every process of the user.
+    QString base;
+    const QString shm = QStringLiteral("/dev/shm/sendora-fb-%1").arg(::getuid());
+    if (QFileInfo(QStringLiteral("/dev/shm")).isDir() && QDir().mkpath(shm) && QFileInfo(shm).ownerId() == ::getuid() &&
+        QFile::setPermissions(shm, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        base = shm;
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QStringLiteral("/tmp/sendora-fb-%1").arg(::getuid());
     const QString canonical = QFileInfo(home).canonicalFilePath();

@@ -6,6 +6,7 @@
 #include "testfixtures.h"
 #include "common/datapacket.h"
 #include "gateway/fb/attachment.h"
+#include "gateway/apphome.h"
 #include "gateway/fb/service.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ class TstAdminShared : public QObject
 private slots:
     void initTestCase();
     void init();
+    void oneLockFolderWhateverTheSession();
     void backupWhileAnotherProcessSaves();
     void restoreRefusedWhileAnotherProcessHasItOpen();
     void signalStopsARunningService_data();
@@ -110,6 +112,24 @@ QString TstAdminShared::summary()
     const DataPacket big = att.query(u"select count(*), sum(i), max(s) from big"_s);
     return u"%1|%2|%3|%4"_s.arg(names.value(0, 0).toString(), big.value(0, 0).toString(), big.value(0, 1).toString(),
                                 big.value(0, 2).toString());
+}
+
+// The program runs in a desktop session (XDG_RUNTIME_DIR set), a crontab line without one: both must use the
+// same lock tables, or two engines would change one database file unaware of each other.
+void TstAdminShared::oneLockFolderWhateverTheSession()
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir session;
+    qputenv("XDG_RUNTIME_DIR", session.path().toLocal8Bit());
+    const QString inSession = HomeLockFolder(m_home);
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fromCron = HomeLockFolder(m_home);
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    QCOMPARE(fromCron, inSession);
+    QVERIFY(HomeLockFolder(m_dir->filePath(u"other"_s)) != inSession); // one per home
 }
 
 void TstAdminShared::backupWhileAnotherProcessSaves()
