@@ -165,15 +165,26 @@ QString HomeLockFolder(const QString &home)
     // process with SIGBUS). Not the session's runtime folder, which depends on XDG_RUNTIME_DIR: a crontab line runs
     // without it, and two sets of lock tables for one database file (the program's and the nightly backup's) would
     // corrupt it. /dev/shm is memory too and the same for every process of the user.
-    QString base;
-    const QString shm = QStringLiteral("/dev/shm/sendora-fb-%1").arg(::getuid());
-    if (QFileInfo(QStringLiteral("/dev/shm")).isDir() && QDir().mkpath(shm) && QFileInfo(shm).ownerId() == ::getuid() &&
-        QFile::setPermissions(shm, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        base = shm;
+    // A folder of the user's own under `parent`, made when missing; empty when another user has the name.
+    const auto ownFolder = [](const QString &parent) -> QString {
+        if (!QFileInfo(parent).isDir())
+            return {};
+        const QString folder = parent + QStringLiteral("/sendora-fb-%1").arg(::getuid());
+        const QFileInfo info(folder);
+        if (info.isSymLink() || (info.exists() && info.ownerId() != ::getuid()))
+            return {};
+        if (!QDir().mkpath(folder) || QFileInfo(folder).ownerId() != ::getuid() ||
+            !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return {};
+        return folder;
+    };
+    // /tmp, where there is no /dev/shm to use, is the same for every process of the user as well (not
+    // XDG_RUNTIME_DIR, for the reason above); the home's set/ folder is the last resort.
+    QString base = ownFolder(QStringLiteral("/dev/shm"));
     if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        base = ownFolder(QStringLiteral("/tmp"));
     if (base.isEmpty())
-        base = QStringLiteral("/tmp/sendora-fb-%1").arg(::getuid());
+        return withSlash(home) + QStringLiteral("set");
     const QString canonical = QFileInfo(home).canonicalFilePath();
     const QByteArray key =
         QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(QDir(home).absolutePath()) : canonical);
