@@ -22,27 +22,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-    QString out;
-};
+using Run = ProcessRun;
 
 Run admin(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile(args));
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        p.kill();
-    Run r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    return r;
+    return RunProcess(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile(args));
 }
 
 void execute(const QString &database, const QStringList &sqls)

@@ -16,27 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    bool crashed = false;
-    QString err;
-};
+using Run = ProcessRun;
 
 Run admin(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile(args));
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        p.kill();
-    Run r;
-    r.crashed = p.exitStatus() != QProcess::NormalExit;
-    r.exitCode = r.crashed ? -1 : p.exitCode();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunProcess(QStringLiteral(SENDORA_ADMIN_EXE), WithPasswordFile(args));
 }
 
 } // namespace

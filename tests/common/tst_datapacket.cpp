@@ -4,6 +4,8 @@
 #include "common/fixeddecimal.h"
 #include "common/memdataset.h"
 
+#include "testfixtures.h"
+
 #include <QScopeGuard>
 #include <QtTest>
 #include <ctime>
@@ -128,16 +130,7 @@ void TestDataPacket::xmlRoundTrip()
 // and writes back unchanged instead of becoming an empty cell that the reader then refuses.
 void TestDataPacket::timestampInDaylightSavingGap()
 {
-    const QByteArray oldTz = qgetenv("TZ");
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
-    const auto restore = qScopeGuard([&] {
-        if (oldTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", oldTz);
-        tzset();
-    });
+    const ScopedTimeZone shanghai("Asia/Shanghai");
     DataPacket p;
     p.addField(FieldDef{u"T"_s, FieldType::Timestamp, 8});
     p.appendRow({DbTimestamp(QDate(1986, 5, 4), QTime(2, 30))});

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include "testfixtures.h"
+
 #include <QScopeGuard>
 #include <QtTest>
 #include <ctime>
@@ -241,16 +243,7 @@ void TestFb::roundTrip()
 // 1986-05-04) is still a timestamp of the database: it is read, written and bound again unchanged.
 void TestFb::timestampsHaveNoZone()
 {
-    const QByteArray oldTz = qgetenv("TZ");
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
-    const auto restore = qScopeGuard([&] {
-        if (oldTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", oldTz);
-        tzset();
-    });
+    const ScopedTimeZone shanghai("Asia/Shanghai");
     QVERIFY2(!QDateTime(QDate(1986, 5, 4), QTime(2, 30)).isValid() ||
                  QDateTime(QDate(1986, 5, 4), QTime(2, 30)).time() != QTime(2, 30),
              "the zone data has no daylight-saving gap here");

@@ -1,5 +1,6 @@
 #include "testfixtures.h"
 
+#include <ctime>
 #include <unistd.h>
 
 #include "gateway/apphome.h"
@@ -10,6 +11,7 @@
 #include "gateway/tdm1.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -244,4 +246,39 @@ QStringList WithPasswordFile(const QStringList &args, int ownerUid)
         out << QStringLiteral("--password-file") << file;
     }
     return out;
+}
+
+ScopedTimeZone::ScopedTimeZone(const char *zone) : m_old(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_old.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_old);
+    ::tzset();
+}
+
+ProcessRun RunProcess(const QString &program, const QStringList &args, const QByteArray &input, int timeoutMs)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted())
+        return {};
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs))
+        p.kill();
+    p.waitForFinished(5000);
+    ProcessRun r;
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = r.crashed ? -1 : p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
 }

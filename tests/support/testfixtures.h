@@ -73,3 +73,28 @@ QString ScreenshotPath(const QString &fileName);
 // "--password-file FILE", a file readable by its owner only (owned by `ownerUid` when not -1): the way scripts
 // should pass the management password, which keeps it out of the process list.
 QStringList WithPasswordFile(const QStringList &args, int ownerUid = -1);
+
+// The local time zone set to `zone` (a TZ name such as "Asia/Shanghai") while it lives.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+// A program run to its end: standard input closed at once (or after `input`), both outputs read as UTF-8.
+// `crashed`: ended by a signal (exitCode is then -1). A run over `timeoutMs` is killed.
+struct ProcessRun
+{
+    int exitCode = -1;
+    bool crashed = false;
+    QString out;
+    QString err;
+};
+ProcessRun RunProcess(const QString &program, const QStringList &args, const QByteArray &input = {},
+                      int timeoutMs = 120000);

@@ -52,6 +52,25 @@ int threadCount()
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// Back to the threads there were before, or no change for a while (the engine keeps some threads of its own
+// once it has started); at most `maxMs`.
+void waitForThreads(int threadsBefore, int maxMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int last = threadCount();
+    QElapsedTimer steady;
+    steady.start();
+    while (last > threadsBefore && steady.elapsed() < 300 && clock.elapsed() < maxMs) {
+        QThread::msleep(10);
+        const int now = threadCount();
+        if (now != last) {
+            last = now;
+            steady.restart();
+        }
+    }
+}
+
 // The engine's service thread, and the threads of the database the service opened, go on closing files for
 // a moment after the last output line. A process that ends meanwhile crashes in one of them, and the
 // database file may still be held; so wait (bounded) until the threads the service started have ended.
@@ -72,19 +91,7 @@ void waitUntilStopped(Status &st, Firebird::IService *svc, int threadsBefore)
         QThread::msleep(10);
     }
     svc->detach(&st);
-    // Back to the threads there were before, or no change for a while (the engine keeps some threads of its
-    // own once it has started).
-    int last = threadCount();
-    QElapsedTimer steady;
-    steady.start();
-    while (last > threadsBefore && steady.elapsed() < 300 && clock.elapsed() < 5000) {
-        QThread::msleep(10);
-        const int now = threadCount();
-        if (now != last) {
-            last = now;
-            steady.restart();
-        }
-    }
+    waitForThreads(threadsBefore);
 }
 
 // Attaches to the service manager, starts the action `fill` describes and reads the verbose output line by
@@ -116,6 +123,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
             if (g_cancelled) {
                 svc->detach(&st);
                 svc = nullptr;
+                waitForThreads(threadsBefore, 1000); // a cancel must end the program soon
                 return Outcome::Cancelled;
             }
             svc->query(&st, sizeof send, send, sizeof items, items, unsigned(buffer.size()),
@@ -152,6 +160,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                 if ((progress && !progress(line)) || g_cancelled) {
                     svc->detach(&st);
                     svc = nullptr;
+                    waitForThreads(threadsBefore, 1000);
                     return Outcome::Cancelled;
                 }
             }
@@ -162,6 +171,8 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
         const Error err = Error::fromStatus(e.getStatus());
         if (svc)
             svc->release();
+        // A service that failed (a full disk, a bad file) also leaves threads that are still closing.
+        waitForThreads(threadsBefore);
         throw err;
     }
     return Outcome::Done;
