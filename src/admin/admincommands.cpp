@@ -416,7 +416,7 @@ int AdminCommands::restore(const QStringList &args)
     const bool acceptUnchecked = options.contains(QStringLiteral("accept-unchecked"));
     QString error;
     if (!ZangTaoHuiFu(app, settings, dirName, file, {}, &error, [acceptUnchecked] { return acceptUnchecked; })) {
-        if (ZtbfJiaoYan(file) == TBackupCheck::Unchecked && !acceptUnchecked)
+        if (!acceptUnchecked && !QFileInfo::exists(ZtbfJiaoYanWenJian(file)))
             error += QStringLiteral("若确认要使用它，请加上 --accept-unchecked。");
         WriteLog(error, app.LogFile, 201110280852);
         ShowTiShi(error);

@@ -35,10 +35,6 @@ void rejectModalDialogs()
     }
 }
 
-} // namespace
-
-namespace {
-
 bool serviceRunning()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -127,9 +127,8 @@ bool DuQuZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, DataP
 }
 
 bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
-                    const DataPacket &list, const TZtXinXi &info)
+                    const TZtXinXi &info)
 {
-    Q_UNUSED(list)
     for (const QString &text : {info.Name, info.DirName, info.BeiZu}) {
         if (!IsPrintableText(text)) {
             ShowTiShi(QStringLiteral("账套名称、文件夹和备注不能含有控制字符或无效字符！"));
@@ -216,13 +215,14 @@ bool dmXinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const I
 {
     if (!ZangTaoGuanLiMiMaYanZen(catalogue, app, settings))
         return false;
+    // A catalogue that cannot be read is told before the operator types the details.
     DataPacket list;
     if (!DuQuZangTaoLieBiao(catalogue, app, list))
         return false;
     TZtXinXi info;
     if (!askDetails || !askDetails(info))
         return false;
-    return XinJianZangTao(catalogue, app, settings, list, info);
+    return XinJianZangTao(catalogue, app, settings, info);
 }
 
 bool dmGetZtList(fb::Attachment &catalogue, const TAppInfo_vo &app, DataPacket &list)

@@ -55,11 +55,11 @@ bool ZangTaoGuanLiMiMaYanZen(fb::Attachment &catalogue, const TAppInfo_vo &app, 
 // The catalogue's rows, "select * from ztlb"; failure shows its error box and gives false.
 bool DuQuZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, DataPacket &list);
 
-// Creating an account set once its details are confirmed: the name and folder must be new to `list`
-// (the rows of ztlb), the template folder is copied to DataPath + folder, the copy is initialised and the
-// catalogue row inserted. True when created ("创建成功！" shown).
+// Creating an account set once its details are confirmed: the name and folder must be new to the catalogue
+// (as its collation compares them), the template folder is copied to DataPath + folder, the copy is
+// initialised and the catalogue row inserted. True when created ("创建成功！" shown).
 bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
-                    const DataPacket &list, const TZtXinXi &info);
+                    const TZtXinXi &info);
 
 // The whole creation as the chooser runs it: management password, catalogue list, then `askDetails`
 // (the details dialog: fills the record and returns true when confirmed, having run checkZtXinXi), then

@@ -146,7 +146,6 @@ void ProtectNewFiles()
 
 TAppInfo_vo makeAppInfo(const QString &home)
 {
-    ProtectNewFiles();
     TAppInfo_vo info;
     info.Name = QStringLiteral("Sendora_单机版");
     info.AppPath = withSlash(home);
@@ -194,6 +193,7 @@ QString HomeLockFolder(const QString &home)
 
 void SetAppInfo(const QString &home)
 {
+    ProtectNewFiles();
     AppInfo = makeAppInfo(home);
     fb::setLockFolder(HomeLockFolder(home));
 }
@@ -233,6 +233,7 @@ bool createCatalogue(const QString &file, const InstallSettings &settings, const
 
 bool ensureAppHome(const QString &home, QString *error)
 {
+    ProtectNewFiles();
     const TAppInfo_vo info = makeAppInfo(home);
     const QFileInfo homeInfo(QDir::cleanPath(info.AppPath));
     if (homeInfo.exists() && !homeInfo.isDir()) {

@@ -20,7 +20,7 @@ QString resolveAppHome(const QStringList &arguments, const QString &executableDi
 // The paths of a home, each ending with "/"; Version "16.10.01".
 TAppInfo_vo makeAppInfo(const QString &home);
 // Files the process makes from now on are not readable or writable by other users (umask gains o=rwx).
-// makeAppInfo calls it, so every program working on a home does.
+// SetAppInfo and ensureAppHome call it, so every program working on a home does.
 void ProtectNewFiles();
 
 // Fills the session record AppInfo for `home` and keeps embedded Firebird's lock and temporary files in

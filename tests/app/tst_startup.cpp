@@ -157,7 +157,7 @@ private slots:
         QVERIFY(DaKaiZangTaoLieBiao(catalogue, AppInfo, settings));
         DataPacket list;
         QVERIFY(DuQuZangTaoLieBiao(catalogue, AppInfo, list));
-        QVERIFY2(XinJianZangTao(catalogue, AppInfo, settings, list, TZtXinXi{u"公司甲"_s, u"gsj"_s, {}}),
+        QVERIFY2(XinJianZangTao(catalogue, AppInfo, settings, TZtXinXi{u"公司甲"_s, u"gsj"_s, {}}),
                  qPrintable(capture.allText()));
         catalogue.close();
     }
