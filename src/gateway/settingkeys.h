@@ -36,6 +36,11 @@ inline constexpr IniKeyStr LastUser{u"LastUser", u"FrmDenLu", u""};
 inline constexpr IniKeyBool QiYonShiShiTiShi{u"QiYonShiShiTiShi", u"sys", false};
 inline constexpr IniKeyInt ShiShiTiShiHangSu{u"ShiShiTiShiHangSu", u"sys", 10};
 
+// The entry forms of master data: stay open for the next record after a save (modes 2 and 3), in the form's
+// own section (its sName): 1 ticked (the default), 0 not.
+inline constexpr IniWindowKeyInt ChkAfterSaveAdd{u"chkAfterSaveAdd"};
+inline constexpr int ChkAfterSaveAddDefault = 1;
+
 // A window's size, in its own section; the default is its designed size.
 inline constexpr IniWindowKeyInt FormWidth{u"FormWidth"};
 inline constexpr IniWindowKeyInt FormHeight{u"FormHeight"};

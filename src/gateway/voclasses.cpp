@@ -124,6 +124,16 @@ TCommandInfo TCommandInfo::permissionsChanged(const QString &name, const QString
     return notification(MsgPermissionsChanged, name, permissions);
 }
 
+TCommandInfo TCommandInfo::recordAdded(const QString &table, quintptr origin)
+{
+    return notification(MsgRecordAdded, table, {}, origin);
+}
+
+TCommandInfo TCommandInfo::recordChanged(const QString &table, quintptr origin)
+{
+    return notification(MsgRecordChanged, table, {}, origin);
+}
+
 QVariantList TCommandInfo::CmdInfoToOle(const TCommandInfo &cmd)
 {
     return {QVariant(qint32(cmd.MessageID)), cmd.Par1, cmd.Par2, cmd.NeiRon, QVariant(qulonglong(cmd.CtrlFormHandle))};

@@ -131,6 +131,9 @@ struct TCommandInfo
     static TCommandInfo operatorAdded(const QString &name, quintptr origin);
     static TCommandInfo operatorRemoved(const QString &name, quintptr origin);
     static TCommandInfo permissionsChanged(const QString &name, const QString &permissions);
+    // 1134 / 1135: a record of `table` (the table the windows read from) was added / changed.
+    static TCommandInfo recordAdded(const QString &table, quintptr origin);
+    static TCommandInfo recordChanged(const QString &table, quintptr origin);
 
     // Transfer form: MessageID, Par1, Par2, NeiRon, CtrlFormHandle (five elements, in this order).
     static QVariantList CmdInfoToOle(const TCommandInfo &cmd);
