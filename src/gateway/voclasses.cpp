@@ -124,6 +124,26 @@ TCommandInfo TCommandInfo::permissionsChanged(const QString &name, const QString
     return notification(MsgPermissionsChanged, name, permissions);
 }
 
+TCommandInfo TCommandInfo::categoryAdded(const QString &parentCode, const QString &table, quintptr origin)
+{
+    return notification(MsgCategoryAdded, parentCode, table, origin);
+}
+
+TCommandInfo TCommandInfo::categoryRenamed(const QString &code, const QString &table, quintptr origin)
+{
+    return notification(MsgCategoryRenamed, code, table, origin);
+}
+
+TCommandInfo TCommandInfo::categoryDeleted(const QString &code, const QString &table, quintptr origin)
+{
+    return notification(MsgCategoryDeleted, code, table, origin);
+}
+
+TCommandInfo TCommandInfo::rootCategoryDeleted(const QString &table, quintptr origin)
+{
+    return notification(MsgRootCategoryDeleted, table, {}, origin);
+}
+
 TCommandInfo TCommandInfo::recordAdded(const QString &table, quintptr origin)
 {
     return notification(MsgRecordAdded, table, {}, origin);

@@ -131,6 +131,12 @@ struct TCommandInfo
     static TCommandInfo operatorAdded(const QString &name, quintptr origin);
     static TCommandInfo operatorRemoved(const QString &name, quintptr origin);
     static TCommandInfo permissionsChanged(const QString &name, const QString &permissions);
+    // 1131 / 1132 / 1133 / 1147: a category of `table` was added under `parentCode` (empty: top level), renamed,
+    // deleted with everything below it; every category and record of the kind was deleted.
+    static TCommandInfo categoryAdded(const QString &parentCode, const QString &table, quintptr origin);
+    static TCommandInfo categoryRenamed(const QString &code, const QString &table, quintptr origin);
+    static TCommandInfo categoryDeleted(const QString &code, const QString &table, quintptr origin);
+    static TCommandInfo rootCategoryDeleted(const QString &table, quintptr origin);
     // 1134 / 1135: a record of `table` (the table the windows read from) was added / changed.
     static TCommandInfo recordAdded(const QString &table, quintptr origin);
     static TCommandInfo recordChanged(const QString &table, quintptr origin);
