@@ -1,0 +1,242 @@
+#include "sonhuodan.h"
+
+#include "common/utils.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+TShdDecimals TShdDecimals::current()
+{
+    return {CurXtszInfo.DanJiaXiaoSu, CurXtszInfo.SuLiangXiaoSu, CurXtszInfo.JinEXiaoSu};
+}
+
+namespace ShdMoney {
+
+FixedDecimal toNumber(QStringView text, bool *outOfRange)
+{
+    FixedDecimal v;
+    const FixedDecimal::Parsed p = FixedDecimal::parse(text, v);
+    if (outOfRange)
+        *outOfRange = p == FixedDecimal::Parsed::OutOfRange;
+    return p == FixedDecimal::Parsed::Number ? v : FixedDecimal();
+}
+
+QString format(FixedDecimal value, int decimals)
+{
+    return value.toString(std::max(decimals, 0));
+}
+
+QString normalise(QStringView text, int decimals)
+{
+    return format(toNumber(text.trimmed()), decimals);
+}
+
+FixedDecimal lineAmount(FixedDecimal price, FixedDecimal quantity, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    // The product of two four-place values has eight places; round it once to the places shown.
+    const __int128 product = __int128(price.raw()) * __int128(quantity.raw());
+    __int128 unit = 1;
+    for (int i = 0; i < 8 - decimals; ++i)
+        unit *= 10;
+    const bool negative = product < 0;
+    const __int128 magnitude = negative ? -product : product;
+    __int128 rounded = (magnitude + unit / 2) / unit; // in units of 10^-decimals
+    for (int i = decimals; i < 4; ++i)
+        rounded *= 10; // back to 1/10000
+    const __int128 limit = std::numeric_limits<qint64>::max();
+    if (rounded > limit)
+        return negative ? FixedDecimal::min() : FixedDecimal::max();
+    return FixedDecimal::fromRaw(negative ? -qint64(rounded) : qint64(rounded));
+}
+
+FixedDecimal receivable(FixedDecimal total, FixedDecimal discount)
+{
+    return total - discount;
+}
+
+} // namespace ShdMoney
+
+void RecalcLine(TShdLineTexts &line, const TShdDecimals &dec)
+{
+    if (line.spmc.trimmed().isEmpty()) {
+        line.dj.clear();
+        line.sl.clear();
+        line.je.clear();
+        return;
+    }
+    line.dj = ShdMoney::normalise(line.dj, dec.DanJia);
+    line.sl = ShdMoney::normalise(line.sl, dec.SuLiang);
+    const FixedDecimal je = ShdMoney::lineAmount(ShdMoney::toNumber(line.dj), ShdMoney::toNumber(line.sl), dec.JinE);
+    line.je = ShdMoney::format(je, dec.JinE);
+}
+
+TShdTotals NoteTotals(const QStringList &amountCells, QStringView discountText)
+{
+    TShdTotals t;
+    FixedDecimal::Sum sum;
+    for (const QString &cell : amountCells) {
+        bool out = false;
+        const FixedDecimal v = ShdMoney::toNumber(cell.trimmed(), &out);
+        if (out)
+            sum.markOverflow();
+        sum.add(v);
+    }
+    t.djje = sum.value();
+    t.overflow = sum.overflow();
+    t.yhje = ShdMoney::toNumber(discountText.trimmed());
+    FixedDecimal bdys;
+    if (!FixedDecimal::subChecked(t.djje, t.yhje, bdys))
+        t.overflow = true;
+    t.bdys = ShdMoney::receivable(t.djje, t.yhje);
+    return t;
+}
+
+QString ShdDateLiteral(const QDate &date)
+{
+    return QuotedStr(date.toString(u"yyyy-M-d"_s));
+}
+
+namespace ShdSql {
+
+namespace {
+
+QString amount(const QString &text, const TShdDecimals &dec)
+{
+    return ShdMoney::normalise(text, dec.JinE);
+}
+
+QString flag(bool on)
+{
+    return on ? u"1"_s : u"0"_s;
+}
+
+} // namespace
+
+QString headerInsert(const TShdHeader &h, const QString &lry, const TShdDecimals &dec)
+{
+    QString s = u"insert into "_s + HeaderTable +
+                u"(lsh, djbh, ddh, wldw, dflxr, dfdh, dfdz, jsr, cydw, cyr, cydh, ydhm, yf, djje, yjje, "_s +
+                u"yhje, fphm, ywrq, lrsj, lry, bz, wldwxx, wlxx, yx) values ("_s;
+    const QStringList values{QuotedStr(TDm1::LshPlaceholder),
+                             QuotedStr(TDm1::DjbhPlaceholder),
+                             QuotedStr(h.ddh),
+                             QuotedStr(h.wldw),
+                             QuotedStr(h.dflxr),
+                             QuotedStr(h.dfdh),
+                             QuotedStr(h.dfdz),
+                             QuotedStr(h.jsr),
+                             QuotedStr(h.cydw),
+                             QuotedStr(h.cyr),
+                             QuotedStr(h.cydh),
+                             QuotedStr(h.ydhm),
+                             amount(h.yf, dec),
+                             amount(h.djje, dec),
+                             amount(h.yjje, dec),
+                             amount(h.yhje, dec),
+                             QuotedStr(h.fphm),
+                             ShdDateLiteral(h.ywrq)};
+    for (const QString &v : values)
+        s += v + u',';
+    s += u"current_timestamp,"_s;
+    for (const QString &v : {QuotedStr(lry), QuotedStr(h.bz), flag(h.wldwxx), flag(h.wlxx)})
+        s += v + u',';
+    s += u"1)"_s;
+    return s;
+}
+
+QString headerUpdate(const TShdHeader &h, const QString &lry, const QString &lsh, const TShdDecimals &dec)
+{
+    QString s = u"update "_s + HeaderTable + u" set"_s + u"  djbh = "_s + QuotedStr(h.djbh);
+    const std::pair<QStringView, QString> fields[] = {
+        {u"ddh", QuotedStr(h.ddh)},        {u"wldw", QuotedStr(h.wldw)},   {u"dflxr", QuotedStr(h.dflxr)},
+        {u"dfdh", QuotedStr(h.dfdh)},      {u"dfdz", QuotedStr(h.dfdz)},   {u"jsr", QuotedStr(h.jsr)},
+        {u"cydw", QuotedStr(h.cydw)},      {u"cyr", QuotedStr(h.cyr)},     {u"cydh", QuotedStr(h.cydh)},
+        {u"ydhm", QuotedStr(h.ydhm)},      {u"yf", amount(h.yf, dec)},     {u"djje", amount(h.djje, dec)},
+        {u"yjje", amount(h.yjje, dec)},    {u"yhje", amount(h.yhje, dec)}, {u"fphm", QuotedStr(h.fphm)},
+        {u"ywrq", ShdDateLiteral(h.ywrq)}, {u"wldwxx", flag(h.wldwxx)},    {u"wlxx", flag(h.wlxx)},
+    };
+    for (const auto &[name, value] : fields)
+        s += u", "_s + name + u" = "_s + value;
+    s += u", lrsj = current_timestamp"_s;
+    s += u", lry = "_s + QuotedStr(lry);
+    s += u", bz = "_s + QuotedStr(h.bz);
+    s += u" where lsh = "_s + QuotedStr(lsh);
+    return s;
+}
+
+namespace {
+
+// A cell as the line statement writes it.
+QString cellValue(const TColInfo_vo &col, const QString &cell)
+{
+    switch (col.Sjlx) {
+    case sjlxWb:
+    case sjlxRq:
+    case sjlxRqsj:
+        return QuotedStr(cell);
+    case sjlxXs: {
+        const FixedDecimal v = ShdMoney::toNumber(cell.trimmed());
+        return col.XSWS >= 0 ? v.toString(col.XSWS) : v.toText();
+    }
+    case sjlxZs:
+    case sjlxLj:
+    default:
+        return ShdMoney::toNumber(cell.trimmed()).toString(0);
+    }
+}
+
+} // namespace
+
+QString lineInsert(const QList<TColInfo_vo> &cols, const QStringList &cells, const QString &quotedKey, int xh)
+{
+    QString names, values;
+    for (int i = 0; i < cols.size(); ++i) {
+        names += cols[i].DbZdm + u',';
+        values += cellValue(cols[i], cells.value(i)) + u',';
+    }
+    names.chop(1);
+    values.chop(1);
+    return u"insert into "_s + LineTable + u"(lsh, xh, "_s + names + u") values ("_s + quotedKey + u',' +
+           QString::number(xh) + u',' + values + u')';
+}
+
+QStringList saveBatch(bool adding, const TShdHeader &h, const QString &lry, const QString &lsh,
+                      const QList<TColInfo_vo> &cols, const QList<QStringList> &rows, const TShdDecimals &dec)
+{
+    QStringList batch;
+    batch.reserve(rows.size() + 2);
+    QString key;
+    if (adding) {
+        batch << headerInsert(h, lry, dec);
+        key = QuotedStr(TDm1::LshPlaceholder);
+    } else {
+        batch << headerUpdate(h, lry, lsh, dec);
+        batch << u"delete from "_s + LineTable + u" where lsh = "_s + QuotedStr(lsh);
+        key = QuotedStr(lsh);
+    }
+    int spmc = -1;
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].CxXsm.compare(u"商品名称"_s, Qt::CaseInsensitive) == 0) {
+            spmc = i;
+            break;
+        }
+    int xh = 0;
+    for (const QStringList &row : rows) {
+        if (spmc < 0 || row.value(spmc).trimmed().isEmpty())
+            continue;
+        batch << lineInsert(cols, row, key, ++xh);
+    }
+    return batch;
+}
+
+QString refresh(const QString &headerSelect, bool adding, const QString &lsh)
+{
+    return headerSelect + u" from "_s + HeaderView + u" where lsh = "_s +
+           QuotedStr(adding ? TDm1::LshPlaceholder : lsh);
+}
+
+} // namespace ShdSql
