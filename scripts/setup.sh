@@ -11,6 +11,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libfreexl-dev libquazip1-qt6-dev libxlsxwriter-dev zlib1g-dev
   libzint-dev libbenchmark-dev
+  libicu-dev
   fonts-noto-cjk locales poppler-utils unzip clang-format qt6-translations-l10n
 )
 
