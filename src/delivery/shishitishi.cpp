@@ -1,0 +1,391 @@
+#include "delivery/shishitishi.h"
+
+#include "common/lbzdsets.h"
+#include "common/utils.h"
+#include "frame/gridlayoutbinding.h"
+#include "gateway/permissions.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+#include "widgets/datagrid.h"
+#include "widgets/tfrmcolinfoset.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DefaultHeight = 180;
+
+bool isInside(const QWidget *w, const QWidget *container)
+{
+    return w && container && (w == container || container->isAncestorOf(w));
+}
+
+} // namespace
+
+TFraShiShiTiShiBase::TFraShiShiTiShiBase(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+
+    grp1 = new QGroupBox(this);
+    grp1->setObjectName(u"grp1"_s);
+    grp1->setStyleSheet(u"QGroupBox#grp1 { background-color: #87ceeb; border: 1px solid #5a9fc0; }"_s);
+
+    Btn1 = new QPushButton(u"×"_s, grp1);
+    Btn1->setObjectName(u"Btn1"_s);
+    btn13 = new QPushButton(u">>"_s, grp1);
+    btn13->setObjectName(u"btn13"_s);
+    for (QPushButton *b : {Btn1, btn13}) {
+        b->setFixedSize(24, 18);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    DbGrd1 = new DataGrid(grp1);
+    DbGrd1->setObjectName(u"DbGrd1"_s);
+    DbGrd1->setFocusPolicy(Qt::ClickFocus);
+    for (QTableView *v : {DbGrd1->view(), DbGrd1->frozenView()}) {
+        if (!v)
+            continue;
+        v->setFocusPolicy(Qt::ClickFocus);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->installEventFilter(this);
+    }
+    grp1->installEventFilter(this);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    buttons->addStretch();
+    buttons->addWidget(btn13);
+    buttons->addWidget(Btn1);
+    auto *inner = new QVBoxLayout(grp1);
+    inner->setContentsMargins(3, 2, 3, 3);
+    inner->setSpacing(2);
+    inner->addLayout(buttons);
+    inner->addWidget(DbGrd1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(grp1);
+
+    connect(Btn1, &QPushButton::clicked, this, &QWidget::hide);
+    connect(btn13, &QPushButton::clicked, this, &TFraShiShiTiShiBase::showColumnSettings);
+    // A double click (or Enter in the grid) takes the row, as Enter in the box does.
+    connect(DbGrd1, &DataGrid::activated, this, [this](int) { takeCurrent(); });
+
+    fConfigPath = CurZtInfo.Path;
+    resize(320, DefaultHeight);
+    hide();
+}
+
+TFraShiShiTiShiBase::~TFraShiShiTiShiBase()
+{
+    // Before the grid goes: the binding reads the order and widths from it.
+    saveLayout();
+}
+
+bool TFraShiShiTiShiBase::SetUi()
+{
+    if (!LbzdPro && !ChuShiHua())
+        return false;
+    if (!m_layout)
+        m_layout = new TGridLayoutBinding(DbGrd1, LbzdPro, this);
+    else
+        m_layout->save(); // a second SetUi starts from the file again
+    m_layout->setLayoutFile(fConfigPath, sName, u"_db1.db"_s);
+    m_layout->load();
+    return true;
+}
+
+QString TFraShiShiTiShiBase::likeLiteral(const QString &typed)
+{
+    QString escaped;
+    escaped.reserve(typed.size() + 4);
+    for (const QChar c : typed) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return QuotedStr(u'%' + escaped + u'%');
+}
+
+QString TFraShiShiTiShiBase::searchSql(const QString &Str1) const
+{
+    const QString pattern = likeLiteral(Str1);
+    QString sql = (m_layout ? m_layout->selectList() : u"select *"_s) + u" from "_s + Stm + u" where "_s;
+    for (const QString &f : fdNames)
+        sql += f + u" like "_s + pattern + u" escape '\\' or "_s;
+    sql.chop(3);
+    return sql + u" rows 1 to "_s + QString::number(qMax(1, CurXtszInfo.ShiShiTiShiHs));
+}
+
+bool TFraShiShiTiShiBase::ShiShiTiShi(const QString &Str1)
+{
+    if (!m_layout && !SetUi())
+        return false;
+    QList<DataPacket> data;
+    if (!Dm1 || !Dm1->dmGetSj1({searchSql(Str1)}, Qx::WuXu, data) || data.isEmpty()) {
+        ShowTiShi(u"实时提示失败！"_s);
+        return false;
+    }
+    DbGrd1->setPacket(data.first());
+    m_layout->afterFill();
+    if (DbGrd1->rowCount() > 0)
+        DbGrd1->setCurrentRow(0);
+    return true;
+}
+
+void TFraShiShiTiShiBase::Next()
+{
+    const int n = DbGrd1->rowCount();
+    if (n > 0)
+        DbGrd1->setCurrentRow(qMin(DbGrd1->currentRow() + 1, n - 1));
+}
+
+void TFraShiShiTiShiBase::prior()
+{
+    if (DbGrd1->rowCount() > 0)
+        DbGrd1->setCurrentRow(qMax(DbGrd1->currentRow() - 1, 0));
+}
+
+bool TFraShiShiTiShiBase::enabled()
+{
+    return CurXtszInfo.QiYonShiShiTiShi;
+}
+
+bool TFraShiShiTiShiBase::showFor(const QString &text, const QRect &anchor, int width)
+{
+    if (!enabled() || text.trimmed().isEmpty()) {
+        hide();
+        return false;
+    }
+    const int w = width > 0 ? width : anchor.width();
+    const int h = height() > 0 ? height() : DefaultHeight;
+    int top = anchor.bottom() + 1;
+    if (parentWidget() && top + h > parentWidget()->height() && anchor.top() - h >= 0)
+        top = anchor.top() - h;
+    setGeometry(anchor.left(), top, w, h);
+    show();
+    raise();
+    return ShiShiTiShi(text);
+}
+
+bool TFraShiShiTiShiBase::takeCurrent()
+{
+    if (!isVisible())
+        return false;
+    const int row = DbGrd1->currentRow();
+    if (row < 0 || row >= DbGrd1->rowCount()) {
+        hide();
+        return false;
+    }
+    const QVariantMap record = currentRecord();
+    hide();
+    if (m_ownered)
+        m_ownered->setFocus();
+    emit chosen(record);
+    return true;
+}
+
+bool TFraShiShiTiShiBase::handleKey(QKeyEvent *event)
+{
+    if (!isVisible() || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        Next();
+        return true;
+    case Qt::Key_Up:
+        prior();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return takeCurrent();
+    case Qt::Key_Escape:
+        hide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFraShiShiTiShiBase::attach(QLineEdit *edit)
+{
+    if (!edit)
+        return;
+    for (const QPointer<QLineEdit> &e : std::as_const(m_attached))
+        if (e == edit)
+            return;
+    m_attached << edit;
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
+        m_ownered = edit;
+        QRect r = edit->rect();
+        if (QWidget *p = parentWidget())
+            r.moveTopLeft(edit->mapTo(p, QPoint(0, 0)));
+        showFor(text, r);
+    });
+}
+
+void TFraShiShiTiShiBase::detach(QLineEdit *edit)
+{
+    if (!edit)
+        return;
+    edit->removeEventFilter(this);
+    disconnect(edit, nullptr, this, nullptr);
+    m_attached.removeIf([edit](const QPointer<QLineEdit> &e) { return !e || e == edit; });
+    if (m_ownered == edit) {
+        m_ownered = nullptr;
+        hide();
+    }
+}
+
+bool TFraShiShiTiShiBase::IsFocused() const
+{
+    return isInside(QApplication::focusWidget(), this);
+}
+
+int TFraShiShiTiShiBase::rowCount() const
+{
+    return DbGrd1->rowCount();
+}
+
+int TFraShiShiTiShiBase::currentRow() const
+{
+    return DbGrd1->currentRow();
+}
+
+QVariant TFraShiShiTiShiBase::currentValue(QStringView field) const
+{
+    const int row = DbGrd1->currentRow();
+    if (row < 0)
+        return {};
+    return DbGrd1->value(row, field);
+}
+
+QVariantMap TFraShiShiTiShiBase::currentRecord() const
+{
+    QVariantMap record;
+    const int row = DbGrd1->currentRow();
+    if (row < 0)
+        return record;
+    const DataPacket &p = DbGrd1->packet();
+    for (int f = 0; f < p.fieldCount(); ++f)
+        record.insert(p.fields().at(f).name.toLower(), p.value(row, f));
+    return record;
+}
+
+const TCols_vo &TFraShiShiTiShiBase::Lbzd() const
+{
+    static const TCols_vo empty;
+    return m_layout ? m_layout->cols() : empty;
+}
+
+void TFraShiShiTiShiBase::saveLayout()
+{
+    if (m_layout)
+        m_layout->save();
+}
+
+void TFraShiShiTiShiBase::showColumnSettings()
+{
+    if (!m_layout)
+        return;
+    TCols_vo &cols = m_layout->cols();
+    cols.SetColSortandWidthFromDbGrd(DbGrd1);
+    TFrmColInfoSet dlg(&cols, Xs, window());
+    dlg.exec();
+    if (dlg.HasSave) {
+        cols.SetSortByXh();
+        cols.FillDbgrdCol(DbGrd1);
+        cols.FormatCds(DbGrd1);
+    }
+}
+
+void TFraShiShiTiShiBase::hideUnlessOwnerFocused()
+{
+    // Deferred: the focus has moved on by then.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (isInside(focus, this) || (m_ownered && isInside(focus, m_ownered)))
+            return;
+        // A modal dialog of the frame (the column settings) takes the focus without leaving the list.
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window())
+            return;
+        hide();
+    });
+}
+
+bool TFraShiShiTiShiBase::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    const bool isAttached = edit && std::any_of(m_attached.cbegin(), m_attached.cend(),
+                                                [edit](const QPointer<QLineEdit> &e) { return e == edit; });
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (isAttached && (!m_ownered || m_ownered == edit) && handleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (!isAttached && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && isVisible()) {
+            hide();
+            if (m_ownered)
+                m_ownered->setFocus();
+            return true;
+        }
+        break;
+    case QEvent::ShortcutOverride:
+        // Enter and Esc for a visible list belong to the list, not to a default button or a dialog.
+        if (isAttached && isVisible()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        }
+        break;
+    case QEvent::FocusOut:
+        if (!isAttached || m_ownered == edit)
+            hideUnlessOwnerFocused();
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+TFrmWangLaiDanWeiShiShiTiShi::TFrmWangLaiDanWeiShiShiTiShi(QWidget *parent) : TFraShiShiTiShiBase(parent)
+{
+    setObjectName(u"WldwSsTs"_s);
+}
+
+bool TFrmWangLaiDanWeiShiShiTiShi::ChuShiHua()
+{
+    LbzdPro = WldwzlLbzdSetPro;
+    Stm = u"wldwzl"_s;
+    fdNames = {u"dwmc"_s, u"jm"_s};
+    return true;
+}
+
+TFrmSangPinShiShiTiShi::TFrmSangPinShiShiTiShi(QWidget *parent) : TFraShiShiTiShiBase(parent)
+{
+    setObjectName(u"SpSsTs"_s);
+}
+
+bool TFrmSangPinShiShiTiShi::ChuShiHua()
+{
+    LbzdPro = SpzlLbzdSetPro;
+    Stm = u"spzl"_s;
+    fdNames = {u"spmc"_s, u"xhgg"_s, u"jm"_s};
+    return true;
+}
