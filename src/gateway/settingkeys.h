@@ -45,4 +45,25 @@ inline constexpr int ChkAfterSaveAddDefault = 1;
 inline constexpr IniWindowKeyInt FormWidth{u"FormWidth"};
 inline constexpr IniWindowKeyInt FormHeight{u"FormHeight"};
 
+// --- printing (account set's Set.Ini, except ShdExpfdName)
+
+// The template chooser's section: kind + "LastTemp" (the template used last for a kind), kind + "SEdt1" (the
+// copies used last for a kind, 1 when missing or outside 1 to 10) and "Cbb1Text" (the printer used last).
+inline constexpr QStringView MuBanXuanZeSection = u"frmDanJuMuBanXuanZe";
+inline constexpr QStringView MuBanLastTempSuffix = u"LastTemp";
+inline constexpr QStringView MuBanCopiesSuffix = u"SEdt1";
+inline constexpr IniKeyStr MuBanPrinter{u"Cbb1Text", MuBanXuanZeSection, u""};
+// A document print window's minimum line rows, in its own section: kind + template name + "MinNum".
+inline constexpr QStringView DaYinMinNumSuffix = u"MinNum";
+inline constexpr int DaYinMinNumDefault = 10;
+// Program-wide set/Set.Ini: the header field whose value a delivery note's export proposes as file name.
+inline constexpr IniKeyStr ShdExpfdName{u"ShdExpfdName", u"ShdExpfdName", u""};
+
+// The master-data lists, in each list's own section (its sName): the left panel's width (written only while
+// it is shown), "包含子分类", the page size (below 1 reads as 50) and the column chosen in the find bar.
+inline constexpr IniWindowKeyInt PnlLeftWidth{u"PnlLeftWidth"};
+inline constexpr IniWindowKeyInt ChkZiFenLei{u"ChkZiFenLei"};
+inline constexpr IniWindowKeyInt RecordInAPage{u"fRecordInAPage"};
+inline constexpr IniWindowKeyStr Cbb1Text{u"Cbb1Text"};
+
 } // namespace SetIni

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the printing windows share below the windows themselves: the template store's statements on the
+// template connection, the working file, the installed printers and the printer chosen for this run.
+
+#include "common/datapacket.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace DaYin {
+
+// The extension of the report engine's template files. The working file and "加入模板"'s filter use it.
+inline constexpr QStringView MuBanExtension = u"srt";
+
+// The working file every choice writes the chosen template to: the account set's folder + "temp.srt".
+QString WorkingFileName();
+
+// The template statements (every kind and name quoted as an SQL literal; the blob goes as parameter).
+QString ListSql(const QString &kind);
+QString FetchSql(const QString &kind, const QString &name);
+QString InsertSql(const QString &kind, const QString &name); // one parameter: the template's bytes
+QString UpdateSql(const QString &kind, const QString &name); // one parameter: the template's bytes
+QString RenameSql(const QString &kind, const QString &oldName, const QString &newName);
+QString DeleteSql(const QString &kind, const QString &name);
+
+// `base`, or base + "(1)", "(2)", … : the first that is not in `taken` (compared as the list shows them).
+QString UniqueName(const QString &base, const QStringList &taken);
+
+// A one-row packet with the one blob field "mb" (what dmMbJr and dmMbXg take).
+DataPacket MbPacket(const QByteArray &bytes);
+
+// Stores a template's bytes under kind and name on the template connection (insert, or replace when
+// `replace`). False with the database's message in `error`.
+bool StoreMuBan(const QString &kind, const QString &name, const QByteArray &bytes, bool replace, QString &error);
+
+// Installed printers and where a print goes. By default the system's printers; tests and a machine without
+// a printer can put their own list in place, and send every print into a PDF file instead of a printer.
+struct TPrinterSetup
+{
+    std::function<QStringList()> printers;   // empty: the system's printers
+    std::function<QString()> defaultPrinter; // empty: the system's default printer
+    QString outputPdf;                       // not empty: every print is written into this PDF file
+};
+void SetPrinterSetup(TPrinterSetup setup);
+const TPrinterSetup &PrinterSetup();
+QStringList PrinterNames();
+QString DefaultPrinterName();
+
+// The printer the chooser made the current one for this run (empty: the system's default printer).
+QString CurrentPrinter();
+void SetCurrentPrinter(const QString &name);
+
+} // namespace DaYin

@@ -1,0 +1,21 @@
+#pragma once
+
+// The print window of each template kind.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TFrmBaoBiaoDaYinBase;
+class TFrmDanJuDaYinBase;
+
+namespace DaYin {
+
+// Every template kind, in the order of the chooser's table.
+QStringList MuBanKinds();
+// The document print window of a kind ("ShdMb"), created with the copies; nullptr for any other kind.
+TFrmDanJuDaYinBase *CreateDanJuDaYin(const QString &kind, QWidget *owner, int copies);
+// The statistics or statement print window of a kind; nullptr for a kind that is not one.
+TFrmBaoBiaoDaYinBase *CreateBaoBiaoDaYin(const QString &kind, QWidget *owner, int copies);
+
+} // namespace DaYin
