@@ -73,3 +73,13 @@ bool IniWindowKeyInt::write(const QString &file, const QString &section, int val
 {
     return IniWriteInt(key.toString(), section, value, file);
 }
+
+QString IniWindowKeyStr::read(const QString &file, const QString &section, const QString &def) const
+{
+    return IniReadStr(key.toString(), section, file, def);
+}
+
+bool IniWindowKeyStr::write(const QString &file, const QString &section, const QString &value) const
+{
+    return IniWriteStr(key.toString(), section, value, file);
+}

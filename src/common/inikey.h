@@ -68,3 +68,12 @@ struct IniWindowKeyInt
     int read(const QString &file, const QString &section, int def) const;
     bool write(const QString &file, const QString &section, int value) const;
 };
+
+// A text kept in each window's own section, like IniWindowKeyInt.
+struct IniWindowKeyStr
+{
+    QStringView key;
+
+    QString read(const QString &file, const QString &section, const QString &def) const;
+    bool write(const QString &file, const QString &section, const QString &value) const;
+};

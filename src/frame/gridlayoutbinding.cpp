@@ -83,6 +83,12 @@ void TGridLayoutBinding::fillColumns()
         m_cols.FillStrGrdCol(m_strGrid);
 }
 
+void TGridLayoutBinding::rebuildColumns()
+{
+    fillColumns();
+    afterFill();
+}
+
 QString TGridLayoutBinding::selectList() const
 {
     return m_cols.GetSql();

@@ -39,6 +39,10 @@ public:
     // and choices stay, decimals and fixed modes follow the set; the grid's columns are rebuilt.
     void reapplyDefaults();
 
+    // Builds the grid's columns again from the layout (after the column dialog changed it), then the display
+    // formats and sort marks of the loaded data.
+    void rebuildColumns();
+
     TCols_vo &cols() { return m_cols; }
     const TCols_vo &cols() const { return m_cols; }
 

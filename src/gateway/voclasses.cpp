@@ -154,6 +154,11 @@ TCommandInfo TCommandInfo::recordChanged(const QString &table, quintptr origin)
     return notification(MsgRecordChanged, table, {}, origin);
 }
 
+TCommandInfo TCommandInfo::recordDeleted(const QString &table, const QString &id, quintptr origin)
+{
+    return notification(MsgRecordDeleted, table, id, origin);
+}
+
 QVariantList TCommandInfo::CmdInfoToOle(const TCommandInfo &cmd)
 {
     return {QVariant(qint32(cmd.MessageID)), cmd.Par1, cmd.Par2, cmd.NeiRon, QVariant(qulonglong(cmd.CtrlFormHandle))};

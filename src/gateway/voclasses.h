@@ -140,6 +140,8 @@ struct TCommandInfo
     // 1134 / 1135: a record of `table` (the table the windows read from) was added / changed.
     static TCommandInfo recordAdded(const QString &table, quintptr origin);
     static TCommandInfo recordChanged(const QString &table, quintptr origin);
+    // 1136: the record `id` of `table` (the table the windows read from) was deleted.
+    static TCommandInfo recordDeleted(const QString &table, const QString &id, quintptr origin);
 
     // Transfer form: MessageID, Par1, Par2, NeiRon, CtrlFormHandle (five elements, in this order).
     static QVariantList CmdInfoToOle(const TCommandInfo &cmd);
