@@ -8,9 +8,13 @@
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <utility>
 
+class DataPacket;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -83,8 +87,12 @@ protected:
     QLabel *addFieldRow(const QString &caption, QWidget *field, QWidget *extra = nullptr, bool required = false);
     // Adds the category row "类别 | path | >>" (the hidden code field beside it).
     void addCategoryRow();
+    // Adds the row "助记码 | jm | 按拼音生成": the button fills jm with the pinyin initials of `name`.
+    QPushButton *addMnemonicRow(QLineEdit *jm, QLineEdit *name);
     // Enter in this field saves instead of moving on (the remark field).
     void setSaveOnEnter(QWidget *field);
+    // The order Tab and Enter go through the fields.
+    void setFieldOrder(const QList<QWidget *> &fields);
     // The field that has the focus when the form opens.
     void setFirstFocus(QWidget *field) { m_firstFocus = field; }
     // ">>": the category picker on FlTb with the current code; a choice fills path and code.
@@ -95,6 +103,14 @@ protected:
     static QString quotedOrNull(const QString &text);
     // The select-all query of a record procedure for IDValue: "select * from " + fun + "(id,'(所有)')".
     QString reloadSql(const QString &fun) const;
+    // Runs reloadSql(fun) with permission `qx`: exactly one row of the record, else "此记录在数据库中不存在！"
+    // (or the batch's own message) and false.
+    bool loadRecord(const QString &fun, int qx, DataPacket &row);
+    // Copies row 0's columns into their edits, lbpath and lbbh into the category row; a missing column shows
+    // "数据读取错误!" (logged) and gives false.
+    bool copyRecord(const DataPacket &row, const QList<std::pair<QLineEdit *, QStringView>> &edits);
+    // "数据读取错误!" (error 201010080849) with `detail` in the log.
+    static void showReadError(const QString &detail);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
