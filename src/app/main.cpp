@@ -1,4 +1,5 @@
 #include "app/signalshutdown.h"
+#include "app/tfrmcaozuoyuanguanli.h"
 #include "app/tfrmzucuangkou.h"
 #include "common/stopsignals.h"
 #include "common/utils.h"
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
     EndOnStopSignals();
     QApplication::setApplicationName(QStringLiteral("Sendora"));
     InstallQtTranslations();
+    // "添加" of the operator list picks from the employee list.
+    TFrmCaoZuoYuanGuanLi::useEmployeeList();
 
     // The home is resolved here and made (when missing) by the start-up, once the window is on screen.
     TFrmZuCuangKou main(resolveAppHome(QApplication::arguments()));

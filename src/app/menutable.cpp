@@ -7,7 +7,11 @@
 #include "app/tfrmputonsezhi.h"
 #include "app/tfrmxitonsezhi.h"
 #include "app/tfrmzucuangkou.h"
+#include "delivery/tfrmsonhuodanguanli.h"
 #include "gateway/permissions.h"
+#include "masterdata/tfrmsangpinziliaoguanli.h"
+#include "masterdata/tfrmwanglaidanweiguanli.h"
+#include "masterdata/tfrmyuangonziliaoguanli.h"
 #include "gateway/session.h"
 
 using namespace Qt::StringLiterals;
@@ -92,11 +96,11 @@ QList<TMenuEntry> buildEntries()
                 [](TFrmZuCuangKou &w) { w.close(); });
 
     // A list or statistics window plugs in by passing windowFactory<TFrm...>() as the last argument.
-    m << tabWindow({yw, u"送货单据管理"_s}, u"mnSonHuoDanGuanLi"_s, Qx::WuXu); // TFrmSonHuoDanGuanLi
+    m << tabWindow({yw, u"送货单据管理"_s}, u"mnSonHuoDanGuanLi"_s, Qx::WuXu, windowFactory<TFrmSonHuoDanGuanLi>());
     m << separator({yw});
-    m << tabWindow({yw, u"商品资料管理"_s}, u"mnSangPinZiLiao"_s, Qx::WuXu); // TFrmSangPinZiLiaoGuanLi
-    m << tabWindow({yw, u"客户资料管理"_s}, u"mnWangLaiDanWei"_s, Qx::WuXu); // TFrmWangLaiDanWeiGuanLi
-    m << tabWindow({yw, u"员工资料管理"_s}, u"mnYuanGonZiLiao"_s, Qx::WuXu); // TFrmYuanGonZiLiaoGuanLi
+    m << tabWindow({yw, u"商品资料管理"_s}, u"mnSangPinZiLiao"_s, Qx::WuXu, windowFactory<TFrmSangPinZiLiaoGuanLi>());
+    m << tabWindow({yw, u"客户资料管理"_s}, u"mnWangLaiDanWei"_s, Qx::WuXu, windowFactory<TFrmWangLaiDanWeiGuanLi>());
+    m << tabWindow({yw, u"员工资料管理"_s}, u"mnYuanGonZiLiao"_s, Qx::WuXu, windowFactory<TFrmYuanGonZiLiaoGuanLi>());
 
     m << tabWindow({dz, u"送货明细对账"_s}, u"mnSonHuoMinXiTonJi"_s, Qx::SenChenDuiZangDan); // TFrmSonHuoMinXiTonJi
     m << tabWindow({dz, u"送货单据对账"_s}, u"mnSonHuoDanJuTonJi"_s, Qx::SenChenDuiZangDan); // TFrmSonHuoDanJuTonJi

@@ -8,6 +8,7 @@
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
+#include "masterdata/tfrmyuangonziliaoguanli.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,6 +30,17 @@ void showBatchError(const QString &message, const QString &err, qint64 errorNo)
 } // namespace
 
 std::function<bool(QWidget *parent, QString &name)> TFrmCaoZuoYuanGuanLi::chooseEmployee;
+
+void TFrmCaoZuoYuanGuanLi::useEmployeeList()
+{
+    chooseEmployee = [](QWidget *parent, QString &name) {
+        QVariantMap chosen;
+        if (!ChooseRecord<TFrmYuanGonZiLiaoGuanLi>(parent, {u"ygxm"_s}, chosen))
+            return false;
+        name = chosen.value(u"ygxm"_s).toString();
+        return true;
+    };
+}
 
 TFrmCaoZuoYuanGuanLi::TFrmCaoZuoYuanGuanLi(QWidget *parent) : TFrmBase(parent)
 {

@@ -43,6 +43,8 @@ public:
     // Chooses the employee "添加" makes an operator: true with his name, false when cancelled. The
     // employee list in its choose mode provides it; while none is set, "添加" says so.
     static std::function<bool(QWidget *parent, QString &name)> chooseEmployee;
+    // Sets chooseEmployee to the employee list (员工资料管理) in its choose mode; the program does it at start.
+    static void useEmployeeList();
 
 private:
     bool loadList();

@@ -3,6 +3,7 @@
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/bianhao.h"
+#include "gateway/schemaindexes.h"
 #include "gateway/commandreceiver.h"
 #include "gateway/fb/error.h"
 #include "gateway/fb/transaction.h"
@@ -463,6 +464,7 @@ bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QStri
     }
     CurUser = found;
     ensureNumberIndex();
+    EnsureSchemaIndexes(m_sqlCon1);
     return true;
 }
 

@@ -147,6 +147,10 @@ private slots:
             {u"mnZtHf"_s, u"box:此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s},
             {u"mnQingChu"_s, u"box:此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s},
             {u"mnTuiChu"_s, u"box:确认要关闭软件吗？"_s},
+            {u"mnSangPinZiLiao"_s, u"tab:TFrmSangPinZiLiaoGuanLi"_s},
+            {u"mnWangLaiDanWei"_s, u"tab:TFrmWangLaiDanWeiGuanLi"_s},
+            {u"mnYuanGonZiLiao"_s, u"tab:TFrmYuanGonZiLiaoGuanLi"_s},
+            {u"mnSonHuoDanGuanLi"_s, u"tab:TFrmSonHuoDanGuanLi"_s},
         };
         for (const TMenuEntry &e : mainMenuEntries()) {
             if (e.kind == TMenuEntry::Separator)

@@ -192,6 +192,11 @@ CREATE INDEX IDX_SHDZB_YWRQ ON shdzb (ywrq);
 CREATE DESCENDING INDEX IDX_SHDZB_DJBH_DESC ON shdzb (djbh);
 CREATE INDEX IDX_SHDCB_SPMC ON shdcb (spmc, xhgg);
 CREATE INDEX IDX_SPZL_SPMC ON spzl (spmc, xhgg);
+/* Master-data lists: their default order (the name, descending) reads a page from these instead of sorting
+   the table. Older account sets get them at login (gateway/schemaindexes.cpp lists the same statements). */
+CREATE DESCENDING INDEX IDX_SPZL_SPMC_DESC ON spzl (spmc);
+CREATE DESCENDING INDEX IDX_WLDWZL_DWMC_DESC ON wldwzl (dwmc);
+CREATE DESCENDING INDEX IDX_YGZL_YGXM_DESC ON ygzl (ygxm);
 
 CREATE VIEW shdzbst AS
 SELECT z.*,
