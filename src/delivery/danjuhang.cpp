@@ -1,0 +1,425 @@
+// 单据行: line entry on the delivery note's grid — editable cells, cell buttons, Enter, goods from the
+// suggestion list, the goods picker or a scanned barcode, the automatic unit price, row commands and the
+// recalculation of lines and totals. Members of TFrmSonHuoDanXinXi kept apart from the header boxes.
+
+#include "danjuhang.h"
+
+#include "shishitishi.h"
+#include "tfrmcankaodanjia.h"
+#include "tfrmsonhuodanxinxi.h"
+
+#include "common/datapacket.h"
+#include "common/lbzdsets.h"
+#include "common/utils.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+#include "widgets/tfrmcolinfoset.h"
+#include "widgets/tmystringgrid2.h"
+
+#if __has_include("masterdata/tfrmsangpinziliaoguanli.h")
+#include "masterdata/tfrmsangpinziliaoguanli.h"
+#define SHD_HAS_GOODS_LIST 1
+#endif
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace DanJuHang {
+
+QString lastPriceSql(const QString &spmc, const QString &xhgg, const QString &customer)
+{
+    QString s =
+        u"select first 1 dj from shdmxst where spmc = "_s + QuotedStr(spmc) + u" and xhgg = "_s + QuotedStr(xhgg);
+    if (!customer.isEmpty())
+        s += u" and wldw = "_s + QuotedStr(customer);
+    return s + u" order by ywrq desc, lsh desc"_s;
+}
+
+QString barcodeSql(const QString &code)
+{
+    return u"select * from spzl where txm = "_s + QuotedStr(code);
+}
+
+QString goodsField(const TCols_vo &layout, QStringView caption)
+{
+    const int idx = layout.IndexOfCxXsm(caption.toString());
+    return idx < 0 ? QString() : layout.ColInfos[idx].DbZdm.toLower();
+}
+
+} // namespace DanJuHang
+
+namespace {
+
+FixedDecimal fixedOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<FixedDecimal>())
+        return v.value<FixedDecimal>();
+    return FixedDecimal::fromText(v.toString());
+}
+
+// The goods list's layout: the captions the grid shares with it name the goods' fields.
+const TCols_vo &goodsLayout()
+{
+    static const TCols_vo layout = [] {
+        TCols_vo c;
+        SpzlLbzdSetPro(c);
+        return c;
+    }();
+    return layout;
+}
+
+} // namespace
+
+int TFrmSonHuoDanXinXi::colOf(QStringView caption) const
+{
+    return StrGrd1->columnOfCaption(caption);
+}
+
+void TFrmSonHuoDanXinXi::setUpLineEntry()
+{
+    StrGrd1->OnSelectCell = [this](int col, int row, bool &canSelect) { gridSelectCell(col, row, canSelect); };
+    StrGrd1->OnGetEditStyle = [this](int col, int, TMyStringGrid2::TEditStyle &style) {
+        const QString title = StrGrd1->Cells(col, 0);
+        style = (title == u"商品名称"_s || title == u"单价"_s) ? TMyStringGrid2::esEllipsis : TMyStringGrid2::esSimple;
+    };
+    StrGrd1->OnEditButtonClick = [this](TMyStringGrid2 *, int col, int row) { gridEditButton(col, row); };
+    StrGrd1->OnKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { gridKeyDown(key, mods); };
+    StrGrd1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StrGrd1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (DanJuXianShiFangShi != 1)
+            PopupMenu1->popup(StrGrd1->viewport()->mapToGlobal(pos));
+    });
+    connect(btn9, &QPushButton::clicked, this, [this] {
+        if (DanJuXianShiFangShi != 1)
+            StrGrd1->AppendRows(1);
+    });
+    connect(btn8, &QPushButton::clicked, this, [this] {
+        if (DanJuXianShiFangShi != 1 && StrGrd1->RowCount() > 3)
+            StrGrd1->SetRowCount(StrGrd1->RowCount() - 1);
+    });
+    connect(N2, &QAction::triggered, this, [this] { StrGrd1->AppendRows(1); });
+    connect(N1, &QAction::triggered, this, [this] { StrGrd1->DelRow(StrGrd1->Row()); });
+    connect(btn10, &QPushButton::clicked, this, &TFrmSonHuoDanXinXi::lineColumnSettings);
+    // Leaving the grid: the current row is recalculated and the goods list goes unless it took the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inGrid = [this](QWidget *w) { return w && (w == StrGrd1 || StrGrd1->isAncestorOf(w)); };
+        if (!inGrid(old) || inGrid(now))
+            return;
+        if (now && (now == SpSsTs || SpSsTs->isAncestorOf(now)))
+            return;
+        if (DanJuXianShiFangShi != 1)
+            ReCalc(StrGrd1->Row());
+        SpSsTs->hide();
+    });
+    connect(EdtBarCode, &QLineEdit::returnPressed, this, [] {}); // Enter is taken by KeyPreview
+}
+
+void TFrmSonHuoDanXinXi::ReCalc(int row)
+{
+    const TShdDecimals dec = TShdDecimals::current();
+    const int cSpmc = colOf(u"商品名称"), cDj = colOf(u"单价"), cSl = colOf(u"数量"), cJe = colOf(u"金额");
+    if (cSpmc < 0 || cDj < 0 || cSl < 0 || cJe < 0)
+        return;
+    if (row >= 1 && row < StrGrd1->RowCount()) {
+        const int cur = StrGrd1->Col();
+        if (cur >= 1 && cur < StrGrd1->ColCount())
+            StrGrd1->SetCells(cur, row, StrGrd1->Cells(cur, row).trimmed());
+        TShdLineTexts line{StrGrd1->Cells(cSpmc, row), StrGrd1->Cells(cDj, row), StrGrd1->Cells(cSl, row),
+                           StrGrd1->Cells(cJe, row)};
+        RecalcLine(line, dec);
+        StrGrd1->SetCells(cDj, row, line.dj);
+        StrGrd1->SetCells(cSl, row, line.sl);
+        StrGrd1->SetCells(cJe, row, line.je);
+    }
+    QStringList amounts;
+    amounts.reserve(StrGrd1->RowCount());
+    for (int r = 1; r < StrGrd1->RowCount(); ++r)
+        amounts << StrGrd1->Cells(cJe, r);
+    const TShdTotals t = NoteTotals(amounts, EdtYouHuiJinE->text());
+    EdtDanJuJinE->setText(ShdMoney::format(t.djje, dec.JinE));
+    EdtYinSouJinE->setText(ShdMoney::format(t.bdys, dec.JinE));
+}
+
+FixedDecimal TFrmSonHuoDanXinXi::GetLastJiaGe(const QString &spmc, const QString &xhgg, FixedDecimal current)
+{
+    QString customer;
+    switch (CbbZiDonDanJia->currentIndex()) {
+    case 0:
+        return FixedDecimal();
+    case 2:
+        break;
+    case 3:
+        customer = EdtWangLaiDanWei->text().trimmed();
+        if (customer.isEmpty())
+            return current;
+        break;
+    default:
+        return current;
+    }
+    QList<DataPacket> data;
+    QString err;
+    // The gateway shows its own message for a failed batch; this one says what could not be had.
+    if (!Dm1->dmGetSj1({DanJuHang::lastPriceSql(spmc, xhgg, customer)}, 2, data) || data.isEmpty()) {
+        ShowTiShi(u"取得单价信息失败！"_s);
+        return FixedDecimal();
+    }
+    if (data[0].rowCount() == 0)
+        return current;
+    return fixedOf(data[0].value(0, 0));
+}
+
+void TFrmSonHuoDanXinXi::FillRowFromGoods(int row, const QVariantMap &record)
+{
+    const TCols_vo &layout = goodsLayout();
+    for (int c = 1; c < StrGrd1->ColCount(); ++c) {
+        const QString field = DanJuHang::goodsField(layout, StrGrd1->Cells(c, 0));
+        if (field.isEmpty())
+            continue;
+        const QVariant v = record.value(field);
+        StrGrd1->SetCells(c, row,
+                          v.metaType() == QMetaType::fromType<FixedDecimal>() ? fixedOf(v).toText() : v.toString());
+    }
+    const int cDj = colOf(u"单价");
+    if (cDj < 0)
+        return;
+    const FixedDecimal current = ShdMoney::toNumber(StrGrd1->Cells(cDj, row).trimmed());
+    const int cXhgg = colOf(u"型号规格");
+    const FixedDecimal price = GetLastJiaGe(StrGrd1->GetCellValue(u"商品名称"_s, row).trimmed(),
+                                            cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(), current);
+    StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
+}
+
+void TFrmSonHuoDanXinXi::SangPinZiDonSangPin()
+{
+    if (SpSsTs->rowCount() <= 0)
+        return;
+    const QVariantMap rec = SpSsTs->currentRecord();
+    SpSsTs->hide();
+    if (StrGrd1->EditorMode())
+        StrGrd1->SetEditorMode(false);
+    const int row = StrGrd1->Row();
+    // The list's own layout decides which of its fields go into which column.
+    const TCols_vo &layout = SpSsTs->Lbzd();
+    for (int c = 1; c < StrGrd1->ColCount(); ++c) {
+        const QString field = DanJuHang::goodsField(layout, StrGrd1->Cells(c, 0));
+        if (field.isEmpty())
+            continue;
+        const QVariant v = rec.value(field);
+        StrGrd1->SetCells(c, row,
+                          v.metaType() == QMetaType::fromType<FixedDecimal>() ? fixedOf(v).toText() : v.toString());
+    }
+    const int cDj = colOf(u"单价");
+    if (cDj > 0) {
+        const int cXhgg = colOf(u"型号规格");
+        const FixedDecimal price = GetLastJiaGe(StrGrd1->GetCellValue(u"商品名称"_s, row).trimmed(),
+                                                cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(),
+                                                ShdMoney::toNumber(StrGrd1->Cells(cDj, row).trimmed()));
+        StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
+    }
+    const int cSl = colOf(u"数量");
+    if (cSl > 0) {
+        m_selectSuspended = true; // the row stays the same: nothing to recalculate on the way
+        StrGrd1->SetCurrentCell(cSl, row);
+        m_selectSuspended = false;
+    }
+}
+
+QString TFrmSonHuoDanXinXi::currentCellText() const
+{
+    // An open editor holds the text being typed.
+    if (auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget()); line && StrGrd1->isAncestorOf(line))
+        return line->text();
+    return StrGrd1->Cells(StrGrd1->Col(), StrGrd1->Row());
+}
+
+bool TFrmSonHuoDanXinXi::GetGrpSangPinNeedTiShi(QString &text, QRect &anchor, int &width)
+{
+    if (!StrGrd1->hasFocus() && !StrGrd1->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    const int col = StrGrd1->Col();
+    if (StrGrd1->Cells(col, 0) != u"商品名称"_s)
+        return false;
+    text = currentCellText().trimmed();
+    if (text.isEmpty())
+        return false;
+    const QPoint gridPos = StrGrd1->mapTo(this, QPoint(0, 0));
+    const QRect cell = StrGrd1->CellRect(col, StrGrd1->Row());
+    const int col0 = StrGrd1->ColWidths(0);
+    anchor = QRect(gridPos.x() + col0, gridPos.y() + cell.top(), StrGrd1->width() - col0, cell.height());
+    width = StrGrd1->width() - col0;
+    SpSsTs->setOwnered(StrGrd1);
+    return true;
+}
+
+void TFrmSonHuoDanXinXi::gridSelectCell(int col, int, bool &)
+{
+    if (m_selectSuspended)
+        return;
+    if (DanJuXianShiFangShi == 1) {
+        StrGrd1->SetEditing(false);
+    } else {
+        const int idx = Cbzd().IndexOfCxXsm(StrGrd1->Cells(col, 0));
+        StrGrd1->SetEditing(!(idx >= 0 && Cbzd().ColInfos[idx].SFZD));
+    }
+    SpSsTs->hide();
+    if (DanJuXianShiFangShi != 1)
+        ReCalc(StrGrd1->Row());
+}
+
+void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (DanJuXianShiFangShi == 1)
+        return;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        postTiShi(SpTiShiEvent);
+        return;
+    }
+    if (SpSsTs->isVisible() && SpSsTs->rowCount() > 0) {
+        SangPinZiDonSangPin();
+        key = 0;
+        return;
+    }
+    if (StrGrd1->Cells(StrGrd1->Col(), 0) == u"商品名称"_s && currentCellText().trimmed().isEmpty()) {
+        key = 0;
+        const int row = StrGrd1->Row();
+        QMetaObject::invokeMethod(
+            this, [this, row] { chooseGoods(row); }, Qt::QueuedConnection);
+    }
+}
+
+void TFrmSonHuoDanXinXi::gridEditButton(int col, int row)
+{
+    if (DanJuXianShiFangShi == 1)
+        return;
+    const QString title = StrGrd1->Cells(col, 0);
+    if (title == u"商品名称"_s)
+        chooseGoods(row);
+    else if (title == u"单价"_s)
+        choosePrice(row);
+}
+
+void TFrmSonHuoDanXinXi::chooseGoods(int row)
+{
+#ifdef SHD_HAS_GOODS_LIST
+    QStringList fields;
+    const TCols_vo &layout = goodsLayout();
+    for (int c = 1; c < StrGrd1->ColCount(); ++c) {
+        const QString f = DanJuHang::goodsField(layout, StrGrd1->Cells(c, 0));
+        if (!f.isEmpty())
+            fields << f;
+    }
+    QVariantMap rec;
+    if (!ChooseRecord<TFrmSangPinZiLiaoGuanLi>(this, fields, rec))
+        return;
+    if (StrGrd1->EditorMode())
+        StrGrd1->SetEditorMode(false);
+    FillRowFromGoods(row, rec);
+    const int cDj = colOf(u"单价"), cSl = colOf(u"数量");
+    const int next = (cDj > 0 && (cSl < 0 || cDj < cSl)) ? cDj : cSl;
+    if (next > 0) {
+        m_selectSuspended = true;
+        StrGrd1->SetCurrentCell(next, row);
+        m_selectSuspended = false;
+    }
+    StrGrd1->setFocus();
+#else
+    Q_UNUSED(row);
+#endif
+}
+
+void TFrmSonHuoDanXinXi::choosePrice(int row)
+{
+    const QString spmc = StrGrd1->GetCellValue(u"商品名称"_s, row).trimmed();
+    if (spmc.isEmpty())
+        return;
+    const int cXhgg = colOf(u"型号规格"), cDw = colOf(u"单位"), cDj = colOf(u"单价");
+    FixedDecimal price;
+    if (!TFrmCanKaoDanJia::chooseReferencePrice(this, sName, EdtWangLaiDanWei->text().trimmed(), spmc,
+                                                cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(),
+                                                cDw > 0 ? StrGrd1->Cells(cDw, row).trimmed() : QString(), price))
+        return;
+    if (StrGrd1->EditorMode())
+        StrGrd1->SetEditorMode(false);
+    StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
+}
+
+void TFrmSonHuoDanXinXi::ScanBarCode()
+{
+    const QString code = EdtBarCode->text().trimmed();
+    if (code.isEmpty())
+        return;
+    EdtBarCode->selectAll();
+    QList<DataPacket> data;
+    if (!Dm1->dmGetSj1({DanJuHang::barcodeSql(code)}, 2, data) || data.isEmpty()) {
+        scanHint->setText(u"扫描失败！"_s);
+        return;
+    }
+    const DataPacket &g = data[0];
+    if (g.rowCount() != 1) {
+        ShowTiShi(u"此条码的商品不存在！"_s);
+        scanHint->setText(u"扫描失败！"_s);
+        return;
+    }
+    EdtBarCode->clear();
+    const QString spmc = g.value(0, u"spmc").toString();
+    const QString xhgg = g.value(0, u"xhgg").toString();
+    const int cSpmc = colOf(u"商品名称"), cXhgg = colOf(u"型号规格"), cDw = colOf(u"单位"), cDj = colOf(u"单价"),
+              cSl = colOf(u"数量");
+    for (int r = 1; r < StrGrd1->RowCount(); ++r) {
+        if (StrGrd1->Cells(cSpmc, r) == spmc && (cXhgg < 0 || StrGrd1->Cells(cXhgg, r) == xhgg)) {
+            const FixedDecimal sl = ShdMoney::toNumber(StrGrd1->Cells(cSl, r).trimmed()) + FixedDecimal::fromInt(1);
+            StrGrd1->SetCellValue(u"数量"_s, r, sl);
+            ReCalc(r);
+            scanHint->setText(u"扫描成功！"_s);
+            return;
+        }
+    }
+    const int row = StrGrd1->GetCanInputContentRow({u"商品名称"_s});
+    StrGrd1->SetCells(cSpmc, row, spmc);
+    if (cXhgg > 0)
+        StrGrd1->SetCells(cXhgg, row, xhgg);
+    if (cDw > 0)
+        StrGrd1->SetCells(cDw, row, g.value(0, u"dw").toString());
+    StrGrd1->SetCellValue(u"数量"_s, row, FixedDecimal::fromInt(1));
+    const FixedDecimal preset = fixedOf(g.value(0, u"dj"));
+    StrGrd1->SetCellValue(u"单价"_s, row, preset);
+    const FixedDecimal price = GetLastJiaGe(spmc, xhgg, preset);
+    StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
+    ReCalc(row);
+    scanHint->setText(u"扫描成功！"_s);
+}
+
+void TFrmSonHuoDanXinXi::lineColumnSettings()
+{
+    if (DanJuXianShiFangShi == 1) {
+        ShowTiShi(u"在查看单据时不可以进行列设置！"_s);
+        return;
+    }
+    if (!AskYesNo(u"注意，执行此操作，将会清空表格内的数据！！！"_s))
+        return;
+    TCols_vo &cols = Cbzd();
+    cols.SetColSortAndWidthFromStrGrd(StrGrd1);
+    m_selectSuspended = true;
+    TFrmColInfoSet dlg(&cols, Tx, this);
+    dlg.exec();
+    m_selectSuspended = false;
+    if (!dlg.HasSave)
+        return;
+    StrGrd1->DelContent();
+    ReCalc(1);
+    rebuildGridColumns();
+}
+
+void TFrmSonHuoDanXinXi::rebuildGridColumns()
+{
+    TCols_vo &cols = Cbzd();
+    cols.SetSortByXh();
+    cols.FillStrGrdCol(StrGrd1);
+    ReCalc(1);
+}

@@ -1,0 +1,626 @@
+#include "tfrmdanjuxinxibase.h"
+
+#include "shishitishi.h"
+#include "sonhuodan.h"
+
+#include "common/datapacket.h"
+#include "common/utils.h"
+#include "frame/gridlayoutbinding.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+#include "print/danjudayin.h"
+#include "widgets/tmystringgrid2.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const int TFrmDanJuXinXiBase::SpTiShiEvent = QEvent::registerEventType(QEvent::User + 1144);
+const int TFrmDanJuXinXiBase::WldwTiShiEvent = QEvent::registerEventType(QEvent::User + 1145);
+
+QString DanJuShortKey(const QDateTime &now)
+{
+    return now.toString(u"yyMMddHHmmsszzz"_s);
+}
+
+TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(QWidget *parent) : TFrmBase(parent)
+{
+    fIniFile = CurZtInfo.IniFile;
+    fConfigPath = CurZtInfo.Path;
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(4);
+
+    pnl1 = new QWidget(this);
+    auto *titleRow = new QHBoxLayout(pnl1);
+    titleRow->setContentsMargins(4, 2, 4, 2);
+    lbl1 = new QLabel(pnl1);
+    QFont f = lbl1->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    lbl1->setFont(f);
+    lblcap = new QLabel(pnl1);
+    lblcap->hide();
+    titleRow->addWidget(lbl1);
+    titleRow->addStretch();
+    titleRow->addWidget(lblcap);
+    main->addWidget(pnl1);
+
+    pnl3 = new QWidget(this);
+    main->addWidget(pnl3, 1);
+
+    pnl2 = new QWidget(this);
+    auto *bottom = new QHBoxLayout(pnl2);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    chkAfterSaveAdd = new QCheckBox(u"保存后不关闭继续添加新记录"_s, pnl2);
+    grpQiDon = new QGroupBox(u"下次启动方式"_s, pnl2);
+    auto *qd = new QHBoxLayout(grpQiDon);
+    qd->setContentsMargins(6, 0, 6, 0);
+    RBtnBqck = new QRadioButton(u"标签窗口"_s, grpQiDon);
+    RBtnDhkck = new QRadioButton(u"对话窗口"_s, grpQiDon);
+    qd->addWidget(RBtnBqck);
+    qd->addWidget(RBtnDhkck);
+    btn1 = new QPushButton(u"保存"_s, pnl2);
+    btn3 = new QPushButton(u"保存/审核"_s, pnl2);
+    btn4 = new QPushButton(u"保存/审核/打印"_s, pnl2);
+    btn2 = new QPushButton(u"取消"_s, pnl2);
+    for (QPushButton *b : {btn1, btn3, btn4, btn2}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+    bottom->addWidget(grpQiDon);
+    bottom->addWidget(chkAfterSaveAdd);
+    bottom->addStretch();
+    bottom->addWidget(btn1);
+    bottom->addWidget(btn3);
+    bottom->addWidget(btn4);
+    bottom->addWidget(btn2);
+    main->addWidget(pnl2);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TFrmDanJuXinXiBase::firstTick);
+
+    connect(btn1, &QPushButton::clicked, this, &TFrmDanJuXinXiBase::btn1Click);
+    connect(btn3, &QPushButton::clicked, this, &TFrmDanJuXinXiBase::btn3Click);
+    connect(btn4, &QPushButton::clicked, this, &TFrmDanJuXinXiBase::btn4Click);
+    connect(btn2, &QPushButton::clicked, this, [this] { closeWindow(); });
+    auto writeModal = [this] {
+        if (!sName.isEmpty())
+            IniWriteBool(KeyIsShowModal.toString(), sName, RBtnDhkck->isChecked(), fIniFile);
+    };
+    connect(RBtnBqck, &QRadioButton::clicked, this, writeModal);
+    connect(RBtnDhkck, &QRadioButton::clicked, this, writeModal);
+
+    WldwSsTs = new TFrmWangLaiDanWeiShiShiTiShi(this);
+    WldwSsTs->hide();
+    SpSsTs = new TFrmSangPinShiShiTiShi(this);
+    SpSsTs->hide();
+
+    // Keys reach the window before its controls.
+    qApp->installEventFilter(this);
+}
+
+TFrmDanJuXinXiBase::~TFrmDanJuXinXiBase()
+{
+    qApp->removeEventFilter(this);
+}
+
+TCols_vo &TFrmDanJuXinXiBase::Cbzd()
+{
+    return m_lineLayout ? m_lineLayout->cols() : m_noLines;
+}
+
+const TCols_vo &TFrmDanJuXinXiBase::Cbzd() const
+{
+    return m_lineLayout ? m_lineLayout->cols() : m_noLines;
+}
+
+void TFrmDanJuXinXiBase::setLineGrid(TMyStringGrid2 *grid)
+{
+    if (!m_lineLayout)
+        m_lineLayout = new TGridLayoutBinding(grid, CbzdSetPro, this);
+}
+
+QString TFrmDanJuXinXiBase::operatorName()
+{
+    return CurUser.Name;
+}
+
+void TFrmDanJuXinXiBase::postClose()
+{
+    m_closing = true;
+    QMetaObject::invokeMethod(
+        this, [this] { closeWindow(); }, Qt::QueuedConnection);
+}
+
+void TFrmDanJuXinXiBase::ChuShiUi()
+{
+    WldwSsTs->sName = WldwSsTsSName;
+    SpSsTs->sName = SpSsTsSname;
+}
+
+void TFrmDanJuXinXiBase::FormShow()
+{
+    (fIsShowModal ? RBtnDhkck : RBtnBqck)->setChecked(true);
+
+    if (m_lineLayout) {
+        m_lineLayout->setLayoutFile(fConfigPath, sName, u"db2.db"_s);
+        m_lineLayout->load();
+    }
+    if (ZbzdSetPro)
+        ZbzdSetPro(Zbzd);
+
+    ChuShiUi();
+
+    chkAfterSaveAdd->setChecked(IniReadBool(KeyAfterSaveAdd.toString(), sName, fIniFile, true));
+
+    QString caption = windowTitle();
+    switch (DanJuXianShiFangShi) {
+    case 2:
+    case 3:
+        caption += u" @ 添加"_s;
+        break;
+    case 1:
+        caption += u" @ 查看"_s;
+        btn1->hide();
+        btn3->hide();
+        chkAfterSaveAdd->hide();
+        btn4->setText(u"打印"_s);
+        SetSelfReadOnly();
+        break;
+    case 4:
+        caption += u" @ 修改"_s;
+        chkAfterSaveAdd->hide();
+        break;
+    default:
+        ShowTiShi(u"载入参数选项错误！"_s);
+        postClose();
+        return;
+    }
+    setWindowTitle(caption);
+
+    WldwSsTs->ChuShiHua();
+    WldwSsTs->SetUi();
+    SpSsTs->ChuShiHua();
+    SpSsTs->SetUi();
+    lbl1->setText(caption);
+    Timer1->start(1);
+}
+
+void TFrmDanJuXinXiBase::firstTick()
+{
+    Timer1->stop();
+    const int mode = DanJuXianShiFangShi;
+    if (mode == 1 || mode == 3 || mode == 4) {
+        if (!FillCtrls()) {
+            postClose();
+            return;
+        }
+    }
+    if (mode == 2 || mode == 3) {
+        if (!newNumber())
+            return;
+    }
+}
+
+bool TFrmDanJuXinXiBase::newNumber()
+{
+    const QString bh = Dm1 ? Dm1->dmGetNewBianHao(zStName) : QString();
+    if (bh.isEmpty()) {
+        ShowTiShi(u"取得新单据编号失败！"_s);
+        postClose();
+        return false;
+    }
+    fDjBhEdt->setText(bh);
+    fDjBhEdt->setReadOnly(true);
+    return true;
+}
+
+void TFrmDanJuXinXiBase::SetSelfReadOnly()
+{
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (WldwSsTs->isAncestorOf(w) || SpSsTs->isAncestorOf(w))
+            continue;
+        const int idx = w->metaObject()->indexOfProperty("readOnly");
+        if (idx >= 0 && w->metaObject()->property(idx).isWritable())
+            w->setProperty("readOnly", true);
+    }
+}
+
+void TFrmDanJuXinXiBase::DelSelfText()
+{
+    const QList<QLineEdit *> edits = findChildren<QLineEdit *>();
+    for (QLineEdit *e : edits) {
+        if (WldwSsTs->isAncestorOf(e) || SpSsTs->isAncestorOf(e))
+            continue;
+        // Boxes inside other editors (spin boxes, combo boxes, the grid's cell editor) are not the window's.
+        if (qobject_cast<QAbstractSpinBox *>(e->parentWidget()) || qobject_cast<QComboBox *>(e->parentWidget()))
+            continue;
+        if (e->parentWidget() && qobject_cast<TMyStringGrid2 *>(e->parentWidget()->parentWidget()))
+            continue;
+        e->clear();
+    }
+}
+
+QString TFrmDanJuXinXiBase::SaveErrorMessage(const QString &err)
+{
+    const QString lower = err.toLower();
+    if (lower.contains(u"foreign key"_s, Qt::CaseInsensitive)) {
+        if (lower.contains(u"ygzl"_s))
+            return u"经手人不存在！"_s;
+        if (lower.contains(u"wldw"_s))
+            return u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
+        return u"保存到数据库失败！"_s + lower;
+    }
+    if (lower.contains(u"primary or unique key"_s, Qt::CaseInsensitive))
+        return u"单据编号重复！"_s;
+    return u"保存到数据库失败！"_s + lower;
+}
+
+bool TFrmDanJuXinXiBase::SaveToDb()
+{
+    const QStringList cmds = SetSaveSql();
+    const QStringList follow = SetCmdSql();
+    const bool modifying = DanJuXianShiFangShi == 4;
+    TCommandInfo cmd;
+    cmd.MessageID = modifying ? MsgRecordChanged : MsgRecordAdded;
+    cmd.Par1 = zStName;
+    cmd.CtrlFormHandle = CmdFormHwnd;
+    const int qx = modifying ? DjXgQx : DjTjQx;
+    QString err;
+    bool ok = false;
+    if (DanJuXianShiFangShi == 2 || DanJuXianShiFangShi == 3)
+        ok = Dm1->dmDjbcA(cmds, follow, fLSH, err, zStName, cmd, qx);
+    else
+        ok = Dm1->dmDjBcU(cmds, follow, err, fLSH, zStName, cmd, qx);
+    if (ok) {
+        ShowTiShi(u"保存成功！"_s);
+        return true;
+    }
+    ShowTiShi(SaveErrorMessage(err));
+    return false;
+}
+
+bool TFrmDanJuXinXiBase::DanJuSenHe(QString &ErStr)
+{
+    if (!CurUser.GetQuanXian(DjShQx)) {
+        ErStr = u"当前用户没有“"_s + QxName(DjShQx) + u"”权限！"_s;
+        return false;
+    }
+    TCommandInfo cmd;
+    cmd.MessageID = MsgRecordChanged;
+    cmd.Par1 = zStName;
+    cmd.CtrlFormHandle = CmdFormHwnd;
+    const QStringList follow{Zbzd.GetSql() + u" from "_s + zStName + u" where lsh = "_s + QuotedStr(fLSH)};
+    QString err;
+    if (!Dm1->dmDjsh(DjShQx, err, follow, 1, cmd, zTbName, fLSH)) {
+        ErStr = err;
+        return false;
+    }
+    return true;
+}
+
+bool TFrmDanJuXinXiBase::DanJuDaYin(QString &)
+{
+    TDanJuDaYinArgs args;
+    args.muBanName = DanJuMuBanName;
+    args.qx = DjDyQx;
+    args.zSelect = Zbzd.GetSql();
+    args.zStName = zStName;
+    args.cSelect = Cbzd().GetSql();
+    args.cStName = cStName;
+    args.lsh = fLSH;
+    return ::DanJuDaYin(this, args);
+}
+
+void TFrmDanJuXinXiBase::saveAndContinue(bool audit, bool print)
+{
+    if (!BeforeSaveCheck())
+        return;
+    if (!SaveToDb())
+        return;
+    if (audit) {
+        QString err;
+        if (!DanJuSenHe(err)) {
+            ShowTiShi(u"单据已保存成功，但审核时失败！如需审核请到单据管理窗口找到本单据进行审核。错误："_s + err);
+        } else if (print) {
+            QString ignored;
+            DanJuDaYin(ignored);
+        }
+    }
+    const int mode = DanJuXianShiFangShi;
+    if (chkAfterSaveAdd->isChecked() && (mode == 2 || mode == 3)) {
+        DelSelfText();
+        newNumber();
+        return;
+    }
+    postClose();
+}
+
+void TFrmDanJuXinXiBase::btn1Click()
+{
+    saveAndContinue(false, false);
+}
+
+void TFrmDanJuXinXiBase::btn3Click()
+{
+    saveAndContinue(true, false);
+}
+
+void TFrmDanJuXinXiBase::btn4Click()
+{
+    if (DanJuXianShiFangShi == 1) {
+        QString ignored;
+        if (DanJuDaYin(ignored))
+            postClose();
+        return;
+    }
+    saveAndContinue(true, true);
+}
+
+void TFrmDanJuXinXiBase::writeChoices()
+{
+    if (m_choicesWritten || sName.isEmpty())
+        return;
+    m_choicesWritten = true;
+    IniWriteBool(KeyAfterSaveAdd.toString(), sName, chkAfterSaveAdd->isChecked(), fIniFile);
+    IniWriteBool(KeyIsShowModal.toString(), sName, RBtnDhkck->isChecked(), fIniFile);
+}
+
+bool TFrmDanJuXinXiBase::FormCloseQuery()
+{
+    writeChoices();
+    return true;
+}
+
+// --- master-data checks
+
+bool TFrmDanJuXinXiBase::JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *EdtJinSouRenId)
+{
+    if (!CurXtszInfo.ZiDonJiXinYuanGon)
+        return true;
+    const QString name = EdtJinSouRen->text();
+    const QString sql = u"select id, ygxm from ygzl where ygxm = "_s + QuotedStr(name);
+    QList<DataPacket> data;
+    if (!Dm1->dmGetSj1({sql}, 2, data) || data.isEmpty()) {
+        ShowTiShi(u"检查经手人资料情况失败！"_s);
+        return true;
+    }
+    if (data[0].rowCount() == 1) {
+        if (EdtJinSouRenId)
+            EdtJinSouRenId->setText(data[0].value(0, u"id").toString());
+        return true;
+    }
+    const QString key = DanJuShortKey(QDateTime::currentDateTime());
+    TCommandInfo cmd;
+    cmd.MessageID = MsgRecordAdded;
+    cmd.Par1 = u"ygzl"_s;
+    cmd.CtrlFormHandle = handle();
+    QString err;
+    if (!Dm1->dmExcSql({u"insert into ygzl(id, ygxm) values ("_s + QuotedStr(key) + u","_s + QuotedStr(name) + u")"_s},
+                       QStringList{sql}, err, cmd, 33)) {
+        ShowTiShi(u"添加员工资料失败！"_s + err);
+    } else if (EdtJinSouRenId) {
+        EdtJinSouRenId->setText(key);
+    }
+    return true;
+}
+
+bool TFrmDanJuXinXiBase::JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &LeiXin)
+{
+    if (!CurXtszInfo.ZiDonJiXinDanWei)
+        return true;
+    const QString sql = u"select id, dwmc from wldwzl where dwmc = "_s + QuotedStr(Wldw.dwmc);
+    QList<DataPacket> data;
+    if (!Dm1->dmGetSj1({sql}, 2, data) || data.isEmpty()) {
+        ShowTiShi(u"检查"_s + LeiXin + u"资料情况失败！"_s);
+        return true;
+    }
+    if (data[0].rowCount() == 1) {
+        Wldw.id = data[0].value(0, u"id").toString();
+        return true;
+    }
+    Wldw.id = DanJuShortKey(QDateTime::currentDateTime());
+    TCommandInfo cmd;
+    cmd.MessageID = MsgRecordAdded;
+    cmd.Par1 = u"wldwzl"_s;
+    cmd.CtrlFormHandle = handle();
+    QString err;
+    const QString insert = u"insert into wldwzl(id, dwmc, lxr, lxdh, lxdz) values ("_s + QuotedStr(Wldw.id) + u","_s +
+                           QuotedStr(Wldw.dwmc) + u","_s + QuotedStr(Wldw.lxr) + u","_s + QuotedStr(Wldw.lxdh) +
+                           u","_s + QuotedStr(Wldw.lxdz) + u")"_s;
+    if (!Dm1->dmExcSql({insert}, QStringList{sql}, err, cmd, 27))
+        ShowTiShi(u"添加不存在的"_s + LeiXin + u"资料失败！"_s + err);
+    return true;
+}
+
+bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
+{
+    if (!CurXtszInfo.ZiDonJiXinSangPin)
+        return true;
+    struct Goods
+    {
+        QString spmc, xhgg, dw;
+    };
+    QList<Goods> goods;
+    QStringList queries;
+    const bool hasModel = grid->columnOfCaption(u"型号规格") > 0;
+    const bool hasUnit = grid->columnOfCaption(u"单位") > 0;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const QString spmc = grid->GetCellValue(u"商品名称"_s, r);
+        if (spmc.isEmpty())
+            continue;
+        if (ShdMoney::toNumber(grid->GetCellValue(u"数量"_s, r).trimmed()).isZero()) {
+            ShowTiShi(u"第"_s + QString::number(r) + u"行商品数量不能为0!"_s);
+            return false;
+        }
+        Goods g{spmc, hasModel ? grid->GetCellValue(u"型号规格"_s, r) : QString(),
+                hasUnit ? grid->GetCellValue(u"单位"_s, r) : QString()};
+        queries << u"select id, spmc, xhgg, dw from spzl where spmc = "_s + QuotedStr(g.spmc) + u" and xhgg = "_s +
+                       QuotedStr(g.xhgg);
+        goods << g;
+    }
+    if (goods.isEmpty()) {
+        ShowTiShi(u"至少有一个商品条目！"_s);
+        return false;
+    }
+    QList<DataPacket> data;
+    if (!Dm1->dmGetSj1(queries, 2, data) || data.size() != queries.size()) {
+        ShowTiShi(u"检查商品资料情况时失败！"_s);
+        return true;
+    }
+    QStringList cmds, follow;
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s);
+    for (int j = 0; j < data.size(); ++j) {
+        if (data[j].rowCount() == 1)
+            continue;
+        const QString key = stamp + QStringLiteral("%1").arg(j, 3, 10, QLatin1Char('0'));
+        cmds << u"insert into spzl(id, spmc, xhgg, dw) values ("_s + QuotedStr(key) + u","_s +
+                    QuotedStr(goods[j].spmc) + u","_s + QuotedStr(goods[j].xhgg) + u","_s + QuotedStr(goods[j].dw) +
+                    u")"_s;
+        follow << u"select * from spzl where id = "_s + QuotedStr(key);
+    }
+    if (!cmds.isEmpty()) {
+        TCommandInfo cmd;
+        cmd.MessageID = MsgRecordAdded;
+        cmd.Par1 = u"spzl"_s;
+        cmd.CtrlFormHandle = handle();
+        QString err;
+        Dm1->dmExcSql(cmds, follow, err, cmd, 21); // not reported; the save goes on
+    }
+    return true;
+}
+
+// --- suggestions and keys
+
+void TFrmDanJuXinXiBase::SetVisibleTrue(TFraShiShiTiShiBase *frame)
+{
+    TFraShiShiTiShiBase *other = frame == WldwSsTs ? static_cast<TFraShiShiTiShiBase *>(SpSsTs) : WldwSsTs;
+    other->hide();
+    frame->show();
+    frame->raise();
+}
+
+void TFrmDanJuXinXiBase::postTiShi(int eventType)
+{
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(eventType)));
+}
+
+void TFrmDanJuXinXiBase::CuLiStrGrdSangPinShiShiTiShi()
+{
+    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == 1)
+        return;
+    QString text;
+    QRect anchor;
+    int width = 0;
+    if (!GetGrpSangPinNeedTiShi(text, anchor, width) || text.isEmpty()) {
+        SpSsTs->hide();
+        return;
+    }
+    WldwSsTs->hide();
+    if (SpSsTs->showFor(text, anchor, width))
+        SetVisibleTrue(SpSsTs);
+}
+
+void TFrmDanJuXinXiBase::CuLiStrGrdWangLaiDanWeiShiShiTiShi()
+{
+    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == 1)
+        return;
+    QString text;
+    QRect anchor;
+    int width = 0;
+    if (!GetGrpWangLaiDanWeiNeedTiShi(text, anchor, width) || text.isEmpty()) {
+        WldwSsTs->hide();
+        return;
+    }
+    SpSsTs->hide();
+    if (WldwSsTs->showFor(text, anchor, width))
+        SetVisibleTrue(WldwSsTs);
+}
+
+bool TFrmDanJuXinXiBase::event(QEvent *e)
+{
+    if (e->type() == SpTiShiEvent) {
+        CuLiStrGrdSangPinShiShiTiShi();
+        return true;
+    }
+    if (e->type() == WldwTiShiEvent) {
+        CuLiStrGrdWangLaiDanWeiShiShiTiShi();
+        return true;
+    }
+    return TFrmBase::event(e);
+}
+
+bool TFrmDanJuXinXiBase::hasTag50(QWidget *w) const
+{
+    for (; w && w != this; w = w->parentWidget())
+        if (w->property("tag").toInt() == 50)
+            return true;
+    return false;
+}
+
+bool TFrmDanJuXinXiBase::KeyPreview(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        TFraShiShiTiShiBase *list = WldwSsTs->isVisible() ? static_cast<TFraShiShiTiShiBase *>(WldwSsTs)
+                                    : SpSsTs->isVisible() ? static_cast<TFraShiShiTiShiBase *>(SpSsTs)
+                                                          : nullptr;
+        if (list) {
+            if (e->key() == Qt::Key_Up)
+                list->prior();
+            else
+                list->Next();
+        }
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget *focus = QApplication::focusWidget();
+        if (hasTag50(focus))
+            return false;
+        // A button takes Enter as its click; a list box's own popup its choice.
+        if (qobject_cast<QPushButton *>(focus))
+            return false;
+        if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->view() && combo->view()->isVisible())
+            return false;
+        focusNextChild();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TFrmDanJuXinXiBase::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        // Only keys meant for this window's controls (not for a modal window over it).
+        if ((w == this || isAncestorOf(w)) && !WldwSsTs->isAncestorOf(w) && !SpSsTs->isAncestorOf(w) &&
+            (!QApplication::activeModalWidget() || QApplication::activeModalWidget()->isAncestorOf(this)) &&
+            isVisible()) {
+            if (KeyPreview(static_cast<QKeyEvent *>(e)))
+                return true;
+        }
+    }
+    return TFrmBase::eventFilter(watched, e);
+}

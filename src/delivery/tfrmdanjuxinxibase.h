@@ -1,0 +1,166 @@
+#pragma once
+
+// 单据信息窗体基类: the base of every document entry window. It opens a document in one of four modes (1 view,
+// 2 add, 3 add from a copy, 4 modify), loads it, shows the preview of a new number, runs the save sequence
+// with its checks and messages (保存, 保存/审核, 保存/审核/打印, 取消, save and continue), audits and prints,
+// hosts the two type-ahead lists, checks and registers the handler, partners and goods named on the document,
+// routes the keys (Up/Down to the visible list, Enter to the next control except in controls tagged 50) and
+// remembers the operator's choices in its section of the account set's Set.Ini.
+//
+// Opening: create, set DanJuXianShiFangShi, fLSH (modes 1, 3, 4), CmdFormHwnd, call ChuShiZhi, then
+// showFunctionWindow(frm, modal) — the concrete window offers a static open function that does all of it.
+
+#include "common/tcols_vo.h"
+#include "frame/tfrmbase.h"
+
+#include <QPointer>
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class TFrmSangPinShiShiTiShi;
+class TFrmWangLaiDanWeiShiShiTiShi;
+class TFraShiShiTiShiBase;
+class TGridLayoutBinding;
+class TMyStringGrid2;
+
+// A partner named on a document.
+struct TWldwInfo
+{
+    QString dwmc; // name
+    QString id;   // key
+    QString lxdz; // address
+    QString lxdh; // phone
+    QString lxr;  // contact
+};
+
+class TFrmDanJuXinXiBase : public TFrmBase
+{
+    Q_OBJECT
+public:
+    explicit TFrmDanJuXinXiBase(QWidget *parent = nullptr);
+    ~TFrmDanJuXinXiBase() override;
+
+    // Set by the opener before ChuShiZhi.
+    int DanJuXianShiFangShi = 0; // 1 view, 2 add, 3 add from a copy, 4 modify
+    QString fLSH;                // the document's key; after an insert the new key
+    quintptr CmdFormHwnd = 0;    // the list that opened the window (carried in the notification)
+
+    // Set by the concrete window in ChuShiZhi.
+    QLineEdit *fDjBhEdt = nullptr;
+    TLbzdSetProcedure ZbzdSetPro = nullptr;
+    TLbzdSetProcedure CbzdSetPro = nullptr;
+    QString zTbName, zStName, cTbName, cStName;
+    QString DanJuMuBanName;
+    QString WldwSsTsSName, SpSsTsSname;
+    int DjShQx = 0, DjDyQx = 0, DjTjQx = 0, DjXgQx = 0;
+
+    // Header layout (only its select list is used) and line layout (the entry grid's columns).
+    TCols_vo Zbzd;
+    TCols_vo &Cbzd();
+    const TCols_vo &Cbzd() const;
+
+    // The type-ahead lists (hidden until wanted).
+    TFrmWangLaiDanWeiShiShiTiShi *WldwSsTs = nullptr;
+    TFrmSangPinShiShiTiShi *SpSsTs = nullptr;
+
+    // The window's parts.
+    QWidget *pnl1 = nullptr; // title
+    QLabel *lbl1 = nullptr;
+    QLabel *lblcap = nullptr;
+    QWidget *pnl3 = nullptr;     // client, filled by the concrete window
+    QWidget *pnl2 = nullptr;     // buttons
+    QPushButton *btn1 = nullptr; // 保存
+    QPushButton *btn3 = nullptr; // 保存/审核
+    QPushButton *btn4 = nullptr; // 保存/审核/打印 (打印 in mode 1)
+    QPushButton *btn2 = nullptr; // 取消
+    QCheckBox *chkAfterSaveAdd = nullptr;
+    QGroupBox *grpQiDon = nullptr;     // 下次启动方式
+    QRadioButton *RBtnBqck = nullptr;  // 标签窗口
+    QRadioButton *RBtnDhkck = nullptr; // 对话窗口
+    QTimer *Timer1 = nullptr;
+
+    // Load the document into the controls.
+    virtual bool FillCtrls() = 0;
+    virtual bool BeforeSaveCheck() = 0;
+    // The command batch of a save.
+    virtual QStringList SetSaveSql() = 0;
+    // The refresh query of a save.
+    virtual QStringList SetCmdSql() = 0;
+    // Prepares the controls (the base hands the type-ahead lists their section names).
+    virtual void ChuShiUi();
+    virtual void SetSelfReadOnly();
+    virtual void DelSelfText();
+    // Whether a goods / partner suggestion list is wanted now, with its text and where it goes (in this
+    // window's coordinates; `width` its width).
+    virtual bool GetGrpSangPinNeedTiShi(QString &text, QRect &anchor, int &width) = 0;
+    virtual bool GetGrpWangLaiDanWeiNeedTiShi(QString &text, QRect &anchor, int &width) = 0;
+
+    bool SaveToDb();
+    bool DanJuSenHe(QString &ErStr);
+    bool DanJuDaYin(QString &ErrStr);
+    // Master-data checks; each true (a missing name that could not be registered is left to the database).
+    bool JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &LeiXin);
+    bool JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *EdtJinSouRenId = nullptr);
+    bool JianCaSangPin(TMyStringGrid2 *grid);
+    // Shows this list, hides the other and brings it to the front.
+    void SetVisibleTrue(TFraShiShiTiShiBase *frame);
+
+    // The message a refused save shows for the store's error text.
+    static QString SaveErrorMessage(const QString &err);
+
+    // Settings of the window's section.
+    static constexpr QStringView KeyAfterSaveAdd = u"chkAfterSaveAdd";
+    static constexpr QStringView KeyIsShowModal = u"IsShowModal";
+
+    // The key code that asks for suggestions after a key (posted, handled once the text has changed).
+    static const int SpTiShiEvent;   // goods (1144)
+    static const int WldwTiShiEvent; // partners (1145)
+    void postTiShi(int eventType);
+
+protected:
+    // The concrete window's line grid, bound to CbzdSetPro and the layout file sName + "db2.db".
+    void setLineGrid(TMyStringGrid2 *grid);
+    TGridLayoutBinding *lineLayout() const { return m_lineLayout; }
+
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    // Keys before the controls see them; true when used. The base routes Up/Down and Enter.
+    virtual bool KeyPreview(QKeyEvent *e);
+    // Whether the control (or one of its parents inside the window) has the tag 50.
+    bool hasTag50(QWidget *w) const;
+    // Posts a close request.
+    void postClose();
+    // The current operator's name.
+    static QString operatorName();
+
+    void btn1Click();
+    void btn3Click();
+    void btn4Click();
+
+private:
+    void firstTick();
+    // Save, optionally audit and print, then continue (new number) or close. `audit`, `print` as the buttons.
+    void saveAndContinue(bool audit, bool print);
+    bool newNumber();
+    void writeChoices();
+    void CuLiStrGrdSangPinShiShiTiShi();
+    void CuLiStrGrdWangLaiDanWeiShiShiTiShi();
+
+    TGridLayoutBinding *m_lineLayout = nullptr;
+    TCols_vo m_noLines;
+    bool m_closing = false;
+    bool m_choicesWritten = false;
+};
+
+// Registration keys: the clock formatted "yymmddhhnnsszzz" (employees, partners), "yyyymmddhhnnss" + "000"
+// index (goods).
+QString DanJuShortKey(const QDateTime &now);
