@@ -32,6 +32,16 @@ static void initSchemaResource()
     Q_UNUSED(done);
 }
 
+// The default print templates, compiled in beside the schema scripts.
+static void initPrintTemplatesResource()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(printtemplates);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 
 QString withSlash(const QString &dir)
@@ -212,6 +222,42 @@ bool createDatabaseFromScript(const QString &file, const QString &scriptResource
     });
 }
 
+bool createTemplateDatabase(const QString &file, const InstallSettings &settings, QString *error)
+{
+    const QString script = withIncludedScripts(readResource(QStringLiteral(":/schema/dymb.sql"), error), error);
+    if (script.isEmpty())
+        return false;
+    // The default templates: "kind<TAB>name<TAB>file" lines of the list compiled in beside them.
+    struct Template
+    {
+        QString kind, name;
+        QByteArray bytes;
+    };
+    QList<Template> templates;
+    initPrintTemplatesResource();
+    QFile list(QStringLiteral(":/printtemplates/index.txt"));
+    if (list.open(QIODevice::ReadOnly)) {
+        for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+            const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
+            if (line.startsWith(QLatin1Char('#')) || parts.size() != 3)
+                continue;
+            QFile f(QStringLiteral(":/printtemplates/") + parts.at(2));
+            if (!f.open(QIODevice::ReadOnly)) {
+                if (error)
+                    *error = QStringLiteral("找不到打印模板 %1").arg(parts.at(2));
+                return false;
+            }
+            templates.append({parts.at(0), parts.at(1), f.readAll()});
+        }
+    }
+    return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {
+        att.create(path, settings.dbUser, settings.dbPassword, 16384, settings.dbCharset);
+        fb::runScript(att, script);
+        for (const Template &t : templates)
+            att.execute(QStringLiteral("insert into dymb(mblx, mbm, mb) values (?, ?, ?)"), {t.kind, t.name, t.bytes});
+    });
+}
+
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error)
 {
@@ -293,8 +339,7 @@ bool ensureAppHome(const QString &home, QString *error)
         !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error, ZangTaoChuShiHuaSql()))
         return false;
     const QString dymb = defzt + QStringLiteral("dymb.mdb");
-    if (!QFileInfo::exists(dymb) &&
-        !createDatabaseFromScript(dymb, QStringLiteral(":/schema/dymb.sql"), settings, error))
+    if (!QFileInfo::exists(dymb) && !createTemplateDatabase(dymb, settings, error))
         return false;
     return true;
 }

@@ -41,6 +41,9 @@ bool ensureAppHome(const QString &home, QString *error);
 // `afterwards` runs once the script has built the schema, one statement at a time.
 bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
                               QString *error, const QStringList &afterwards = {});
+// The template database of the default account set: dymb.sql plus the default print templates (the list
+// ":/printtemplates/index.txt" of src/print/templates), one row per kind and name.
+bool createTemplateDatabase(const QString &file, const InstallSettings &settings, QString *error);
 // The catalogue: main.sql plus the one row of ztglmm holding the hash of `managementPassword`.
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error);
