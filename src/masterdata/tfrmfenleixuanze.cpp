@@ -141,13 +141,15 @@ bool TfrmFenLeiXuanZe::loadTree()
     // The count is repainted now and then, not after every category: painting dominates a large tree.
     QElapsedTimer sincePaint;
     sincePaint.start();
-    tv1->fillFromPacket(data.first(), [this, &sincePaint](int n) {
+    auto progressText = [](int n) -> QString { return u"正在取得分类树，已到到（"_s + QString::number(n) + u"）个分类。"_s; };
+    const int count = tv1->fillFromPacket(data.first(), [&](int n) {
         if (sincePaint.elapsed() < 100)
             return;
-        pnlProgress->setText(u"正在取得分类树，已到到（"_s + QString::number(n) + u"）个分类。"_s);
+        pnlProgress->setText(progressText(n));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         sincePaint.restart();
     });
+    pnlProgress->setText(progressText(count));
     if (QTreeWidgetItem *chosen = tv1->findByCode(SelectedFenLei)) {
         tv1->setCurrentItem(chosen);
         if (QTreeWidgetItem *p = chosen->parent())
