@@ -306,7 +306,7 @@ void TFraShiShiTiShiBase::showColumnSettings()
     TFrmColInfoSet dlg(&cols, Xs, window());
     dlg.exec();
     if (dlg.HasSave) {
-        cols.SetSortByXh();
+        // The dialog leaves the entries in their new order.
         cols.FillDbgrdCol(DbGrd1);
         cols.FormatCds(DbGrd1);
     }
