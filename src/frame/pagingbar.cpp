@@ -84,7 +84,7 @@ QString TPagingBar::statusText() const
 
 QString TPagingBar::statusHtml() const
 {
-    auto b = [](int n) { return u"<b>"_s + QString::number(n) + u"</b>"_s; };
+    auto b = [](int n) -> QString { return u"<b>"_s + QString::number(n) + u"</b>"_s; };
     return u"共"_s + b(m_recordCount) + u"条. "_s + b(m_recordInAPage) + u"条/页.共"_s + b(m_pagesCount) + u"页第"_s +
            b(m_currentPage) + u"页.当前页："_s + b(m_rowsOnPage) + u"条"_s;
 }
