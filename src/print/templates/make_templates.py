@@ -21,9 +21,9 @@ class T:
         self.bands.append(b)
         return b
 
-    def text(self, band, x, y, w, h, content, **attrs):
+    def text(self, band, x, y, w, h, content, name=None, **attrs):
         self.n += 1
-        band['objects'].append(('text', 'T%d' % self.n, x, y, w, h, content, attrs))
+        band['objects'].append(('text', name or 'T%d' % self.n, x, y, w, h, content, attrs))
 
     def line(self, band, x, y, w, h=0, **attrs):
         self.n += 1
@@ -54,8 +54,8 @@ class T:
         return '\n'.join(out) + '\n'
 
 
-def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', **attrs):
-    t.text(band, x, y, w, h, content, frame='lrtb', align=align, **attrs)
+def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', name=None, **attrs):
+    t.text(band, x, y, w, h, content, name=name, frame='lrtb', align=align, **attrs)
 
 
 # ------------------------------------------------------------------------------------------ delivery notes
@@ -82,23 +82,36 @@ def columns(width, cols):
     return xs
 
 
-def delivery_note(title, width, height, margins, size, row, compact):
+def delivery_note(title, width, height, margins, size, row, style):
     t = T(title, width, height, margins=margins, paper='A4' if (width, height) == (210, 297) else 'Custom')
     inner = round(width - margins[0] - margins[2], 1)
     small = size - 1
-    if compact:
+    if style == 'compact':
         head = t.band('reportTitle', 'Title', 8)
-        t.text(head, 0, 0, inner * 0.62, 8, '[系统设置."公司名称"]', size=size + 4, bold='true', align='right|vcenter')
-        t.text(head, inner * 0.62, 0, inner * 0.38, 8, '  送货单', size=size + 4, bold='true', align='left|vcenter')
+        t.text(head, 0, 0, inner * 0.62, 8, '[系统设置."公司名称"]', name='Company', size=size + 4, bold='true',
+               align='right|vcenter')
+        t.text(head, inner * 0.62, 0, inner * 0.38, 8, '  送货单', name='Heading', size=size + 4, bold='true',
+               align='left|vcenter')
         info_rows = 2
+    elif style == 'medium':
+        head = t.band('reportTitle', 'Title', 14)
+        t.text(head, 0, 0, inner, 7, '[系统设置."公司名称"]', name='Company', size=size + 5, bold='true',
+               align='hcenter|vcenter')
+        t.text(head, 0, 7, inner * 0.35, 7, '地址：[系统设置."公司地址"]', size=small, align='left|vcenter')
+        t.text(head, inner * 0.35, 7, inner * 0.3, 7, '送  货  单', name='Heading', size=size + 4, bold='true',
+               align='hcenter|vcenter')
+        t.text(head, inner * 0.65, 7, inner * 0.35, 7, '电话：[系统设置."电话"]', size=small, align='right|vcenter')
+        info_rows = 3
     else:
         head = t.band('reportTitle', 'Title', 24)
-        t.text(head, 0, 0, inner, 9, '[系统设置."公司名称"]', size=size + 8, bold='true', align='hcenter|vcenter')
+        t.text(head, 0, 0, inner, 9, '[系统设置."公司名称"]', name='Company', size=size + 8, bold='true',
+               align='hcenter|vcenter')
         t.text(head, 0, 9, inner, 5, '地址：[系统设置."公司地址"]    电话：[系统设置."电话"]    传真：[系统设置."传真"]',
                size=small, align='hcenter|vcenter')
-        t.text(head, 0, 15, inner, 9, '送  货  单', size=size + 6, bold='true', align='hcenter|vcenter')
+        t.text(head, 0, 15, inner, 9, '送  货  单', name='Heading', size=size + 6, bold='true', align='hcenter|vcenter')
         t.line(head, inner / 2 - 22, 23.5, 44, 0, lineWidth='0.4')
         info_rows = 3
+    compact = style == 'compact'
     ih = row
     master = t.band('masterData', 'Header', ih * info_rows + 1 + row, dataSet='主表')
     half = inner / 2
@@ -122,22 +135,22 @@ def delivery_note(title, width, height, margins, size, row, compact):
     for x, w, cap, _s, _e, _a, _f in cols:
         cell(t, master, x, top, w, row, cap, size=size, bold='true', background='#eeeeee')
     lines = t.band('detailData', 'Lines', row, dataSet='从表')
-    for x, w, _c, _s, expr, align, fmt in cols:
+    for i, (x, w, _c, _s, expr, align, fmt) in enumerate(cols):
         attrs = {'size': size}
         if fmt:
             attrs['format'] = fmt
-        cell(t, lines, x, 0, w, row, expr, align=align, **attrs)
+        cell(t, lines, x, 0, w, row, expr, align=align, name='LineNo' if i == 0 else None, **attrs)
     blank = t.band('detailData', 'Blank', row, dataSet='空行')
     for i, (x, w, _c, _s, _e, _a, _f) in enumerate(cols):
-        cell(t, blank, x, 0, w, row, '[空行."序号"]' if i == 0 else '', size=size)
+        cell(t, blank, x, 0, w, row, '[空行."序号"]' if i == 0 else '', name='BlankNo' if i == 0 else None, size=size)
     # totals: the amount in capitals beside the total, then the settlement, then the signatures
-    srows = 3 if compact else 5
+    srows = {'compact': 3, 'medium': 4, 'full': 5}[style]
     summary = t.band('reportSummary', 'Summary', row * srows + (0 if compact else 2))
     amount_x = cols[6][0]
     cell(t, summary, 0, 0, cols[1][0] + cols[1][1], row, '合计金额（大写）', size=size, bold='true')
     cell(t, summary, cols[2][0], 0, amount_x - cols[2][0], row, '[f数字转大写金额(SUM([从表."金额"]))]', align='left|vcenter',
-         size=size, bold='true')
-    cell(t, summary, amount_x, 0, inner - amount_x, row, '¥[SUM([从表."金额"])]', align='left|vcenter', size=size, bold='true',
+         name='Capitals', size=size, bold='true')
+    cell(t, summary, amount_x, 0, inner - amount_x, row, '¥[SUM([从表."金额"])]', align='left|vcenter', name='Total', size=size, bold='true',
          format='#,##0.00')
     cell(t, summary, 0, row, inner, row,
          '运费：[主表."运费"]    优惠金额：[主表."优惠金额"]    本单应收：[主表."本单应收"]（[f数字转大写金额([主表."本单应收"])]）',
@@ -151,7 +164,7 @@ def delivery_note(title, width, height, margins, size, row, compact):
     t.text(summary, q, y, q, row, '经手人：[主表."经手人"]', size=size)
     t.text(summary, 2 * q, y, q, row, '送货人：', size=size)
     t.text(summary, 3 * q, y, q, row, '收货人（签字）：', size=size)
-    if not compact:
+    if style == 'full':
         y += row
         t.text(summary, 0, y, inner, row, '白联：存根    红联：客户    黄联：回单（收货后请签字盖章）', size=small,
                align='hcenter|vcenter', color='#555555')
@@ -213,9 +226,9 @@ def main():
             f.write(t.xml())
         out.append('%s\t%s\t%s' % (kind, name, file))
 
-    write('ShdMb', 'A4送货单', 'shd_a4.srt', delivery_note('送货单', 210, 297, (10, 10, 10, 10), 10, 7, False))
-    write('ShdMb', '二等分送货单', 'shd_241x140.srt', delivery_note('送货单', 241, 140, (8, 6, 8, 5), 10, 5.5, False))
-    write('ShdMb', '三等分送货单', 'shd_241x93.srt', delivery_note('送货单', 241, 93.1, (8, 4, 8, 3), 9, 4.2, True))
+    write('ShdMb', 'A4送货单', 'shd_a4.srt', delivery_note('送货单', 210, 297, (10, 10, 10, 10), 10, 7, 'full'))
+    write('ShdMb', '二等分送货单', 'shd_241x140.srt', delivery_note('送货单', 241, 140, (8, 6, 8, 5), 10, 5.5, 'medium'))
+    write('ShdMb', '三等分送货单', 'shd_241x93.srt', delivery_note('送货单', 241, 93.1, (8, 4, 8, 3), 9, 4.2, 'compact'))
 
     period = '期间：[统计条件."起日"] 至 [统计条件."止日"]'
     MAIN[0] = '主表'
