@@ -58,12 +58,12 @@ TfrmFenLeiXuanZe::TfrmFenLeiXuanZe(QWidget *parent) : TFrmBase(parent)
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(8);
     for (QPushButton *b : {btnSelect, btnCancel}) {
-        b->setMinimumHeight(30);
+        b->setMinimumSize(116, 30);
         buttons->addWidget(b);
     }
     buttons->addSpacing(16);
     for (QPushButton *b : {btnAddSibling, btnAddChild}) {
-        b->setMinimumHeight(30);
+        b->setMinimumSize(116, 30);
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -89,11 +89,6 @@ TfrmFenLeiXuanZe::TfrmFenLeiXuanZe(QWidget *parent) : TFrmBase(parent)
     });
     connect(btnAddSibling, &QPushButton::clicked, this, [this] { btnAddClick(true); });
     connect(btnAddChild, &QPushButton::clicked, this, [this] { btnAddClick(false); });
-    connect(tv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        // A double click on a leaf picks it (on a parent it opens or closes the branch).
-        if (item && item->childCount() == 0)
-            btnSelectClick();
-    });
 }
 
 TfrmFenLeiXuanZe::~TfrmFenLeiXuanZe() = default;
@@ -141,7 +136,9 @@ bool TfrmFenLeiXuanZe::loadTree()
     // The count is repainted now and then, not after every category: painting dominates a large tree.
     QElapsedTimer sincePaint;
     sincePaint.start();
-    auto progressText = [](int n) -> QString { return u"正在取得分类树，已到到（"_s + QString::number(n) + u"）个分类。"_s; };
+    auto progressText = [](int n) -> QString {
+        return u"正在取得分类树，已到到（"_s + QString::number(n) + u"）个分类。"_s;
+    };
     const int count = tv1->fillFromPacket(data.first(), [&](int n) {
         if (sincePaint.elapsed() < 100)
             return;

@@ -90,6 +90,7 @@ private slots:
     void addFromPicker();
     void addRefusedAndFailing();
     void largeTree();
+    void failedQuery();
     void screenshot();
 };
 
@@ -326,6 +327,30 @@ void TestFenLeiXuanZe::largeTree()
     QCOMPARE(dlg.ChildFenLeiJi, u"'t049c98','t049c98'"_s);
 }
 
+void TestFenLeiXuanZe::failedQuery()
+{
+    Session s;
+    QVERIFY(s.ok);
+    ScriptedAnswers answers;
+    TfrmFenLeiXuanZe dlg;
+    dlg.FlTb = u"nosuchfl"_s;
+    dlg.SelectedFenLei = u"a"_s;
+    dlg.ChuShiZhi();
+    ModalDriver modals;
+    modals.whenModal<TfrmFenLeiXuanZe>([&](TfrmFenLeiXuanZe *p) {
+        // The gateway said why; the dialog is left with the root, open, selected, the panel gone.
+        QCOMPARE(answers.messages.size(), 1);
+        QVERIFY(p->pnlProgress->isHidden());
+        QCOMPARE(p->tv1->topLevelItemCount(), 1);
+        QCOMPARE(p->tv1->currentItem(), p->tv1->rootItem());
+        QCOMPARE(p->tv1->rootItem()->childCount(), 0);
+        QCOMPARE(p->lblTitle->text(), u"分类选择"_s);
+        click(p->btnCancel);
+    });
+    dlg.showModalDialog();
+    QVERIFY(!dlg.HadSelected);
+}
+
 void TestFenLeiXuanZe::screenshot()
 {
     Session s;
@@ -337,6 +362,11 @@ void TestFenLeiXuanZe::screenshot()
     runPicker(dlg, u"a11"_s, Qx::SangPinFenLeiTianJia, [](TfrmFenLeiXuanZe *p) {
         QWidget *shown = p->hostDialog() ? static_cast<QWidget *>(p->hostDialog()) : p;
         QVERIFY(shown->grab().save(ScreenshotPath(u"fenleixuanze.png"_s)));
+        // The panel as it stands while a large tree loads.
+        p->pnlProgress->setText(u"正在取得分类树，已到到（1200）个分类。"_s);
+        p->pnlProgress->show();
+        QVERIFY(shown->grab().save(ScreenshotPath(u"fenleixuanze_loading.png"_s)));
+        p->pnlProgress->hide();
         click(p->btnCancel);
     });
 }
