@@ -149,6 +149,7 @@ void TfrmDanJuMuBanXuanZe::tmr1Timer()
         Cbb1->setCurrentIndex(def >= 0 ? def : 0);
     }
     pnl1->hide();
+    ListLoaded = true;
     if (!m_printersInstalled)
         ShowTiShi(u"您电脑未安装打印机！"_s);
 }

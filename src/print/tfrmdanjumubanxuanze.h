@@ -32,6 +32,8 @@ public:
     QString MuBanMin;
     QString MubanFileName;
     int copies() const;
+    // The list, printers and copies have been filled (the first tick of tmr1 has run).
+    bool ListLoaded = false;
 
     bool GetMuBanList();
     bool GetDyMb();
