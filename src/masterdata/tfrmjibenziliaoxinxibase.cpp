@@ -401,7 +401,11 @@ bool TFrmJiBenZiLiaoXinXiBase::copyRecord(const DataPacket &row,
             showReadError(u"字段不存在：lbpath"_s);
             return false;
         }
-        edtLbPath->setText(row.value(0, u"lbpath").toString());
+        // The procedures end the path with a separator; the tree and its picker do not.
+        QString path = row.value(0, u"lbpath").toString();
+        if (path.endsWith(u'\\'))
+            path.chop(1);
+        edtLbPath->setText(path);
         edtLbbh->setText(row.value(0, u"lbbh").toString());
     }
     return true;

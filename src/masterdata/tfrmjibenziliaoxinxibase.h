@@ -74,6 +74,9 @@ public:
     // "取消": closes without saving.
     void btn2Click();
 
+    // The title panel's label: the caption once the form is loaded.
+    QLabel *titleLabel() const { return m_title; }
+
     // The category row's fields (path read-only, code hidden) and its ">>" button.
     QLineEdit *edtLbPath = nullptr;
     QLineEdit *edtLbbh = nullptr;
