@@ -191,6 +191,12 @@ void TFrmDanJuGuanLiBase::buildUi()
     RBtnJinSouRenXm->setChecked(true);
     left->addWidget(grpJsr);
     pnlLeft->setMinimumWidth(MinLeftWidth - 1);
+    for (QPushButton *b : {btnKeHu, btnJinSouRen})
+        b->setFixedWidth(44);
+    for (QGridLayout *g : {gk, gj}) {
+        g->setContentsMargins(4, 4, 4, 4);
+        g->setHorizontalSpacing(4);
+    }
 
     // Right panel: headers, paging, lines.
     auto *right = new QWidget(splitterLeft);
@@ -221,6 +227,7 @@ void TFrmDanJuGuanLiBase::buildUi()
     DbGrdEhCb->setMinimumHeight(50);
     top->setMinimumHeight(100);
     splitterLines->setChildrenCollapsible(false);
+    splitterLines->setStretchFactor(0, 1);
     rl->addWidget(splitterLines);
     splitterLeft->setChildrenCollapsible(false);
     splitterLeft->setStretchFactor(1, 1);
@@ -505,7 +512,7 @@ bool TFrmDanJuGuanLiBase::SetSqlTiaoJian()
 
 void TFrmDanJuGuanLiBase::reload()
 {
-    if (m_suspendTree)
+    if (m_suspendTree || !m_zb)
         return;
     SetSqlTiaoJian();
     DbGrd1Fill();
@@ -871,7 +878,10 @@ void TFrmDanJuGuanLiBase::changeAmount(bool discount)
     if (!allowed(discount ? DjYhQx : DjSkQx, discount ? u"优惠金额修改"_s : u"收款"_s))
         return;
     const QString lsh = currentLsh();
-    const QString shown = currentField(discount ? u"yjye" : u"bdys");
+    // The amount as the grid shows it (its display format), the raw value when the column is not in the layout.
+    const QStringView field = discount ? u"yjye" : u"bdys";
+    const int col = DbGrdEhZb->columnIndex(field);
+    const QString shown = col >= 0 ? DbGrdEhZb->displayText(DbGrdEhZb->currentRow(), col) : currentField(field);
     const QString prompt = discount ? u"当前单据应收余额为："_s + shown + u" 请输入优惠金额！"_s
                                     : u"当前单据应收金额为："_s + shown + u" 请输入已收金额！"_s;
     QString text = shown;
@@ -930,9 +940,8 @@ void TFrmDanJuGuanLiBase::PiLiangJieZang()
 
 void TFrmDanJuGuanLiBase::DaYin()
 {
+    // The printing sequence tests the permission itself, after the template chooser.
     if (!haveRecord())
-        return;
-    if (!allowed(DjDyQx, u"打印"_s))
         return;
     TDanJuDaYinArgs a;
     a.muBanName = DanJuMuBanName;
