@@ -1,0 +1,816 @@
+// The delivery-note entry window on a real account set: the four modes, the number preview, saving (the
+// exact line statement, save and continue, audit after save), the refusals and their messages, registering
+// missing master data, barcodes, automatic prices, row commands and the keys.
+
+#include "delivery/tfrmsonhuodanxinxi.h"
+
+#include "common/utils.h"
+#include "delivery/shishitishi.h"
+#include "gateway/session.h"
+#include "gateway/tdm1.h"
+#include "testfixtures.h"
+#include "widgets/tmystringgrid2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Window = std::unique_ptr<TFrmSonHuoDanXinXi>;
+
+void setCell(TFrmSonHuoDanXinXi *w, int row, const QString &caption, const QString &text)
+{
+    const int col = w->StrGrd1->columnOfCaption(caption);
+    QVERIFY2(col > 0, qPrintable(caption));
+    while (w->StrGrd1->RowCount() <= row)
+        w->StrGrd1->AppendRows(1);
+    w->StrGrd1->SetCells(col, row, text);
+}
+
+QString cell(TFrmSonHuoDanXinXi *w, int row, const QString &caption)
+{
+    return w->StrGrd1->GetCellValue(caption, row);
+}
+
+// A line as the operator leaves it: typed, then recalculated when the row is left.
+void typeLine(TFrmSonHuoDanXinXi *w, int row, const QString &spmc, const QString &xhgg, const QString &dw,
+              const QString &dj, const QString &sl)
+{
+    setCell(w, row, u"商品名称"_s, spmc);
+    setCell(w, row, u"型号规格"_s, xhgg);
+    setCell(w, row, u"单位"_s, dw);
+    setCell(w, row, u"单价"_s, dj);
+    setCell(w, row, u"数量"_s, sl);
+    w->ReCalc(row);
+}
+
+FixedDecimal dec(const QVariant &v)
+{
+    return v.value<FixedDecimal>();
+}
+
+} // namespace
+
+class TstNoteWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void addModeShowsTheNumberPreview();
+    void exampleLineStatementAndSave();
+    void saveAndContinue();
+    void saveAndAudit();
+    void checksBeforeSaving_data();
+    void checksBeforeSaving();
+    void refusedSaves_data();
+    void refusedSaves();
+    void errorTextMapping_data();
+    void errorTextMapping();
+    void registersMissingMasterData();
+    void goodsRegisteredOncePerLine();
+    void registrationOffLeavesItToTheDatabase();
+    void viewMode();
+    void copyMode();
+    void modifyMode();
+    void modifyRefusedOnAuditedNote();
+    void consigneeFlag();
+    void invalidModeAndMissingNote_data();
+    void invalidModeAndMissingNote();
+    void barcodes();
+    void automaticPrices_data();
+    void automaticPrices();
+    void rowCommands();
+    void keys();
+    void amountBoxes();
+    void rememberedChoices();
+
+private:
+    Window open(int mode, const QString &lsh = {});
+    void fillHeader(TFrmSonHuoDanXinXi *w, const QString &customer = u"客户甲"_s);
+
+    std::unique_ptr<TestAccountSet> set;
+    std::unique_ptr<TDm1> dm;
+    std::unique_ptr<ScriptedAnswers> boxes;
+};
+
+void TstNoteWindow::init()
+{
+    set = std::make_unique<TestAccountSet>();
+    QVERIFY2(set->isValid(), qPrintable(set->error()));
+    set->addMasterData();
+    boxes = std::make_unique<ScriptedAnswers>();
+    dm = std::make_unique<TDm1>();
+    QVERIFY(loginDefaultOperator(*dm, *set));
+    CurXtszInfo.ZiDonJiXinDanWei = true;
+    CurXtszInfo.ZiDonJiXinSangPin = true;
+    CurXtszInfo.ZiDonJiXinYuanGon = true;
+    CurXtszInfo.QiYonShiShiTiShi = false;
+}
+
+void TstNoteWindow::cleanup()
+{
+    dm.reset();
+    boxes.reset();
+    set.reset();
+}
+
+Window TstNoteWindow::open(int mode, const QString &lsh)
+{
+    Window w = std::make_unique<TFrmSonHuoDanXinXi>();
+    w->DanJuXianShiFangShi = mode;
+    w->fLSH = lsh;
+    w->ChuShiZhi();
+    w->show();
+    // The first timer tick loads the note and asks for the number.
+    if (!QTest::qWaitFor([&] { return !w->Timer1->isActive(); }, 5000))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void TstNoteWindow::fillHeader(TFrmSonHuoDanXinXi *w, const QString &customer)
+{
+    w->EdtWangLaiDanWei->setText(customer);
+    w->dtpYeWuRiQi->setDate(QDate(2026, 12, 30));
+}
+
+void TstNoteWindow::addModeShowsTheNumberPreview()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), u"送货单信息 @ 添加"_s);
+    QCOMPARE(w->lbl1->text(), u"送货单信息 @ 添加"_s);
+    const QString preview = w->EdtDjbh->text();
+    QVERIFY2(QRegularExpression(u"^No-\\d{6}0001$"_s).match(preview).hasMatch(), qPrintable(preview));
+    QVERIFY(w->EdtDjbh->isReadOnly());
+    QCOMPARE(w->EdtJinSouRen->text(), u"默认员工"_s);
+    QCOMPARE(w->dtpYeWuRiQi->date(), QDate::currentDate());
+    QCOMPARE(w->CbbZiDonDanJia->currentText(), u"预设单价"_s);
+    QCOMPARE(w->StrGrd1->RowCount(), 8); // the title row and 7 data rows
+    QStringList titles;
+    for (int c = 1; c < w->StrGrd1->ColCount(); ++c)
+        titles << w->StrGrd1->Cells(c, 0);
+    QCOMPARE(titles,
+             (QStringList{u"商品名称"_s, u"型号规格"_s, u"单位"_s, u"单价"_s, u"数量"_s, u"金额"_s, u"备注"_s}));
+    for (QLineEdit *e : {w->EdtYuSuFeiYon, w->EdtDanJuJinE, w->EdtYouHuiJinE, w->EdtYinSouJinE, w->EdtYiSouJinE})
+        QCOMPARE(e->text(), u"0"_s);
+    QVERIFY(w->btn1->isVisibleTo(w.get()));
+    QVERIFY(w->chkAfterSaveAdd->isVisibleTo(w.get()));
+    QVERIFY(w->RBtnDhkck->isChecked() == false && w->RBtnBqck->isChecked()); // shown on its own, not in a dialog
+    QVERIFY(boxes->messages.isEmpty());
+    w->grab().save(ScreenshotPath(u"note_add_empty.png"_s));
+}
+
+void TstNoteWindow::exampleLineStatementAndSave()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"盒"_s, u"3.5"_s, u"10"_s);
+    QCOMPARE(cell(w.get(), 1, u"金额"_s), u"35.00"_s);
+    QCOMPARE(w->EdtDanJuJinE->text(), u"35.00"_s);
+    const QStringList batch = w->SetSaveSql();
+    QCOMPARE(batch.size(), 2);
+    QCOMPARE(batch[1], u"insert into Shdcb(lsh, xh, SPMC,XHGG,DW,DJ,SL,JE,BZ) values ('||L|S|H||',1,'螺丝','M6','盒',"
+                       "3.50,10.00,35.00,'')"_s);
+    QVERIFY(batch[0].startsWith(u"insert into Shdzb(lsh, djbh, ddh, wldw, "_s));
+    QVERIFY(batch[0].contains(u"'2026-12-30',current_timestamp,'默认员工','',0,0,1)"_s));
+    QCOMPARE(w->SetCmdSql().value(0), w->Zbzd.GetSql() + u" from Shdzbst where lsh = '||L|S|H||'"_s);
+
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000)); // closes
+    QVERIFY(QRegularExpression(u"^\\d{17}$"_s).match(w->fLSH).hasMatch());
+    const DataPacket head = set->query(u"select djbh, wldw, jsr, djje, bdys, ywrq, lry, ysh, yx from shdzbst"_s);
+    QCOMPARE(head.rowCount(), 1);
+    QVERIFY(head.value(0, 0).toString().startsWith(u"No-"_s));
+    QCOMPARE(head.value(0, 1).toString(), u"客户甲"_s);
+    QCOMPARE(head.value(0, 2).toString(), u"默认员工"_s);
+    QCOMPARE(dec(head.value(0, 3)).toString(2), u"35.00"_s);
+    QCOMPARE(dec(head.value(0, 4)).toString(2), u"35.00"_s);
+    QCOMPARE(head.value(0, 5).toDate(), QDate(2026, 12, 30));
+    QCOMPARE(head.value(0, 6).toString(), u"默认员工"_s);
+    QCOMPARE(head.value(0, 7).toInt(), 0);
+    QCOMPARE(head.value(0, 8).toInt(), 1);
+    const DataPacket lines = set->query(u"select lsh, xh, spmc, dw, dj, sl, je from shdcb"_s);
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, 0).toString(), w->fLSH);
+    QCOMPARE(lines.value(0, 1).toInt(), 1);
+    QCOMPARE(dec(lines.value(0, 6)).toString(2), u"35.00"_s);
+}
+
+void TstNoteWindow::saveAndContinue()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(true);
+    // Rows 2 and 4 hold goods, row 3 only a price: it is cleared and does not use up a line number.
+    typeLine(w.get(), 2, u"螺丝"_s, u"M6"_s, u"个"_s, u"3.333"_s, u"3"_s);
+    setCell(w.get(), 3, u"单价"_s, u"7"_s);
+    w->ReCalc(3);
+    QCOMPARE(cell(w.get(), 3, u"单价"_s), QString());
+    typeLine(w.get(), 4, u"螺母"_s, u"M6"_s, u"个"_s, u"0.8"_s, u"5"_s);
+    QCOMPARE(cell(w.get(), 2, u"金额"_s), u"9.99"_s);
+    QCOMPARE(w->EdtDanJuJinE->text(), u"13.99"_s);
+    w->EdtYouHuiJinE->setText(u"20"_s);
+    w->ReCalc(1);
+    QCOMPARE(w->EdtYinSouJinE->text(), u"-6.01"_s); // a discount above the total is allowed
+    w->EdtYuSuFeiYon->setText(u"100"_s);
+    w->ReCalc(1);
+    QCOMPARE(w->EdtYinSouJinE->text(), u"-6.01"_s); // freight stays outside
+    const QString first = w->EdtDjbh->text();
+
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    QCoreApplication::processEvents();
+    QVERIFY(w->isVisible());
+    QVERIFY(w->EdtWangLaiDanWei->text().isEmpty());
+    QCOMPARE(w->EdtJinSouRen->text(), u"默认员工"_s);
+    QCOMPARE(cell(w.get(), 2, u"商品名称"_s), QString());
+    QVERIFY(w->EdtDjbh->text() != first);
+    QVERIFY(w->EdtDjbh->text().endsWith(u"0002"_s));
+
+    const DataPacket lines = set->query(u"select xh, spmc, dj, sl, je from shdcb order by xh"_s);
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.value(0, 0).toInt(), 1);
+    QCOMPARE(lines.value(0, 1).toString(), u"螺丝"_s);
+    QCOMPARE(dec(lines.value(0, 2)).toString(2), u"3.33"_s);
+    QCOMPARE(dec(lines.value(0, 4)).toString(2), u"9.99"_s);
+    QCOMPARE(lines.value(1, 0).toInt(), 2);
+    QCOMPARE(lines.value(1, 1).toString(), u"螺母"_s);
+    const DataPacket head = set->query(u"select djbh, djje, yhje, bdys, yf from shdzbst"_s);
+    QCOMPARE(head.value(0, 0).toString(), first); // the preview was the number given
+    QCOMPARE(dec(head.value(0, 1)).toString(2), u"13.99"_s);
+    QCOMPARE(dec(head.value(0, 3)).toString(2), u"-6.01"_s);
+    QCOMPARE(dec(head.value(0, 4)).toString(2), u"100.00"_s);
+}
+
+void TstNoteWindow::saveAndAudit()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+    QTest::mouseClick(w->btn3, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    const DataPacket head = set->query(u"select ysh, shr from shdzb"_s);
+    QCOMPARE(head.value(0, 0).toInt(), 1);
+    QCOMPARE(head.value(0, 1).toString(), u"默认员工"_s);
+
+    // Without the audit permission the note stays saved and unaudited, and the operator is told why.
+    boxes->clear();
+    Window w2 = open(2);
+    QVERIFY(w2);
+    fillHeader(w2.get());
+    w2->chkAfterSaveAdd->setChecked(false);
+    typeLine(w2.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+    CurUser.QuanXian[10] = u'0'; // position 11: 送货单审核
+    QTest::mouseClick(w2->btn3, Qt::LeftButton);
+    QCOMPARE(boxes->texts(),
+             (QStringList{u"保存成功！"_s, u"单据已保存成功，但审核时失败！如需审核请到单据管理窗口找到本单据进行审核。"
+                                           "错误：当前用户没有“送货单审核”权限！"_s}));
+    QCOMPARE(set->scalar(u"select ysh from shdzb where lsh = "_s + QuotedStr(w2->fLSH)).toInt(), 0);
+}
+
+void TstNoteWindow::checksBeforeSaving_data()
+{
+    QTest::addColumn<QString>("djbh");
+    QTest::addColumn<QString>("jsr");
+    QTest::addColumn<QString>("wldw");
+    QTest::addColumn<bool>("logistics");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << u"  "_s << u"默认员工"_s << u"客户甲"_s << false << u"1"_s << u"单据编号不能为空！"_s;
+    QTest::newRow("handler") << u"X1"_s << u" "_s << u"客户甲"_s << false << u"1"_s << u"经手人不能为空！"_s;
+    QTest::newRow("customer") << u"X1"_s << u"默认员工"_s << u""_s << false << u"1"_s << u"客户名称不能为空！"_s;
+    QTest::newRow("carrier") << u"X1"_s << u"默认员工"_s << u"客户甲"_s << true << u"1"_s
+                             << u"使用物流信息为勾选状态，则承运单位一栏不能为空！"_s;
+    QTest::newRow("zero quantity") << u"X1"_s << u"默认员工"_s << u"客户甲"_s << false << u"0"_s
+                                   << u"第1行商品数量不能为0!"_s;
+    QTest::newRow("no lines") << u"X1"_s << u"默认员工"_s << u"客户甲"_s << false << QString()
+                              << u"至少有一个商品条目！"_s;
+}
+
+void TstNoteWindow::checksBeforeSaving()
+{
+    QFETCH(QString, djbh);
+    QFETCH(QString, jsr);
+    QFETCH(QString, wldw);
+    QFETCH(bool, logistics);
+    QFETCH(QString, quantity);
+    Window w = open(2);
+    QVERIFY(w);
+    w->EdtDjbh->setReadOnly(false);
+    w->EdtDjbh->setText(djbh);
+    w->EdtJinSouRen->setText(jsr);
+    w->EdtWangLaiDanWei->setText(wldw);
+    w->ChkWuLiuXinXi->setChecked(logistics);
+    if (!quantity.isNull())
+        typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1"_s, quantity);
+    QVERIFY(!w->BeforeSaveCheck());
+    QFETCH(QString, message);
+    QCOMPARE(boxes->texts().value(0), message);
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toInt(), 0);
+}
+
+void TstNoteWindow::refusedSaves_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown handler") << u"jsr"_s << u"经手人不存在！"_s;
+    QTest::newRow("unknown customer") << u"wldw"_s
+                                      << u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
+    QTest::newRow("unknown carrier") << u"cydw"_s
+                                     << u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
+    QTest::newRow("duplicate number") << u"djbh"_s << u"单据编号重复！"_s;
+}
+
+void TstNoteWindow::refusedSaves()
+{
+    QFETCH(QString, what);
+    // With registration off, names missing from the master data reach the database, which refuses them.
+    CurXtszInfo.ZiDonJiXinDanWei = false;
+    CurXtszInfo.ZiDonJiXinYuanGon = false;
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s);
+    set->addNote(u"20170509000000002"_s, u"SH-B"_s);
+    Window w = open(4, u"20170509000000002"_s);
+    QVERIFY(w);
+    if (what == u"jsr"_s)
+        w->EdtJinSouRen->setText(u"无名氏"_s);
+    else if (what == u"wldw"_s)
+        w->EdtWangLaiDanWei->setText(u"不存在的客户"_s);
+    else if (what == u"cydw"_s) {
+        w->ChkWuLiuXinXi->setChecked(true);
+        w->EdtCenYunDanWei->setText(u"不存在的承运"_s);
+    } else
+        w->EdtDjbh->setText(u"SH- A"_s); // spaces go: the number of the other note
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QFETCH(QString, message);
+    QCOMPARE(boxes->texts(), QStringList{message});
+    QVERIFY(w->isVisible()); // stays open, nothing saved
+    QCOMPARE(set->scalar(u"select djbh from shdzb where lsh = '20170509000000002'"_s).toString(), u"SH-B"_s);
+    QCOMPARE(set->scalar(u"select count(*) from wldwzl"_s).toInt(), 2);
+}
+
+void TstNoteWindow::errorTextMapping_data()
+{
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("employee key") << u"violation of FOREIGN KEY constraint \"FK_SHDZB_JSR_YGZL\" on table \"SHDZB\""_s
+                                  << u"经手人不存在！"_s;
+    QTest::newRow("partner key") << u"Violation of FOREIGN KEY constraint \"FK_SHDZB_WLDW\""_s
+                                 << u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
+    QTest::newRow("other key") << u"violation of FOREIGN KEY constraint \"FK_SHDCB_LSH\""_s
+                               << u"保存到数据库失败！violation of foreign key constraint \"fk_shdcb_lsh\""_s;
+    QTest::newRow("unique") << u"violation of PRIMARY or UNIQUE KEY constraint \"UNQ_SHDZB_DJBH\""_s
+                            << u"单据编号重复！"_s;
+    QTest::newRow("anything else") << u"Lock Conflict"_s << u"保存到数据库失败！lock conflict"_s;
+}
+
+void TstNoteWindow::errorTextMapping()
+{
+    QFETCH(QString, err);
+    QTEST(TFrmDanJuXinXiBase::SaveErrorMessage(err), "message");
+}
+
+void TstNoteWindow::registersMissingMasterData()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get(), u"新客户丙"_s);
+    w->chkWangLaiDanWei->setChecked(true);
+    w->EdtDuiFangDiZhi->setText(u"西路2号"_s);
+    w->EdtDuiFangLianXiRen->setText(u"丙先生"_s);
+    w->EdtDuiFangDianHua->setText(u"139"_s);
+    w->ChkWuLiuXinXi->setChecked(true);
+    w->EdtCenYunDanWei->setText(u"快运丁"_s);
+    w->EdtCenYunRen->setText(u"丁师傅"_s);
+    w->EdtCenYunDianHua->setText(u"138"_s);
+    w->EdtJinSouRen->setText(u"新员工"_s);
+    w->chkAfterSaveAdd->setChecked(false);
+    typeLine(w.get(), 1, u"垫片"_s, u"M8"_s, u"包"_s, u"2"_s, u"3"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    const DataPacket kh = set->query(u"select id, lxdz, lxr, lxdh from wldwzl where dwmc = '新客户丙'"_s);
+    QCOMPARE(kh.rowCount(), 1);
+    QVERIFY(QRegularExpression(u"^\\d{15}$"_s).match(kh.value(0, 0).toString()).hasMatch());
+    QCOMPARE(kh.value(0, 1).toString(), u"西路2号"_s);
+    QCOMPARE(kh.value(0, 2).toString(), u"丙先生"_s);
+    QCOMPARE(kh.value(0, 3).toString(), u"139"_s);
+    const DataPacket cy = set->query(u"select lxdz, lxr, lxdh from wldwzl where dwmc = '快运丁'"_s);
+    QCOMPARE(cy.rowCount(), 1);
+    QCOMPARE(cy.value(0, 0).toString(), QString());
+    QCOMPARE(cy.value(0, 1).toString(), u"丁师傅"_s);
+    const DataPacket yg = set->query(u"select id from ygzl where ygxm = '新员工'"_s);
+    QCOMPARE(yg.rowCount(), 1);
+    QVERIFY(QRegularExpression(u"^\\d{15}$"_s).match(yg.value(0, 0).toString()).hasMatch());
+    const DataPacket sp = set->query(u"select id, dw from spzl where spmc = '垫片' and xhgg = 'M8'"_s);
+    QCOMPARE(sp.rowCount(), 1);
+    QVERIFY(QRegularExpression(u"^\\d{14}000$"_s).match(sp.value(0, 0).toString()).hasMatch());
+    QCOMPARE(sp.value(0, 1).toString(), u"包"_s);
+    QCOMPARE(set->scalar(u"select wldw from shdzb"_s).toString(), u"新客户丙"_s);
+    // The notifications of the registrations came before the note's.
+    QVERIFY(dm->commandList().CmdCount() >= 4);
+}
+
+void TstNoteWindow::goodsRegisteredOncePerLine()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    typeLine(w.get(), 1, u"垫圈"_s, u"M9"_s, u"个"_s, u"1"_s, u"1"_s);
+    typeLine(w.get(), 2, u"垫圈"_s, u"M9"_s, u"个"_s, u"1"_s, u"2"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    const DataPacket sp = set->query(u"select id from spzl where spmc = '垫圈' order by id"_s);
+    QCOMPARE(sp.rowCount(), 2);
+    QVERIFY(sp.value(0, 0).toString().endsWith(u"000"_s));
+    QVERIFY(sp.value(1, 0).toString().endsWith(u"001"_s));
+    QCOMPARE(sp.value(0, 0).toString().left(14), sp.value(1, 0).toString().left(14));
+}
+
+void TstNoteWindow::registrationOffLeavesItToTheDatabase()
+{
+    CurXtszInfo.ZiDonJiXinDanWei = false;
+    CurXtszInfo.ZiDonJiXinSangPin = false;
+    CurXtszInfo.ZiDonJiXinYuanGon = false;
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    // No lines and a zero quantity pass the checks when goods are not registered.
+    QVERIFY(w->BeforeSaveCheck());
+    typeLine(w.get(), 1, u"未登记商品"_s, u""_s, u""_s, u"1"_s, u"0"_s);
+    QVERIFY(w->BeforeSaveCheck());
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    QCOMPARE(set->scalar(u"select count(*) from spzl where spmc = '未登记商品'"_s).toInt(), 0);
+    QCOMPARE(set->scalar(u"select count(*) from shdcb"_s).toInt(), 1);
+}
+
+void TstNoteWindow::viewMode()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 3, 1);
+    Window w = open(1, u"20170509000000001"_s);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), u"送货单信息 @ 查看"_s);
+    QVERIFY(!w->btn1->isVisibleTo(w.get()));
+    QVERIFY(!w->btn3->isVisibleTo(w.get()));
+    QVERIFY(!w->chkAfterSaveAdd->isVisibleTo(w.get()));
+    QCOMPARE(w->btn4->text(), u"打印"_s);
+    QCOMPARE(w->EdtDjbh->text(), u"SH-A"_s);
+    QVERIFY(w->EdtDjbh->isReadOnly());
+    QVERIFY(w->EdtWangLaiDanWei->isReadOnly());
+    QVERIFY(w->EdtYouHuiJinE->isReadOnly());
+    QVERIFY(!w->StrGrd1->Editing());
+    QCOMPARE(w->EdtDanJuJinE->text(), u"9.00"_s);
+    QCOMPARE(cell(w.get(), 3, u"数量"_s), u"2.00"_s);
+    QCOMPARE(cell(w.get(), 3, u"单价"_s), u"1.50"_s);
+    const int rows = w->StrGrd1->RowCount();
+    QTest::mouseClick(w->btn9, Qt::LeftButton); // row buttons do nothing
+    QTest::mouseClick(w->btn8, Qt::LeftButton);
+    QCOMPARE(w->StrGrd1->RowCount(), rows);
+    QTest::mouseClick(w->btn10, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"在查看单据时不可以进行列设置！"_s});
+    QVERIFY(!w->chkScan->isChecked());
+    w->grab().save(ScreenshotPath(u"note_view.png"_s));
+}
+
+void TstNoteWindow::copyMode()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 3, 1);
+    // Gaps in the source's line numbers are closed in the copy.
+    set->execute(u"update shdcb set xh = xh * 10 where lsh = '20170509000000001'"_s);
+    Window w = open(3, u"20170509000000001"_s);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), u"送货单信息 @ 添加"_s);
+    QVERIFY(w->EdtDjbh->text() != u"SH-A"_s);
+    QVERIFY(w->EdtDjbh->isReadOnly());
+    QCOMPARE(w->EdtWangLaiDanWei->text(), u"客户甲"_s);
+    w->chkAfterSaveAdd->setChecked(false);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    QVERIFY(w->fLSH != u"20170509000000001"_s);
+    const DataPacket head = set->query(u"select djbh, ysh, yx, shr from shdzb where lsh = "_s + QuotedStr(w->fLSH));
+    QCOMPARE(head.rowCount(), 1);
+    QVERIFY(head.value(0, 0).toString() != u"SH-A"_s);
+    QCOMPARE(head.value(0, 1).toInt(), 0);
+    QCOMPARE(head.value(0, 2).toInt(), 1);
+    QVERIFY(head.value(0, 3).isNull());
+    const DataPacket lines =
+        set->query(u"select xh from shdcb where lsh = "_s + QuotedStr(w->fLSH) + u" order by xh"_s);
+    QCOMPARE(lines.rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(lines.value(i, 0).toInt(), i + 1);
+}
+
+void TstNoteWindow::modifyMode()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 3);
+    set->execute(u"update shdzb set lry = 'x', ddh = 'OLD' where lsh = '20170509000000001'"_s);
+    Window w = open(4, u"20170509000000001"_s);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), u"送货单信息 @ 修改"_s);
+    QVERIFY(!w->chkAfterSaveAdd->isVisibleTo(w.get()));
+    QVERIFY(!w->EdtDjbh->isReadOnly());
+    QCOMPARE(w->EdtDinDanHao->text(), u"OLD"_s);
+    w->EdtDjbh->setText(u"SH 001"_s);
+    w->EdtDinDanHao->setText(u"NEW"_s);
+    w->StrGrd1->DelRow(2);
+    typeLine(w.get(), 2, u"螺母"_s, u"M6"_s, u"个"_s, u"0.8"_s, u"10"_s);
+    w->chkAfterSaveAdd->setChecked(true); // hidden: saving closes all the same
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
+    const DataPacket head =
+        set->query(u"select djbh, ddh, lry, ysh, yx, djje from shdzb where lsh = '20170509000000001'"_s);
+    QCOMPARE(head.value(0, 0).toString(), u"SH001"_s);
+    QCOMPARE(head.value(0, 1).toString(), u"NEW"_s);
+    QCOMPARE(head.value(0, 2).toString(), u"默认员工"_s);
+    QCOMPARE(head.value(0, 3).toInt(), 0);
+    QCOMPARE(head.value(0, 4).toInt(), 1);
+    QCOMPARE(dec(head.value(0, 5)).toString(2), u"11.00"_s);
+    const DataPacket lines = set->query(u"select xh, spmc from shdcb order by xh"_s);
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.value(1, 1).toString(), u"螺母"_s);
+    TCommandInfo c;
+    QVERIFY(dm->commandList().First(c));
+    QCOMPARE(c.MessageID, 1135);
+    QCOMPARE(c.Par1.toString(), u"Shdzbst"_s);
+}
+
+void TstNoteWindow::modifyRefusedOnAuditedNote()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 2, 1);
+    Window w = open(4, u"20170509000000001"_s);
+    QVERIFY(w);
+    w->EdtBeiZu->setText(u"changed"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存到数据库失败！此单据已审核，如需修改请先反审本单！"_s});
+    QVERIFY(w->isVisible());
+    QVERIFY(set->scalar(u"select bz from shdzb"_s).isNull());
+}
+
+void TstNoteWindow::consigneeFlag()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkWangLaiDanWei->setChecked(true);
+    QVERIFY(w->EdtDuiFangDiZhi->isEnabled());
+    w->EdtDuiFangDiZhi->setText(u"东街"_s);
+    w->chkWangLaiDanWei->setChecked(false);
+    QVERIFY(!w->EdtDuiFangDiZhi->isEnabled());
+    QVERIFY(!w->grp2Line2->isVisibleTo(w.get()));
+    QVERIFY(!w->grp3->isVisibleTo(w.get()));
+    w->chkAfterSaveAdd->setChecked(false);
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1"_s, u"1"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    const QString lsh = w->fLSH;
+    QCOMPARE(set->scalar(u"select dfdz from shdzb"_s).toString(), u"东街"_s);
+    QCOMPARE(set->scalar(u"select wldwxx from shdzb"_s).toInt(), 0);
+    Window again = open(4, lsh);
+    QVERIFY(again);
+    QVERIFY(again->EdtDuiFangDiZhi->text().isEmpty());
+}
+
+void TstNoteWindow::invalidModeAndMissingNote_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mode 5") << 5 << u"载入参数选项错误！"_s;
+    QTest::newRow("mode 0") << 0 << u"载入参数选项错误！"_s;
+    QTest::newRow("missing note") << 4 << u"此记录在数据库中不存在！"_s;
+}
+
+void TstNoteWindow::invalidModeAndMissingNote()
+{
+    QFETCH(int, mode);
+    Window w = open(mode, u"nothing"_s);
+    QVERIFY(w);
+    QFETCH(QString, message);
+    QCOMPARE(boxes->texts(), QStringList{message});
+    QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
+}
+
+void TstNoteWindow::barcodes()
+{
+    set->execute(u"update spzl set txm = '6901' where spmc = '螺丝'"_s);
+    Window w = open(2);
+    QVERIFY(w);
+    w->chkScan->setChecked(true);
+    QVERIFY(w->grpScan->isVisibleTo(w.get()));
+    QCOMPARE(w->scanHint->text(), TFrmSonHuoDanXinXi::ScanHintText);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->EdtBarCode->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(w->EdtBarCode, u"6901"_s);
+        QTest::keyClick(w->EdtBarCode, Qt::Key_Return);
+        QCOMPARE(w->scanHint->text(), u"扫描成功！"_s);
+        QVERIFY(w->EdtBarCode->text().isEmpty());
+        QVERIFY(w->EdtBarCode->hasFocus()); // the scanner goes on typing into the box
+    }
+    QCOMPARE(cell(w.get(), 1, u"商品名称"_s), u"螺丝"_s);
+    QCOMPARE(cell(w.get(), 1, u"单位"_s), u"个"_s);
+    QCOMPARE(cell(w.get(), 1, u"数量"_s), u"3.00"_s);
+    QCOMPARE(cell(w.get(), 1, u"单价"_s), u"1.50"_s);
+    QCOMPARE(cell(w.get(), 1, u"金额"_s), u"4.50"_s);
+    QCOMPARE(cell(w.get(), 2, u"商品名称"_s), QString());
+    QCOMPARE(w->EdtDanJuJinE->text(), u"4.50"_s);
+    QVERIFY(boxes->messages.isEmpty());
+
+    QTest::keyClicks(w->EdtBarCode, u"0000"_s);
+    QTest::keyClick(w->EdtBarCode, Qt::Key_Return);
+    QCOMPARE(boxes->texts(), QStringList{u"此条码的商品不存在！"_s});
+    QCOMPARE(w->scanHint->text(), u"扫描失败！"_s);
+    QCOMPARE(w->EdtBarCode->text(), u"0000"_s);
+    QCOMPARE(w->EdtBarCode->selectedText(), u"0000"_s); // the next scan replaces it
+    QCOMPARE(cell(w.get(), 2, u"商品名称"_s), QString());
+
+    // A code into a grid whose rows are all taken adds a row.
+    set->execute(u"update spzl set txm = '6902' where spmc = '螺母'"_s);
+    for (int r = 2; r < w->StrGrd1->RowCount(); ++r)
+        setCell(w.get(), r, u"商品名称"_s, u"其它"_s + QString::number(r));
+    const int rows = w->StrGrd1->RowCount();
+    w->EdtBarCode->setText(u" 6902 "_s);
+    w->ScanBarCode();
+    QCOMPARE(w->StrGrd1->RowCount(), rows + 1);
+    QCOMPARE(cell(w.get(), rows, u"商品名称"_s), u"螺母"_s);
+    QCOMPARE(cell(w.get(), rows, u"金额"_s), u"0.80"_s);
+}
+
+void TstNoteWindow::automaticPrices_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("单价为0") << 0 << u"客户甲"_s << u"螺丝"_s << u"0.00"_s;
+    QTest::newRow("预设单价") << 1 << u"客户甲"_s << u"螺丝"_s << u"1.50"_s;
+    QTest::newRow("最后销售价") << 2 << u""_s << u"螺丝"_s << u"2.75"_s;
+    QTest::newRow("最后销售价, never sold") << 2 << u""_s << u"螺母"_s << u"0.80"_s;
+    QTest::newRow("当前单位最后销售价") << 3 << u"客户甲"_s << u"螺丝"_s << u"2.50"_s;
+    QTest::newRow("当前单位最后销售价, other customer") << 3 << u"客户乙"_s << u"螺丝"_s << u"2.75"_s;
+    QTest::newRow("当前单位最后销售价, no customer") << 3 << u""_s << u"螺丝"_s << u"1.50"_s;
+    QTest::newRow("no choice") << -1 << u"客户甲"_s << u"螺丝"_s << u"1.50"_s;
+}
+
+void TstNoteWindow::automaticPrices()
+{
+    set->execute(QStringList{
+        u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx) values ('L1', 'A1', '客户甲', '默认员工', '2026-1-5', 1)"_s,
+        u"insert into shdcb(lsh, xh, spmc, xhgg, dj, sl, je) values ('L1', 1, '螺丝', 'M6', 2.5, 1, 2.5)"_s,
+        u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx) values ('L2', 'A2', '客户乙', '默认员工', '2026-2-5', 1)"_s,
+        u"insert into shdcb(lsh, xh, spmc, xhgg, dj, sl, je) values ('L2', 1, '螺丝', 'M6', 2.75, 1, 2.75)"_s,
+        u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx) values ('L0', 'A0', '客户甲', '默认员工', '2025-2-5', 1)"_s,
+        u"insert into shdcb(lsh, xh, spmc, xhgg, dj, sl, je) values ('L0', 1, '螺丝', 'M6', 9, 1, 9)"_s,
+        u"update spzl set txm = spmc"_s,
+    });
+    Window w = open(2);
+    QVERIFY(w);
+    QFETCH(int, choice);
+    QFETCH(QString, customer);
+    QFETCH(QString, goods);
+    w->CbbZiDonDanJia->setCurrentIndex(choice);
+    w->EdtWangLaiDanWei->setText(customer);
+    w->EdtBarCode->setText(goods);
+    w->ScanBarCode();
+    QTEST(cell(w.get(), 1, u"单价"_s), "price");
+    QVERIFY(boxes->messages.isEmpty());
+}
+
+void TstNoteWindow::rowCommands()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    QCOMPARE(w->StrGrd1->RowCount(), 8);
+    QTest::mouseClick(w->btn9, Qt::LeftButton);
+    QCOMPARE(w->StrGrd1->RowCount(), 9);
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(w->btn8, Qt::LeftButton);
+    QCOMPARE(w->StrGrd1->RowCount(), 3); // never fewer than two data rows
+    w->N2->trigger();
+    QCOMPARE(w->StrGrd1->RowCount(), 4);
+    setCell(w.get(), 1, u"商品名称"_s, u"a"_s);
+    setCell(w.get(), 2, u"商品名称"_s, u"b"_s);
+    setCell(w.get(), 3, u"商品名称"_s, u"c"_s);
+    w->StrGrd1->SetCurrentCell(1, 2);
+    w->N1->trigger();
+    QCOMPARE(w->StrGrd1->RowCount(), 3);
+    QCOMPARE(cell(w.get(), 2, u"商品名称"_s), u"c"_s);
+    w->N1->trigger();
+    w->N1->trigger();
+    QVERIFY(w->StrGrd1->RowCount() >= 2);
+
+    // Changing the line columns asks first; "no" leaves the lines.
+    setCell(w.get(), 1, u"商品名称"_s, u"a"_s);
+    boxes->answer({false});
+    QTest::mouseClick(w->btn10, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"注意，执行此操作，将会清空表格内的数据！！！"_s});
+    QCOMPARE(cell(w.get(), 1, u"商品名称"_s), u"a"_s);
+}
+
+void TstNoteWindow::keys()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // Enter moves on from a box without the tag 50.
+    w->EdtDinDanHao->setFocus();
+    QTest::keyClick(w->EdtDinDanHao, Qt::Key_Return);
+    QVERIFY(!w->EdtDinDanHao->hasFocus());
+    // Enter in the handler box with text moves on by one control.
+    w->EdtJinSouRen->setFocus();
+    QTest::keyClick(w->EdtJinSouRen, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->EdtWangLaiDanWei);
+    // Enter in the customer box with a typed name keeps the name and moves on.
+    w->EdtWangLaiDanWei->setText(u"随便"_s);
+    QTest::keyClick(w->EdtWangLaiDanWei, Qt::Key_Return);
+    QCOMPARE(w->EdtWangLaiDanWei->text(), u"随便"_s);
+    QCOMPARE(QApplication::focusWidget(), w->EdtDinDanHao);
+    // Up and Down never reach the grid or the price list.
+    w->StrGrd1->setFocus();
+    w->StrGrd1->SetCurrentCell(1, 3);
+    QTest::keyClick(w->StrGrd1, Qt::Key_Down);
+    QTest::keyClick(w->StrGrd1, Qt::Key_Up);
+    QTest::keyClick(w->StrGrd1, Qt::Key_Up);
+    QCOMPARE(w->StrGrd1->Row(), 3);
+    const int choice = w->CbbZiDonDanJia->currentIndex();
+    w->CbbZiDonDanJia->setFocus();
+    QTest::keyClick(w->CbbZiDonDanJia, Qt::Key_Down);
+    QCOMPARE(w->CbbZiDonDanJia->currentIndex(), choice);
+}
+
+void TstNoteWindow::amountBoxes()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"2"_s, u"5"_s);
+    w->EdtYouHuiJinE->setFocus();
+    w->EdtYouHuiJinE->setText(u"1.5"_s);
+    w->EdtYiSouJinE->setFocus(); // leaving 优惠金额 normalises and recalculates
+    QCOMPARE(w->EdtYouHuiJinE->text(), u"1.50"_s);
+    QCOMPARE(w->EdtYinSouJinE->text(), u"8.50"_s);
+    w->EdtYiSouJinE->setText(u"abc"_s);
+    w->EdtBeiZu->setFocus();
+    QCOMPARE(w->EdtYiSouJinE->text(), u"0.00"_s);
+    w->ChkWuLiuXinXi->setChecked(true);
+    w->EdtYuSuFeiYon->setFocus();
+    w->EdtYuSuFeiYon->setText(u"7"_s);
+    w->EdtBeiZu->setFocus();
+    QCOMPARE(w->EdtYuSuFeiYon->text(), u"7"_s); // freight is not rewritten when left
+}
+
+void TstNoteWindow::rememberedChoices()
+{
+    {
+        Window w = open(2);
+        QVERIFY(w);
+        w->CbbZiDonDanJia->setCurrentIndex(3);
+        w->chkWangLaiDanWei->setChecked(true);
+        w->ChkWuLiuXinXi->setChecked(true);
+        w->chkScan->setChecked(true);
+        w->chkAfterSaveAdd->setChecked(false);
+        w->StrGrd1->AppendRows(4);
+        w->RBtnDhkck->click();
+        QVERIFY(TFrmSonHuoDanXinXi::openModally());
+        w->close();
+    }
+    Window w = open(2);
+    QVERIFY(w);
+    QCOMPARE(w->CbbZiDonDanJia->currentIndex(), 3);
+    QVERIFY(w->chkWangLaiDanWei->isChecked());
+    QVERIFY(w->ChkWuLiuXinXi->isChecked());
+    QVERIFY(w->chkScan->isChecked());
+    QVERIFY(!w->chkAfterSaveAdd->isChecked());
+    QCOMPARE(w->StrGrd1->RowCount(), 12);
+    QVERIFY(w->grp3->isVisibleTo(w.get()));
+    QVERIFY(w->grpScan->isVisibleTo(w.get()));
+    w->grab().save(ScreenshotPath(u"note_add_all_groups.png"_s));
+}
+
+QTEST_MAIN(TstNoteWindow)
+#include "tst_note_window.moc"
