@@ -241,7 +241,11 @@ void TFrmJiBenZiLiaoXinXiBase::FormShow()
 
     // A fixed-size dialog: as large as its fields need.
     if (QDialog *d = hostDialog()) {
-        d->setFixedSize(d->sizeHint().expandedTo(QSize(420, 0)));
+        setMinimumWidth(420);
+        if (d->layout())
+            d->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        else
+            d->setFixedSize(d->sizeHint());
     }
 
     QTimer::singleShot(0, this, &TFrmJiBenZiLiaoXinXiBase::loadOnce);
