@@ -4,14 +4,9 @@
 #include "masterdata/fenleitree.h"
 #include "masterdata/tfrmfenleixuanze.h"
 
-#if __has_include("masterdata/tfrmjibenziliaoguanlibase.h") &&                                                         \
-                  __has_include("masterdata/tfrmwanglaidanweiguanli.h") &&                                             \
-                                __has_include("masterdata/tfrmyuangonziliaoguanli.h")
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
-#define SENDORA_HAVE_MASTER_LISTS 1
-#endif
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,7 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-#ifdef SENDORA_HAVE_MASTER_LISTS
 template <class T> bool chooseField(QWidget *parent, const QString &field, QString &value)
 {
     QVariantMap out;
@@ -35,7 +29,6 @@ template <class T> bool chooseField(QWidget *parent, const QString &field, QStri
     value = out.value(field).toString();
     return true;
 }
-#endif
 
 void appendCodes(const QTreeWidgetItem *item, QStringList &codes)
 {
@@ -48,26 +41,12 @@ void appendCodes(const QTreeWidgetItem *item, QStringList &codes)
 
 bool ChooseFromWangLaiDanWei(QWidget *parent, const QString &field, QString &value)
 {
-#ifdef SENDORA_HAVE_MASTER_LISTS
     return chooseField<TFrmWangLaiDanWeiGuanLi>(parent, field, value);
-#else
-    Q_UNUSED(parent)
-    Q_UNUSED(field)
-    Q_UNUSED(value)
-    return false;
-#endif
 }
 
 bool ChooseFromYuanGon(QWidget *parent, const QString &field, QString &value)
 {
-#ifdef SENDORA_HAVE_MASTER_LISTS
     return chooseField<TFrmYuanGonZiLiaoGuanLi>(parent, field, value);
-#else
-    Q_UNUSED(parent)
-    Q_UNUSED(field)
-    Q_UNUSED(value)
-    return false;
-#endif
 }
 
 bool ChooseKeHuMinCen(QWidget *parent, QString &name)
