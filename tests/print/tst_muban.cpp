@@ -181,6 +181,7 @@ void TstMuBan::rememberedChoices()
         QCOMPARE(c->SEdt1->maximum(), 10);
         QCOMPARE(c->Cbb1->currentText(), printer);
         QVERIFY(!c->pnl1->isVisible());
+        c->hostDialog()->grab().save(ScreenshotPath(u"chooser.png"_s));
         QTest::mouseClick(c->btn2, Qt::LeftButton);
     });
     QCOMPARE(dlg.XuanZeJieGuo, MbXzQx);
