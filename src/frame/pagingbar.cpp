@@ -21,6 +21,9 @@ TPagingBar::TPagingBar(QWidget *parent) : QWidget(parent)
     m_rEdt1->setObjectName(u"REdt1"_s);
     m_rEdt1->setTextFormat(Qt::RichText);
     m_rEdt1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The line gives way to the buttons when the list is narrow, so a wide left panel stays possible.
+    m_rEdt1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_rEdt1->setMinimumWidth(120);
     lay->addWidget(m_rEdt1, 1);
     auto button = [&](QPushButton *&b, const QString &name, const QString &caption, void (TPagingBar::*slot)()) {
         b = new QPushButton(caption, this);

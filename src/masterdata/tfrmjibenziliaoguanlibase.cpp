@@ -259,6 +259,7 @@ void TFrmJiBenZiLiaoGuanLiBase::openingBatch()
         SetSql();
         ok = DbGrd1Fill2(data.at(1), data.at(0));
     }
+    m_opened = ok;
     if (!ok)
         closeWindow();
 }

@@ -63,6 +63,8 @@ public:
     bool DbGrd1Fill2(const DataPacket &count, const DataPacket &data);
     // The data query of the current page: ORDER BY the layout's sort and the page's rows.
     QString pageSql() const;
+    // Whether the opening batch has shown the tree and the first page.
+    bool isOpened() const { return m_opened; }
     // Whether a search result is shown (the tree's last node is "(查找结果)").
     bool inSearch() const;
 
@@ -133,6 +135,7 @@ private:
     bool notificationPacket(const TCommandInfo &cmd, DataPacket &packet) const;
 
     bool m_chooseMode = false;
+    bool m_opened = false;
     bool m_settingsRead = false;
     int m_leftWidth = 200;
 };
