@@ -3,6 +3,7 @@
 #include "common/lbzdsets.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "gateway/messageids.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -10,7 +11,9 @@
 #include "widgets/tfrmcolinfoset.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +21,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +33,161 @@ constexpr int DefaultHeight = 180;
 bool isInside(const QWidget *w, const QWidget *container)
 {
     return w && container && (w == container || container->isAncestorOf(w));
+}
+
+// The searched fields of every record of a master table, case-folded, in the table's natural order: a
+// keystroke over 100,000 goods is answered from memory in a few milliseconds, where the database needs a
+// whole-table scan with three LIKEs a row (about 100 ms). The records found are then read by their keys, so
+// the list always shows the database's values. One index per table and account set, shared by every list of
+// the run; a notification of a write to the table drops it, and so does age (writes of other programs).
+struct SearchIndex
+{
+    QString path; // the account set's folder
+    QString table;
+    QStringList fields;
+    QStringList ids;
+    QStringList keys; // the fields of one record, each case-folded and followed by a NUL
+    QElapsedTimer built;
+};
+
+constexpr qint64 MaxIndexAgeMs = 5 * 60 * 1000;
+// A dropped index is read again this long after the last write to its table, while a list lives, so that
+// the next keystroke finds it ready (a run of writes, such as an import, rebuilds it once).
+constexpr int RebuildDelayMs = 200;
+const QString KeyAlias = u"SSTS_KEY_"_s;
+
+struct SearchIndexes
+{
+    QHash<QString, SearchIndex> byTable; // key: indexKey()
+    QList<std::pair<QString, QStringList>> toRebuild;
+    const TDm1 *dm = nullptr;
+    QPointer<QTimer> rebuildTimer; // a child of the application, so it ends with it
+    int liveLists = 0;
+
+    static SearchIndexes &instance()
+    {
+        static SearchIndexes s;
+        return s;
+    }
+
+    QTimer *timer()
+    {
+        if (!rebuildTimer) {
+            rebuildTimer = new QTimer(QCoreApplication::instance());
+            rebuildTimer->setSingleShot(true);
+            rebuildTimer->setInterval(RebuildDelayMs);
+            QObject::connect(rebuildTimer, &QTimer::timeout, [] {
+                SearchIndexes &self = instance();
+                const auto wanted = std::exchange(self.toRebuild, {});
+                if (self.liveLists <= 0)
+                    return;
+                for (const auto &[table, fields] : wanted)
+                    self.get(table, fields);
+            });
+        }
+        return rebuildTimer;
+    }
+
+    static QString indexKey(const QString &table, const QStringList &fields)
+    {
+        return CurZtInfo.Path + QChar(0) + table.toLower() + QChar(0) + fields.join(u',').toLower();
+    }
+
+    // Drops the indexes `which` selects and has those of the current account set read again soon.
+    template <class Pred> void drop(Pred which)
+    {
+        for (auto it = byTable.begin(); it != byTable.end();) {
+            if (which(*it)) {
+                if (it->path == CurZtInfo.Path)
+                    toRebuild.append({it->table, it->fields});
+                it = byTable.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!toRebuild.isEmpty())
+            timer()->start();
+    }
+
+    // Follows the data module of the run: a new one (a new login, another account set) starts afresh.
+    void follow()
+    {
+        if (dm == Dm1)
+            return;
+        byTable.clear();
+        toRebuild.clear();
+        dm = Dm1;
+        if (!Dm1)
+            return;
+        QObject::connect(Dm1, &TDm1::commandDelivered, Dm1, [](const TCommandInfo &cmd) {
+            SearchIndexes &self = instance();
+            switch (cmd.MessageID) {
+            case MsgRecordAdded:
+            case MsgRecordChanged:
+            case MsgRecordDeleted:
+            case MsgExcelImported: {
+                const QString table = cmd.Par1.toString().trimmed().toLower();
+                self.drop([&table](const SearchIndex &i) {
+                    return table.isEmpty() || table.startsWith(i.table) || i.table.startsWith(table);
+                });
+                break;
+            }
+            case MsgCategoryDeleted:
+            case MsgRootCategoryDeleted:
+            case MsgForNobody: // e.g. all data cleared
+                self.drop([](const SearchIndex &) { return true; });
+                break;
+            default:
+                break;
+            }
+        });
+        QObject::connect(Dm1, &QObject::destroyed, [] {
+            SearchIndexes &self = instance();
+            self.byTable.clear();
+            self.toRebuild.clear();
+            self.dm = nullptr;
+        });
+    }
+
+    // The index of `table`, built when missing or old; nullptr when it cannot be read.
+    const SearchIndex *get(const QString &table, const QStringList &fields)
+    {
+        follow();
+        if (!Dm1)
+            return nullptr;
+        const QString key = indexKey(table, fields);
+        auto it = byTable.find(key);
+        if (it != byTable.end() && it->built.isValid() && it->built.elapsed() < MaxIndexAgeMs)
+            return &*it;
+        byTable.remove(key);
+        QList<DataPacket> data;
+        if (!Dm1->dmGetSj1({u"select id, "_s + fields.join(u", "_s) + u" from "_s + table}, Qx::WuXu, data) ||
+            data.isEmpty())
+            return nullptr;
+        const DataPacket &p = data.first();
+        SearchIndex index;
+        index.path = CurZtInfo.Path;
+        index.table = table.toLower();
+        index.fields = fields;
+        index.ids.reserve(p.rowCount());
+        index.keys.reserve(p.rowCount());
+        for (int r = 0; r < p.rowCount(); ++r) {
+            QString k;
+            for (int f = 1; f < p.fieldCount(); ++f) {
+                k += p.value(r, f).toString().toCaseFolded();
+                k += QChar(0);
+            }
+            index.ids << p.value(r, 0).toString();
+            index.keys << k;
+        }
+        index.built.start();
+        return &*byTable.insert(key, std::move(index));
+    }
+};
+
+bool hasControlCharacters(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -86,10 +246,12 @@ TFraShiShiTiShiBase::TFraShiShiTiShiBase(QWidget *parent) : QFrame(parent)
     fConfigPath = CurZtInfo.Path;
     resize(320, DefaultHeight);
     hide();
+    ++SearchIndexes::instance().liveLists;
 }
 
 TFraShiShiTiShiBase::~TFraShiShiTiShiBase()
 {
+    --SearchIndexes::instance().liveLists;
     // Before the grid goes: the binding reads the order and widths from it.
     saveLayout();
 }
@@ -104,6 +266,13 @@ bool TFraShiShiTiShiBase::SetUi()
         m_layout->save(); // a second SetUi starts from the file again
     m_layout->setLayoutFile(fConfigPath, sName, u"_db1.db"_s);
     m_layout->load();
+    // The index of the searched fields is read once the window has been painted, before the first key.
+    if (enabled() && m_useIndex) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_useIndex && enabled() && !hasControlCharacters(Stm))
+                SearchIndexes::instance().get(Stm, fdNames);
+        });
+    }
     return true;
 }
 
@@ -126,19 +295,91 @@ QString TFraShiShiTiShiBase::searchSql(const QString &Str1) const
     for (const QString &f : fdNames)
         sql += f + u" like "_s + pattern + u" escape '\\' or "_s;
     sql.chop(3);
-    return sql + u" rows 1 to "_s + QString::number(qMax(1, CurXtszInfo.ShiShiTiShiHs));
+    return sql + u" rows 1 to "_s + QString::number(rowsOfSetting());
+}
+
+int TFraShiShiTiShiBase::rowsOfSetting()
+{
+    return qMax(1, CurXtszInfo.ShiShiTiShiHs);
+}
+
+std::optional<DataPacket> TFraShiShiTiShiBase::searchIndexed(const QString &Str1) const
+{
+    if (!m_useIndex || hasControlCharacters(Str1))
+        return std::nullopt;
+    const SearchIndex *index = SearchIndexes::instance().get(Stm, fdNames);
+    if (!index)
+        return std::nullopt;
+    const QString folded = Str1.toCaseFolded();
+    const int limit = rowsOfSetting();
+    QStringList hits;
+    for (qsizetype i = 0; i < index->keys.size() && hits.size() < limit; ++i) {
+        if (index->keys.at(i).contains(folded))
+            hits << index->ids.at(i);
+    }
+    QStringList quoted;
+    for (const QString &id : std::as_const(hits))
+        quoted << QuotedStr(id);
+    if (quoted.isEmpty())
+        quoted << u"''"_s;
+    const QString sql = m_layout->selectList() + u", id as "_s + KeyAlias + u" from "_s + Stm + u" where id in ("_s +
+                        quoted.join(u',') + u')';
+    QList<DataPacket> data;
+    if (!Dm1 || !Dm1->dmGetSj1({sql}, Qx::WuXu, data) || data.isEmpty())
+        return std::nullopt;
+    // The rows in the order of the table, as the database's own search gives them, without the key column.
+    const DataPacket &read = data.first();
+    const int keyField = read.fieldIndex(KeyAlias);
+    DataPacket result;
+    QList<FieldDef> fields = read.fields();
+    fields.removeAt(keyField);
+    result.setFields(fields);
+    QHash<QString, int> rowOf;
+    for (int r = 0; r < read.rowCount(); ++r)
+        rowOf.insert(read.value(r, keyField).toString(), r);
+    for (const QString &id : std::as_const(hits)) {
+        const auto it = rowOf.constFind(id);
+        if (it == rowOf.cend())
+            continue; // deleted since the index was built
+        QVariantList row = read.row(*it);
+        row.removeAt(keyField);
+        result.appendRow(std::move(row));
+    }
+    if (result.rowCount() < hits.size()) {
+        const QString table = Stm.toLower();
+        SearchIndexes::instance().drop([&table](const SearchIndex &i) { return i.table == table; });
+    }
+    return result;
+}
+
+void TFraShiShiTiShiBase::setIndexedSearch(bool on)
+{
+    m_useIndex = on;
+}
+
+void TFraShiShiTiShiBase::dropSearchIndexes()
+{
+    SearchIndexes &self = SearchIndexes::instance();
+    self.byTable.clear();
+    self.toRebuild.clear();
+    if (self.rebuildTimer)
+        self.rebuildTimer->stop();
 }
 
 bool TFraShiShiTiShiBase::ShiShiTiShi(const QString &Str1)
 {
     if (!m_layout && !SetUi())
         return false;
-    QList<DataPacket> data;
-    if (!Dm1 || !Dm1->dmGetSj1({searchSql(Str1)}, Qx::WuXu, data) || data.isEmpty()) {
-        ShowTiShi(u"实时提示失败！"_s);
-        return false;
+    std::optional<DataPacket> found = searchIndexed(Str1);
+    if (!found) {
+        QList<DataPacket> data;
+        if (!Dm1 || !Dm1->dmGetSj1({searchSql(Str1)}, Qx::WuXu, data) || data.isEmpty()) {
+            ShowTiShi(u"实时提示失败！"_s);
+            return false;
+        }
+        found = std::move(data.first());
     }
-    DbGrd1->setPacket(data.first());
+    DbGrd1->setPacket(*found);
     m_layout->afterFill();
     if (DbGrd1->rowCount() > 0)
         DbGrd1->setCurrentRow(0);

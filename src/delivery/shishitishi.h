@@ -17,6 +17,7 @@
 // current account set's folder) and call ChuShiHua() and SetUi() when the window is shown. The grid's order
 // and widths go back to fConfigPath + sName + "_db1.db" when the frame is destroyed (or saveLayout()).
 
+#include "common/datapacket.h"
 #include "common/tcols_vo.h"
 
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class DataGrid;
 class QGroupBox;
@@ -49,8 +51,14 @@ public:
     // typed: quotes are doubled and "%", "_" and "\" match themselves. A failure shows "实时提示失败！" and
     // returns false; otherwise the result replaces the list and its first row is current.
     bool ShiShiTiShi(const QString &Str1);
-    // The text ShiShiTiShi sends for Str1 (for the benchmark and the tests).
+    // The text of the search for Str1 in the database. ShiShiTiShi answers from an index of the searched
+    // fields kept in memory (the same records, in the same order, then read from the database by their keys),
+    // and sends this text when the index cannot be used.
     QString searchSql(const QString &Str1) const;
+    // Off: every search goes to the database with searchSql (tests compare the two ways).
+    void setIndexedSearch(bool on);
+    // Forgets the indexes of every table (they are built again at the next search).
+    static void dropSearchIndexes();
     // The LIKE pattern of a typed text: "%" + text with \ % _ escaped by "\" + "%", quoted for SQL.
     static QString likeLiteral(const QString &typed);
 
@@ -122,10 +130,13 @@ protected:
 
 private:
     void hideUnlessOwnerFocused();
+    static int rowsOfSetting();
+    std::optional<DataPacket> searchIndexed(const QString &Str1) const;
 
     TGridLayoutBinding *m_layout = nullptr;
     QPointer<QWidget> m_ownered;
     QList<QPointer<QLineEdit>> m_attached;
+    bool m_useIndex = true;
 };
 
 // 往来单位实时提示: partners, searched on dwmc and jm (layout WldwzlLbzdSetPro; "ShdWldwSsts" on the note).

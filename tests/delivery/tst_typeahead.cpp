@@ -5,6 +5,7 @@
 
 #include "common/utils.h"
 #include "delivery/shishitishi.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "testfixtures.h"
@@ -74,6 +75,15 @@ QStringList column(const TFraShiShiTiShiBase *f, QStringView field)
     return l;
 }
 
+// The keys of the rows, in the list's order.
+QStringList ids(const TFraShiShiTiShiBase *f)
+{
+    QStringList l;
+    for (int r = 0; r < f->DbGrd1->rowCount(); ++r)
+        l << f->DbGrd1->value(r, u"id").toString();
+    return l;
+}
+
 // One key press per character, with its text, as a keyboard or an input method delivers it (QTest's own
 // keyClicks takes Latin-1 only).
 void typeKeys(QWidget *w, const QString &text)
@@ -114,6 +124,8 @@ private slots:
     void searchText();
     void offMeansNoList();
     void emptyTextHidesList();
+    void followsWrites();
+    void sameOrderBothWays();
     void rowsOfTheSetting_data();
     void rowsOfTheSetting();
     void upDownEnter();
@@ -202,6 +214,11 @@ void TstTypeAhead::partnerSearch()
     QCOMPARE(column(h.wldw, u"dwmc"), found);
     QCOMPARE(h.partner->text(), typed);
     QVERIFY(m_answers->messages.isEmpty());
+    // The database's own search finds the same records in the same order.
+    const QStringList viaIndex = ids(h.wldw);
+    h.wldw->setIndexedSearch(false);
+    QVERIFY(h.wldw->ShiShiTiShi(typed));
+    QCOMPARE(ids(h.wldw), viaIndex);
 }
 
 void TstTypeAhead::goodsSearch_data()
@@ -226,6 +243,10 @@ void TstTypeAhead::goodsSearch()
     QVERIFY(h.sp->isVisible());
     found.sort();
     QCOMPARE(column(h.sp, u"spmc"), found);
+    const QStringList viaIndex = ids(h.sp);
+    h.sp->setIndexedSearch(false);
+    QVERIFY(h.sp->ShiShiTiShi(typed));
+    QCOMPARE(ids(h.sp), viaIndex);
 }
 
 void TstTypeAhead::searchText()
@@ -283,6 +304,61 @@ void TstTypeAhead::emptyTextHidesList()
     QVERIFY(!h.wldw->isVisible());
     typeKeys(h.partner, u"  "_s);
     QVERIFY(!h.wldw->isVisible());
+}
+
+void TstTypeAhead::followsWrites()
+{
+    Host h;
+    QVERIFY(h.exposed());
+    typeInto(h.partner, u"新开"_s);
+    QCOMPARE(h.wldw->rowCount(), 0);
+    // Added through the gateway, as the partner form does: found once the notification is delivered.
+    QString err;
+    QVERIFY2(m_dm->dmExcSql({u"insert into wldwzl(id, dwmc, jm) values ('20', '新开超市', 'xkcs')"_s}, QVariant(), err,
+                            TCommandInfo::recordAdded(u"wldwzl"_s, 0), Qx::KeHuTianJia),
+             qPrintable(err));
+    while (m_dm->deliverOne()) {
+    }
+    typeInto(h.partner, u"新开"_s);
+    QCOMPARE(column(h.wldw, u"dwmc"), QStringList{u"新开超市"_s});
+    // Renamed: found by the new name only.
+    QVERIFY2(m_dm->dmExcSql({u"update wldwzl set dwmc = '老店超市', jm = 'ldcs' where id = '20'"_s}, QVariant(), err,
+                            TCommandInfo::recordChanged(u"wldwzl"_s, 0), Qx::KeHuXiuGai),
+             qPrintable(err));
+    while (m_dm->deliverOne()) {
+    }
+    typeInto(h.partner, u"新开"_s);
+    QCOMPARE(h.wldw->rowCount(), 0);
+    typeInto(h.partner, u"ldcs"_s);
+    QCOMPARE(column(h.wldw, u"dwmc"), QStringList{u"老店超市"_s});
+    // A record gone without any notification (another program) is never shown: rows are read by key.
+    m_set->execute(u"delete from wldwzl where id = '20'"_s);
+    typeInto(h.partner, u"ldcs"_s);
+    QCOMPARE(h.wldw->rowCount(), 0);
+}
+
+void TstTypeAhead::sameOrderBothWays()
+{
+    // More matches than rows: the index takes the same first records as the database would.
+    QStringList sqls;
+    for (int i = 0; i < 40; ++i)
+        sqls << u"insert into spzl(id, spmc, xhgg, jm) values ('S%1', '样品%2', '%3', 'yp%1')"_s.arg(i)
+                    .arg((i * 7) % 40)
+                    .arg(i % 3 == 0 ? u"YP"_s : u"Z"_s);
+    m_set->execute(sqls);
+    m_set->execute(u"delete from spzl where id in ('S3', 'S17')"_s);
+    m_set->execute(u"insert into spzl(id, spmc, xhgg, jm) values ('S3', '样品后加', 'YP', 'yp3')"_s);
+    Host h;
+    QVERIFY(h.exposed());
+    for (const QString &text : {u"样品"_s, u"yp"_s, u"YP"_s, u"1"_s, u"后加"_s}) {
+        h.sp->setIndexedSearch(true);
+        QVERIFY(h.sp->ShiShiTiShi(text));
+        const QStringList viaIndex = ids(h.sp);
+        h.sp->setIndexedSearch(false);
+        QVERIFY(h.sp->ShiShiTiShi(text));
+        QCOMPARE(viaIndex, ids(h.sp));
+        QVERIFY(!viaIndex.isEmpty());
+    }
 }
 
 void TstTypeAhead::rowsOfTheSetting_data()
