@@ -416,6 +416,13 @@ bool TFraShiShiTiShiBase::showFor(const QString &text, const QRect &anchor, int 
     if (parentWidget() && top + h > parentWidget()->height() && anchor.top() - h >= 0)
         top = anchor.top() - h;
     setGeometry(anchor.left(), top, w, h);
+    // One list at a time on a window.
+    if (QWidget *p = parentWidget()) {
+        for (TFraShiShiTiShiBase *other : p->findChildren<TFraShiShiTiShiBase *>(Qt::FindDirectChildrenOnly)) {
+            if (other != this)
+                other->hide();
+        }
+    }
     show();
     raise();
     return ShiShiTiShi(text);

@@ -72,7 +72,8 @@ public:
     // Place, show and search in one step, as the owner does after each key: hides the frame and returns
     // false when type-ahead is off or the trimmed text is empty; otherwise moves the frame to `anchor`'s
     // bottom-left (in the parent's coordinates; above the anchor when it would leave the parent), makes it
-    // `anchor`'s width (or `width` when > 0), shows it on top and runs ShiShiTiShi(text).
+    // `anchor`'s width (or `width` when > 0), hides the other lists of the same parent, shows it on top and
+    // runs ShiShiTiShi(text).
     bool showFor(const QString &text, const QRect &anchor, int width = 0);
 
     // Enter on the list: when it is visible and holds a current row, emits chosen() with that record, hides

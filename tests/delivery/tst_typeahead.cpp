@@ -648,6 +648,7 @@ void TstTypeAhead::screenshot()
     QVERIFY(h.window.grab().save(ScreenshotPath(u"sendora_typeahead_partner.png"_s)));
     typeInto(h.goods, u"垫"_s);
     QVERIFY(h.sp->isVisible());
+    QVERIFY(!h.wldw->isVisible()); // one list at a time
     QVERIFY(h.window.grab().save(ScreenshotPath(u"sendora_typeahead_goods.png"_s)));
 }
 
