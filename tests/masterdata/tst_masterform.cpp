@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -58,6 +59,21 @@ QString nextKey()
     return QDateTime::fromString(last, u"yyyyMMddHHmmsszzz"_s).addMSecs(1).toString(u"yyyyMMddHHmmsszzz"_s);
 }
 
+// A partner form whose reload asks for a column the record procedure does not return.
+class BrokenReloadForm : public TFrmWangLaiDanWeiXinXi
+{
+public:
+    int fills = 0;
+    bool FillCtrls() override
+    {
+        ++fills;
+        DataPacket row;
+        if (!loadRecord(u"fun_wldwxq"_s, 2, row))
+            return false;
+        return copyRecord(row, {{edtDwmc, u"dwmc"}, {edtLxr, u"no_such_column"}});
+    }
+};
+
 } // namespace
 
 class TestMasterForm : public QObject
@@ -69,6 +85,7 @@ private slots:
     void wrongModeCloses_data();
     void wrongModeCloses();
     void missingRecordCloses();
+    void readErrorCloses();
     void addPartner();
     void changePartner();
     void copyAddStaysOpenInMode3();
@@ -176,6 +193,25 @@ void TestMasterForm::missingRecordCloses()
         QCOMPARE(runUntilClosed(form), int(QDialog::Rejected));
         QCOMPARE(answers.texts(), QStringList{u"此记录在数据库中不存在！"_s});
     }
+}
+
+void TestMasterForm::readErrorCloses()
+{
+    Session s;
+    QVERIFY(s.ok);
+    ScriptedAnswers answers;
+    BrokenReloadForm form;
+    prepare(form, 4, KeHuJiaId);
+    QCOMPARE(runUntilClosed(form), int(QDialog::Rejected));
+    QCOMPARE(form.fills, 1); // loaded once
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.messages.first().kind, MessageKind::Error);
+    QCOMPARE(answers.messages.first().text, u"数据读取错误!错误号为：201010080849"_s);
+    QFile log(s.set.logFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY(logged.contains(u"201010080849"_s));
+    QVERIFY(logged.contains(u"no_such_column"_s));
 }
 
 void TestMasterForm::addPartner()
