@@ -277,7 +277,8 @@ void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)
     if (DanJuXianShiFangShi == 1)
         return;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) {
-        postTiShi(SpTiShiEvent);
+        if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            postTiShi(SpTiShiEvent);
         return;
     }
     if (SpSsTs->isVisible() && SpSsTs->rowCount() > 0) {

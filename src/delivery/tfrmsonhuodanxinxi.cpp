@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -285,8 +286,7 @@ TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(par
         StrGrd1->setFocus();
     });
 
-    for (QLineEdit *e : {EdtWangLaiDanWei, EdtCenYunDanWei, EdtYouHuiJinE, EdtYiSouJinE})
-        e->installEventFilter(this);
+    // Focus and input-method events of the boxes reach eventFilter through the window's application-wide filter.
 
     setUpLineEntry();
 }
@@ -717,6 +717,28 @@ void TFrmSonHuoDanXinXi::normaliseAmountBox(QLineEdit *box)
 
 bool TFrmSonHuoDanXinXi::eventFilter(QObject *watched, QEvent *e)
 {
+    // Text from an input method (Chinese) comes without key presses: it asks for suggestions likewise.
+    if (e->type() == QEvent::InputMethod && watched->isWidgetType() && DanJuXianShiFangShi != 1 &&
+        !static_cast<QInputMethodEvent *>(e)->commitString().isEmpty()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w == EdtWangLaiDanWei || w == EdtCenYunDanWei) {
+            m_partnerTag = w == EdtCenYunDanWei ? 2 : 1;
+            postTiShi(WldwTiShiEvent);
+        } else if (w == StrGrd1 || StrGrd1->isAncestorOf(w)) {
+            postTiShi(SpTiShiEvent);
+            // Text committed on a cell without an open editor: open it and type there, as a key would.
+            if (w == StrGrd1 && StrGrd1->Editing() && !StrGrd1->EditorMode()) {
+                StrGrd1->SetEditorMode(true);
+                QWidget *editor = QApplication::focusWidget();
+                if (editor && editor != StrGrd1 && StrGrd1->isAncestorOf(editor)) {
+                    if (auto *line = qobject_cast<QLineEdit *>(editor))
+                        line->selectAll();
+                    QApplication::sendEvent(editor, e);
+                    return true;
+                }
+            }
+        }
+    }
     if (e->type() == QEvent::FocusOut) {
         if (watched == EdtYiSouJinE && !EdtYiSouJinE->isReadOnly()) {
             normaliseAmountBox(EdtYiSouJinE);
@@ -766,7 +788,7 @@ bool TFrmSonHuoDanXinXi::KeyPreview(QKeyEvent *e)
         }
     } else if ((focus == EdtWangLaiDanWei || focus == EdtCenYunDanWei) && e->key() != Qt::Key_Up &&
                e->key() != Qt::Key_Down && !(e->modifiers() & Qt::ControlModifier && e->key() == Qt::Key_Tab)) {
-        if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Escape) {
             m_partnerTag = focus == EdtCenYunDanWei ? 2 : 1;
             postTiShi(WldwTiShiEvent);
         }
