@@ -337,6 +337,19 @@ void TFrmSonHuoDanXinXi::ChuShiZhi()
     WldwSsTsSName = u"ShdWldwSsts"_s;
     SpSsTsSname = u"ShdSpSsts"_s;
     setLineGrid(StrGrd1);
+    // First use (no layout file yet): room for goods names and remarks, numbers to the right.
+    lineLayout()->adjustDefaults = [](TCols_vo &cols) {
+        const std::pair<QStringView, int> widths[] = {{u"SPMC", 200}, {u"XHGG", 110}, {u"DW", 60}, {u"DJ", 90},
+                                                      {u"SL", 90},    {u"JE", 100},   {u"BZ", 160}};
+        for (const auto &[field, width] : widths) {
+            const int i = cols.IndexOfDbZdm(field.toString());
+            if (i < 0)
+                continue;
+            cols.ColInfos[i].Lk = width;
+            if (cols.ColInfos[i].Sjlx == sjlxXs)
+                cols.ColInfos[i].Dqfs = DqfsRight;
+        }
+    };
 }
 
 void TFrmSonHuoDanXinXi::ChuShiUi()
