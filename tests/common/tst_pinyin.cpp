@@ -33,6 +33,10 @@ void TestPinYin::initials_data()
     QTest::newRow("mixed text") << u"A4纸(白色) 500张"_s << u"a4zbs500z"_s;
     QTest::newRow("punctuation dropped") << u"螺母，M6！"_s << u"lmm6"_s;
     QTest::newRow("full-width letters kept") << u"ＡＢ钉"_s << u"ａｂd"_s;
+    // A character with two readings takes the one of its word.
+    QTest::newRow("word reading") << u"重庆市"_s << u"cqs"_s;
+    QTest::newRow("word reading after Latin") << u"A重庆"_s << u"acq"_s;
+    QTest::newRow("character outside the basic plane") << u"𠀀钉"_s << u"hd"_s;
     QTest::newRow("blanks only") << u"   "_s << QString();
     QTest::newRow("quote and percent dropped") << u"O'Neil 100%_钉"_s << u"oneil100d"_s;
 }
@@ -52,6 +56,9 @@ void TestPinYin::cutToMnemonicLength()
     QCOMPARE(code.size(), 50);
     QCOMPARE(code, QString(u"lsd"_s).repeated(17).left(50));
     QCOMPARE(PinYinSouZiMu(QString(55, u'x')), QString(50, u'x'));
+    // A pasted page of text gives the first 50 all the same.
+    QCOMPARE(PinYinSouZiMu(QString(u"螺丝钉"_s).repeated(2000)), QString(u"lsd"_s).repeated(17).left(50));
+    QCOMPARE(PinYinSouZiMu(QString(u"钉a"_s).repeated(2000)), QString(u"da"_s).repeated(25));
 }
 
 void TestPinYin::sameFromSeveralThreads()
