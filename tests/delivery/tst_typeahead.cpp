@@ -5,6 +5,7 @@
 
 #include "common/utils.h"
 #include "delivery/shishitishi.h"
+#include "frame/tfrmbase.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -137,6 +138,7 @@ private slots:
     void showForOwnerDriven();
     void leavingHides();
     void columnDialogAndRememberedLayout();
+    void savedWithItsWindow();
     void failureMessage();
     void screenshot();
 
@@ -626,6 +628,25 @@ void TstTypeAhead::columnDialogAndRememberedLayout()
         [](TFrmColInfoSet *dlg) { QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnCancel"_s), Qt::LeftButton); });
     QTest::mouseClick(again.sp->btn13, Qt::LeftButton);
     QCOMPARE(again.sp->DbGrd1->column(0).fieldName.toUpper(), u"XHGG"_s);
+}
+
+void TstTypeAhead::savedWithItsWindow()
+{
+    // The entry window writes its grids' layouts when it closes; the lists' are among them.
+    const QString file = CurZtInfo.Path + u"ShdWldwSsts_db1.db"_s;
+    TFrmBase window;
+    auto *list = new TFrmWangLaiDanWeiShiShiTiShi(&window);
+    list->sName = u"ShdWldwSsts"_s;
+    list->ChuShiHua();
+    list->SetUi();
+    list->DbGrd1->setColumnWidth(0, 177);
+    window.saveLayouts();
+    QVERIFY(QFile::exists(file));
+    TFrmWangLaiDanWeiShiShiTiShi again;
+    again.sName = u"ShdWldwSsts"_s;
+    again.ChuShiHua();
+    again.SetUi();
+    QCOMPARE(again.DbGrd1->column(0).width, 177);
 }
 
 void TstTypeAhead::failureMessage()
