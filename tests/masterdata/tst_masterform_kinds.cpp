@@ -73,6 +73,8 @@ private slots:
     void employeeRequiredName();
     void renameLoggedInOperator();
     void pasteCutToLimits();
+    void noCommandOutsideAddAndChange_data();
+    void noCommandOutsideAddAndChange();
     void screenshots();
 };
 
@@ -532,6 +534,42 @@ void TestMasterFormKinds::pasteCutToLimits()
     QCOMPARE(e.rowCount(), 1);
     for (int c = 0; c < employeeLimits.size(); ++c)
         QCOMPARE(e.value(0, c).toString(), huge.left(employeeLimits.at(c)));
+}
+
+void TestMasterFormKinds::noCommandOutsideAddAndChange_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    for (int kind = 0; kind < 3; ++kind)
+        for (int mode : {0, 1, 7})
+            QTest::addRow("kind %d, mode %d", kind, mode) << kind << mode;
+}
+
+void TestMasterFormKinds::noCommandOutsideAddAndChange()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    Session s;
+    QVERIFY(s.ok);
+    ScriptedAnswers answers;
+    std::unique_ptr<TFrmJiBenZiLiaoXinXiBase> form;
+    if (kind == 0)
+        form = std::make_unique<TFrmWangLaiDanWeiXinXi>();
+    else if (kind == 1)
+        form = std::make_unique<TFrmSangPinZiLiaoXinXi>();
+    else
+        form = std::make_unique<TFrmYuanGonZiLiaoXinXi>();
+    form->ChuShiZhi();
+    form->DanJuXianShiFangShi = mode;
+    form->IDValue = u"x"_s;
+    QVERIFY(form->SetSaveSql().isEmpty());
+    QCOMPARE(form->IDValue, u"x"_s);
+    QCOMPARE(answers.texts(), QStringList{u"传入参数错误，无法获得sql！"_s});
+    // Saving gets no command either, and writes nothing.
+    answers.clear();
+    QVERIFY(!form->SaveToDb());
+    QCOMPARE(answers.texts(), QStringList{u"传入参数错误，无法获得sql！"_s});
+    QVERIFY(s.takeNotifications().isEmpty());
 }
 
 void TestMasterFormKinds::screenshots()
