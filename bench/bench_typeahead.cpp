@@ -12,12 +12,14 @@
 #include "testfixtures.h"
 
 #include "delivery/shishitishi.h"
+#include "delivery/tfrmcankaodanjia.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -211,6 +213,42 @@ void BM_TypeIntoBox(benchmark::State &state)
         benchmark::Counter(double(state.iterations() * 2), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypeIntoBox)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 参考价格 for a goods item sold in 10,000 of 100,000 note lines (20,000 notes of 5 lines, 100 customers): the
+// master's price, the latest sale to anybody and to the customer, as the dialog loads them.
+void BM_ReferencePrices(benchmark::State &state)
+{
+    Bench *b = bench(state);
+    if (!b)
+        return;
+    static bool notes = false;
+    if (!notes) {
+        notes = true;
+        b->set->execute(
+            u"execute block as declare i integer = 0; declare k integer; begin while (i < 20000) do begin "
+            u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx, ysh) values ('N' || :i, 'No-' || lpad(:i, 6, '0'), "
+            u"'客户' || mod(:i, 100) || '商行', '默认员工', dateadd(day, mod(:i, 700), date '2015-01-01'), 1, 0); "
+            u"k = 1; while (k <= 5) do begin "
+            u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('N' || :i, :k, "
+            u"case mod(:i * 5 + :k, 10) when 0 then '螺丝0' else '垫片' || mod(:i * 5 + :k, 10) end, "
+            u"'X0', '个', mod(:i, 37) + 1, 1, mod(:i, 37) + 1); k = k + 1; end "
+            u"i = i + 1; end end"_s);
+    }
+    TFrmCanKaoDanJia dlg;
+    dlg.ChuShiZhi();
+    dlg.sName = u"ShdXxSname"_s;
+    dlg.Wldw = u"客户7商行"_s;
+    dlg.Spzl = {u"螺丝0"_s, u"X0"_s, u"个"_s};
+    for (auto _ : state) {
+        dlg.LoadPrices();
+    }
+    if (dlg.EdtMoCiSouJia->text() == u"无"_s || dlg.EdtDangQianMoCiSouJia->text() == u"无"_s)
+        state.SkipWithError("no sale found");
+    const QString shown =
+        dlg.EdtYuSeSouJia->text() + u' ' + dlg.EdtMoCiSouJia->text() + u' ' + dlg.EdtDangQianMoCiSouJia->text();
+    state.SetLabel(shown.toStdString());
+}
+BENCHMARK(BM_ReferencePrices)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
