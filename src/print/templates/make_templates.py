@@ -54,8 +54,13 @@ class T:
         return '\n'.join(out) + '\n'
 
 
-def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', name=None, **attrs):
-    t.text(band, x, y, w, h, content, name=name, frame='lrtb', align=align, **attrs)
+def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', name=None, frame='lrtb', **attrs):
+    t.text(band, x, y, w, h, content, name=name, frame=frame, align=align, **attrs)
+
+
+def sides(i, count, top=False):
+    """Frame sides of column i of a table row: each rule drawn once (the row above draws the top)."""
+    return 'l' + ('t' if top else '') + ('r' if i == count - 1 else '') + 'b'
 
 
 # ------------------------------------------------------------------------------------------ delivery notes
@@ -132,32 +137,35 @@ def delivery_note(title, width, height, margins, size, row, style):
         t.text(master, 2 * third, 2 * ih, third, ih, '订单号：[主表."订单号"]', size=size, align='right|vcenter')
     top = ih * info_rows + 1
     cols = columns(inner, LINE_COLUMNS)
-    for x, w, cap, _s, _e, _a, _f in cols:
-        cell(t, master, x, top, w, row, cap, size=size, bold='true', background='#eeeeee')
+    for i, (x, w, cap, _s, _e, _a, _f) in enumerate(cols):
+        cell(t, master, x, top, w, row, cap, size=size, bold='true', background='#eeeeee',
+             frame=sides(i, len(cols), top=True))
     lines = t.band('detailData', 'Lines', row, dataSet='从表')
     for i, (x, w, _c, _s, expr, align, fmt) in enumerate(cols):
         attrs = {'size': size}
         if fmt:
             attrs['format'] = fmt
-        cell(t, lines, x, 0, w, row, expr, align=align, name='LineNo' if i == 0 else None, **attrs)
+        cell(t, lines, x, 0, w, row, expr, align=align, name='LineNo' if i == 0 else None,
+             frame=sides(i, len(cols)), **attrs)
     blank = t.band('detailData', 'Blank', row, dataSet='空行')
     for i, (x, w, _c, _s, _e, _a, _f) in enumerate(cols):
-        cell(t, blank, x, 0, w, row, '[空行."序号"]' if i == 0 else '', name='BlankNo' if i == 0 else None, size=size)
+        cell(t, blank, x, 0, w, row, '[空行."序号"]' if i == 0 else '', name='BlankNo' if i == 0 else None, size=size,
+             frame=sides(i, len(cols)))
     # totals: the amount in capitals beside the total, then the settlement, then the signatures
     srows = {'compact': 3, 'medium': 4, 'full': 5}[style]
     summary = t.band('reportSummary', 'Summary', row * srows + (0 if compact else 2))
     amount_x = cols[6][0]
-    cell(t, summary, 0, 0, cols[1][0] + cols[1][1], row, '合计金额（大写）', size=size, bold='true')
+    cell(t, summary, 0, 0, cols[1][0] + cols[1][1], row, '合计金额（大写）', size=size, bold='true', frame='lb')
     cell(t, summary, cols[2][0], 0, amount_x - cols[2][0], row, '[f数字转大写金额(SUM([从表."金额"]))]', align='left|vcenter',
-         name='Capitals', size=size, bold='true')
+         name='Capitals', size=size, bold='true', frame='lb')
     cell(t, summary, amount_x, 0, inner - amount_x, row, '¥[SUM([从表."金额"])]', align='left|vcenter', name='Total', size=size, bold='true',
-         format='#,##0.00')
+         format='#,##0.00', frame='lrb')
     cell(t, summary, 0, row, inner, row,
          '运费：[主表."运费"]    优惠金额：[主表."优惠金额"]    本单应收：[主表."本单应收"]（[f数字转大写金额([主表."本单应收"])]）',
-         align='left|vcenter', size=size, format='#,##0.00')
+         align='left|vcenter', size=size, format='#,##0.00', frame='lrb')
     y = 2 * row
     if not compact:
-        cell(t, summary, 0, y, inner, row, '备注：[主表."备注"]', align='left|vcenter', size=size)
+        cell(t, summary, 0, y, inner, row, '备注：[主表."备注"]', align='left|vcenter', size=size, frame='lrb')
         y += row + 2
     q = inner / 4
     t.text(summary, 0, y, q, row, '制单：[系统设置."当前操作员"]', size=size)
@@ -190,25 +198,23 @@ def report(title, heading, cols, summed, conditions, landscape=False):
            format='yyyy-MM-dd')
     placed = columns(inner, [(c[0], c[1], None, c[2], c[3]) for c in cols])
     ch = t.band('columnHeader', 'ColumnHeader', 7)
-    for x, w, cap, _s, _e, _a, _f in placed:
-        cell(t, ch, x, 0, w, 7, cap, size=9, bold='true', background='#eeeeee')
+    for i, (x, w, cap, _s, _e, _a, _f) in enumerate(placed):
+        cell(t, ch, x, 0, w, 7, cap, size=9, bold='true', background='#eeeeee', frame=sides(i, len(placed), top=True))
     data = t.band('masterData', 'Rows', 6, dataSet=MAIN[0])
-    for x, w, cap, _s, _e, align, fmt in placed:
+    for i, (x, w, cap, _s, _e, align, fmt) in enumerate(placed):
         attrs = {'size': 9}
         if fmt:
             attrs['format'] = fmt
-        cell(t, data, x, 0, w, 6, '[%s."%s"]' % (MAIN[0], cap), align=align, **attrs)
+        cell(t, data, x, 0, w, 6, '[%s."%s"]' % (MAIN[0], cap), align=align, frame=sides(i, len(placed)), **attrs)
     summ = t.band('reportSummary', 'Summary', 7)
-    first = True
-    for x, w, cap, _s, _e, align, fmt in placed:
-        if first:
-            cell(t, summ, x, 0, w, 7, '合计', size=9, bold='true')
-            first = False
+    for i, (x, w, cap, _s, _e, align, fmt) in enumerate(placed):
+        if i == 0:
+            cell(t, summ, x, 0, w, 7, '合计', size=9, bold='true', frame=sides(i, len(placed)))
         elif cap in summed:
             cell(t, summ, x, 0, w, 7, '[SUM([%s."%s"])]' % (MAIN[0], cap), align=align, size=9, bold='true',
-                 format=fmt or '#,##0.00')
+                 format=fmt or '#,##0.00', frame=sides(i, len(placed)))
         else:
-            cell(t, summ, x, 0, w, 7, '', size=9)
+            cell(t, summ, x, 0, w, 7, '', size=9, frame=sides(i, len(placed)))
     foot = t.band('pageFooter', 'Footer', 6)
     t.page_number(foot, inner - 60, 0, 60, 6, '第[Page]页 共[TotalPages]页', size=8, align='right|vcenter')
     return t
