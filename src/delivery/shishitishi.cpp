@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -411,7 +413,7 @@ bool TFraShiShiTiShiBase::showFor(const QString &text, const QRect &anchor, int 
         return false;
     }
     const int w = width > 0 ? width : anchor.width();
-    const int h = height() > 0 ? height() : DefaultHeight;
+    const int h = listHeight > 0 ? listHeight : fittingHeight();
     int top = anchor.bottom() + 1;
     if (parentWidget() && top + h > parentWidget()->height() && anchor.top() - h >= 0)
         top = anchor.top() - h;
@@ -426,6 +428,19 @@ bool TFraShiShiTiShiBase::showFor(const QString &text, const QRect &anchor, int 
     show();
     raise();
     return ShiShiTiShi(text);
+}
+
+int TFraShiShiTiShiBase::fittingHeight() const
+{
+    // The buttons' row, the titles, the rows of the setting and a horizontal scroll bar, within half the window.
+    const QTableView *v = DbGrd1->view();
+    const int rows = v->verticalHeader()->defaultSectionSize() * rowsOfSetting();
+    const int titles = v->horizontalHeader()->sizeHint().height();
+    const int chrome = Btn1->height() + 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    int h = chrome + titles + rows;
+    if (const QWidget *p = parentWidget())
+        h = qMin(h, qMax(DefaultHeight, p->height() / 2));
+    return qMax(h, 100);
 }
 
 bool TFraShiShiTiShiBase::takeCurrent()

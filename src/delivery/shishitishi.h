@@ -69,6 +69,10 @@ public:
     // The type-ahead setting (QiYonShiShiTiShi of the current settings).
     static bool enabled();
 
+    // The list's height in showFor; 0 (the default): the rows of ShiShiTiShiHs with titles and scroll bar,
+    // at most half the parent's height.
+    int listHeight = 0;
+
     // Place, show and search in one step, as the owner does after each key: hides the frame and returns
     // false when type-ahead is off or the trimmed text is empty; otherwise moves the frame to `anchor`'s
     // bottom-left (in the parent's coordinates; above the anchor when it would leave the parent), makes it
@@ -132,6 +136,7 @@ protected:
 private:
     void hideUnlessOwnerFocused();
     static int rowsOfSetting();
+    int fittingHeight() const;
     std::optional<DataPacket> searchIndexed(const QString &Str1) const;
 
     TGridLayoutBinding *m_layout = nullptr;
