@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -481,15 +482,48 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
         ShowTiShi(u"至少有一个商品条目！"_s);
         return false;
     }
+    // Each line's question is "how many goods have this name and model" (exactly one: known). Lines of the
+    // same goods ask it once; the distinct questions go as counts joined by "union all", up to 100 to a
+    // statement (one statement is prepared instead of one per line), all in one batch. Every line gets its own
+    // answer, so two lines of a missing goods still register it twice, as each line is checked on its own.
+    QStringList distinct;
+    QList<int> answerOf;
+    answerOf.reserve(queries.size());
+    QHash<QString, int> seen;
+    for (const QString &q : std::as_const(queries)) {
+        auto it = seen.constFind(q);
+        if (it == seen.cend()) {
+            it = seen.insert(q, int(distinct.size()));
+            distinct << q;
+        }
+        answerOf << *it;
+    }
+    constexpr int PerStatement = 100;
+    QStringList batch;
+    for (int k = 0; k < distinct.size(); ++k) {
+        const QString branch = u"select "_s + QString::number(k) + u" as J, count(*) as N from spzl"_s +
+                               distinct[k].mid(distinct[k].indexOf(u" where "_s));
+        if (k % PerStatement == 0)
+            batch << branch;
+        else
+            batch.last() += u" union all "_s + branch;
+    }
     QList<DataPacket> data;
-    if (!Dm1->dmGetSj1(queries, 2, data) || data.size() != queries.size()) {
+    if (!Dm1->dmGetSj1(batch, 2, data) || data.size() != batch.size()) {
         ShowTiShi(u"检查商品资料情况时失败！"_s);
         return true;
     }
+    QList<qint64> found(distinct.size(), 0);
+    for (const DataPacket &p : std::as_const(data))
+        for (int r = 0; r < p.rowCount(); ++r) {
+            const int k = p.value(r, 0).toInt();
+            if (k >= 0 && k < found.size())
+                found[k] = p.value(r, 1).toLongLong();
+        }
     QStringList cmds, follow;
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s);
-    for (int j = 0; j < data.size(); ++j) {
-        if (data[j].rowCount() == 1)
+    for (int j = 0; j < queries.size(); ++j) {
+        if (found[answerOf[j]] == 1)
             continue;
         const QString key = stamp + QStringLiteral("%1").arg(j, 3, 10, QLatin1Char('0'));
         cmds << u"insert into spzl(id, spmc, xhgg, dw) values ("_s + QuotedStr(key) + u","_s +

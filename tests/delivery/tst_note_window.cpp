@@ -83,6 +83,7 @@ private slots:
     void registersMissingMasterData();
     void goodsRegisteredOncePerLine();
     void registrationOffLeavesItToTheDatabase();
+    void goodsCheckOverManyLines();
     void viewMode();
     void copyMode();
     void modifyMode();
@@ -464,6 +465,31 @@ void TstNoteWindow::registrationOffLeavesItToTheDatabase()
     QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
     QCOMPARE(set->scalar(u"select count(*) from spzl where spmc = '未登记商品'"_s).toInt(), 0);
     QCOMPARE(set->scalar(u"select count(*) from shdcb"_s).toInt(), 1);
+}
+
+void TstNoteWindow::goodsCheckOverManyLines()
+{
+    // More lines than one check statement takes: every line still gets its own answer.
+    QStringList goods;
+    for (int i = 1; i <= 130; ++i)
+        if (i != 117)
+            goods << u"insert into spzl(id, spmc, xhgg, dw) values ('G%1', '货%1', 'X', '个')"_s.arg(i);
+    set->execute(goods);
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    for (int i = 1; i <= 130; ++i)
+        typeLine(w.get(), i, u"货%1"_s.arg(i), u"X"_s, u"个"_s, u"1"_s, u"1"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    const DataPacket added = set->query(u"select id, spmc from spzl where id not starting with 'G' and id not "
+                                        "starting with '2017'"_s);
+    QCOMPARE(added.rowCount(), 1);
+    QCOMPARE(added.value(0, 1).toString(), u"货117"_s);
+    QVERIFY(added.value(0, 0).toString().endsWith(u"116"_s)); // the line's index among the goods lines
+    QCOMPARE(set->scalar(u"select count(*) from shdcb"_s).toInt(), 130);
+    QCOMPARE(set->scalar(u"select max(xh) from shdcb"_s).toInt(), 130);
 }
 
 void TstNoteWindow::viewMode()
