@@ -90,14 +90,14 @@ inline QStringList texts(const ReportDocument &doc)
     return out;
 }
 
-// The texts printed by one object of the template, in order.
+// The texts printed by one object of the template, in order, without the spaces around them.
 inline QStringList objectTexts(const ReportDocument &doc, const QString &objectName)
 {
     QStringList out;
     for (const ReportPage &page : doc.pages)
         for (const ReportPrimitive &p : page.items)
             if (p.kind == ReportPrimitive::Kind::Text && p.objectName == objectName)
-                out << doc.displayText(p);
+                out << doc.displayText(p).trimmed();
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "print/tfrmsonhuodandayin.h"
 
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -401,6 +402,9 @@ void TstPrintData::shippedTemplatesLayOutWithoutErrors()
         QVERIFY2(frm->FrxRpt1.errors().isEmpty(), qPrintable(file + u": "_s + frm->FrxRpt1.errors().join(u'\n')));
         const QStringList t = texts(frm->FrxRpt1.document());
         QVERIFY2(t.contains(u"星河五金有限公司"_s), qPrintable(file));
+        // For people to look at.
+        frm->FrxRpt1.exportTo(ReportEngine::ExportFormat::Png,
+                              ScreenshotPath(u"template_"_s + QFileInfo(file).completeBaseName() + u".png"_s));
     }
     // One default template at least for every kind.
     for (const QString &kind : DaYin::MuBanKinds())

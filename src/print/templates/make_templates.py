@@ -55,6 +55,9 @@ class T:
 
 
 def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', name=None, frame='lrtb', **attrs):
+    # text against the left rule reads badly: a space keeps it off the line
+    if align.startswith('left') and content:
+        content = ' ' + content
     t.text(band, x, y, w, h, content, name=name, frame=frame, align=align, **attrs)
 
 
