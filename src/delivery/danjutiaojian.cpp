@@ -161,11 +161,78 @@ QStringList DanJuFastPageSqls(const QString &selectList, const QString &view, co
     const qint64 to = qint64(page) * perPage;
     // The view joins every header to its partner and employee by unique names, so it has exactly one row per
     // header: the count and the keys of the page come from the table alone, the view is read for the page's
-    // rows only.
+    // rows only. The left join keeps the keys as the outer stream (an inner join let the optimizer read the
+    // whole view into a hash table); every key has its row in the view.
     return {u"select count(*) as jls from "_s + table + u" "_s + condition,
             selectList + u" from (select lsh as k_lsh from "_s + table + u" "_s + condition + u" order by "_s + order +
-                u" rows "_s + QString::number(from) + u" to "_s + QString::number(to) + u") k join "_s + view +
+                u" rows "_s + QString::number(from) + u" to "_s + QString::number(to) + u") k left join "_s + view +
                 u" on "_s + view + u".lsh = k.k_lsh order by "_s + order};
+}
+
+TDanJuBaseQuery DanJuTiaoJianOnTable(const TDanJuFilter &f, const QString &table)
+{
+    TDanJuBaseQuery q;
+    q.from = table + u" z"_s;
+    QString &sql = q.where;
+    if (f.shenHe)
+        addPart(sql, f.yiShenHe ? u"(z.ysh = 1)"_s : u"(z.ysh = 0)"_s);
+    if (f.zhangKuan) {
+        const QString settled = u"coalesce(z.yjje, 0) >= coalesce(z.djje, 0) - coalesce(z.yhje, 0)"_s;
+        addPart(sql, f.yiJieQing ? u"("_s + settled + u")"_s : u"(not ("_s + settled + u"))"_s);
+    }
+    auto party = [&](const TDanJuFilterParty &p, const QString &nameField, const QString &master,
+                     const QString &masterName, const QString &alias) {
+        if (!p.enabled)
+            return;
+        if (!p.byCategory) {
+            addPart(sql, u"(z."_s + nameField + u" = "_s + QuotedStr(p.name) + u")"_s);
+            return;
+        }
+        q.from +=
+            u" join "_s + master + u" "_s + alias + u" on "_s + alias + u"."_s + masterName + u" = z."_s + nameField;
+        if (p.withSub)
+            addPart(sql, u"("_s + alias + u".lbbh in("_s + p.codeList + u"))"_s);
+        else
+            addPart(sql, u"("_s + alias + u".lbbh = "_s + QuotedStr(p.lbbh) + u")"_s);
+    };
+    party(f.keHu, u"wldw"_s, u"wldwzl"_s, u"dwmc"_s, u"w"_s);
+    party(f.jinShouRen, u"jsr"_s, u"ygzl"_s, u"ygxm"_s, u"y"_s);
+    if (f.date.kind == TDanJuDateNode::Year)
+        addPart(sql, u"(extract(year from z.ywrq) = "_s + QString::number(f.date.year) + u")"_s);
+    else if (f.date.kind == TDanJuDateNode::Month)
+        addPart(sql, u"(extract(year from z.ywrq) = "_s + QString::number(f.date.year) +
+                         u" and extract(month from z.ywrq) = "_s + QString::number(f.date.month) + u")"_s);
+    return q;
+}
+
+QStringList DanJuBasePageSqls(const QString &selectList, const QString &view, const TDanJuBaseQuery &base,
+                              const QStringList &tableFields, const QString &viewCondition, const QString &order,
+                              int page, int perPage)
+{
+    QSet<QString> fields;
+    for (const QString &f : tableFields)
+        fields.insert(f.trimmed().toLower());
+    // "F dir, F dir": every F a table field, every dir asc or desc.
+    QStringList qualified;
+    bool ok = fields.contains(u"lsh"_s) && !fields.contains(u"k_lsh"_s) && !order.trimmed().isEmpty();
+    for (const QString &part : order.split(u',')) {
+        const QStringList words = part.simplified().split(u' ');
+        if (!ok || words.size() != 2 || !fields.contains(words.at(0).toLower()) ||
+            !(words.at(1).compare(u"asc"_s, Qt::CaseInsensitive) == 0 ||
+              words.at(1).compare(u"desc"_s, Qt::CaseInsensitive) == 0)) {
+            ok = false;
+            break;
+        }
+        qualified << u"z."_s + words.at(0) + u" "_s + words.at(1);
+    }
+    if (!ok)
+        return DanJuPageSqls(selectList, view, viewCondition, order, page, perPage);
+    const qint64 from = qint64(page - 1) * perPage + 1;
+    const qint64 to = qint64(page) * perPage;
+    return {u"select count(*) as jls from "_s + base.from + base.where,
+            selectList + u" from (select z.lsh as k_lsh from "_s + base.from + base.where + u" order by "_s +
+                qualified.join(u", "_s) + u" rows "_s + QString::number(from) + u" to "_s + QString::number(to) +
+                u") k left join "_s + view + u" on "_s + view + u".lsh = k.k_lsh order by "_s + order};
 }
 
 QString DanJuRecordSql(const QString &selectList, const QString &view, const QString &lsh)

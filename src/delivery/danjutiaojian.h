@@ -78,6 +78,21 @@ QStringList DanJuFastPageSqls(const QString &selectList, const QString &view, co
                               const QStringList &tableFields, const QString &condition, const QString &order, int page,
                               int perPage);
 
+// The filter panel's condition as the page queries send it: on the base table (alias z) with the partner and
+// employee tables joined where a category is asked for (alias w, y), the settlement state computed from the
+// amounts as the view computes it. Same notes as DanJuTiaoJianSql over the view, which has one row per header.
+struct TDanJuBaseQuery
+{
+    QString from;  // "shdzb z" + joins
+    QString where; // empty or " where ..."
+};
+TDanJuBaseQuery DanJuTiaoJianOnTable(const TDanJuFilter &filter, const QString &table);
+// The count and page queries over a base query; the view is read for the page's keys only. `order` must name
+// table fields only (`tableFields`), else the plain DanJuPageSqls with `viewCondition` are returned.
+QStringList DanJuBasePageSqls(const QString &selectList, const QString &view, const TDanJuBaseQuery &base,
+                              const QStringList &tableFields, const QString &viewCondition, const QString &order,
+                              int page, int perPage);
+
 // The refresh query of one document: select list + " from " + view + " where lsh = " + quoted key.
 QString DanJuRecordSql(const QString &selectList, const QString &view, const QString &lsh);
 

@@ -419,7 +419,12 @@ void TFrmDanJuGuanLiBase::addYearNode(int year, int index)
 bool TFrmDanJuGuanLiBase::FillLeft()
 {
     QList<DataPacket> data;
-    if (!Dm1->dmGetSj1({u"select max(ywrq) as maxVar, min(ywrq) as MinVar from "_s + ZSt + u" where yx = 1"_s},
+    // From the base table (the view has one row per header), each end by itself so that each reads one end of a
+    // ywrq index instead of every note; without notes both are null, as the plain aggregate gives them.
+    const QString t = ZTb.isEmpty() ? ZSt : ZTb;
+    if (!Dm1->dmGetSj1({u"select (select max(ywrq) from "_s + t +
+                        u" where yx = 1) as maxVar, (select min(ywrq) from "_s + t +
+                        u" where yx = 1) as MinVar from rdb$database"_s},
                        Qx::WuXu, data))
         return false;
     const DataPacket &p = data.first();
@@ -505,7 +510,8 @@ TDanJuFilter TFrmDanJuGuanLiBase::filterOfPanel() const
 bool TFrmDanJuGuanLiBase::SetSqlTiaoJian()
 {
     removeSearchNode();
-    fSqlTiaoJian = DanJuTiaoJianSql(filterOfPanel());
+    m_filter = filterOfPanel();
+    fSqlTiaoJian = DanJuTiaoJianSql(m_filter);
     pagingBar->setCurrentPage(1);
     return true;
 }
@@ -638,8 +644,18 @@ bool TFrmDanJuGuanLiBase::loadPage(const QString &keepLsh)
     QString order = m_zb->sortClause();
     if (order.isEmpty())
         order = u"lsh desc"_s;
-    const QStringList sqls = DanJuFastPageSqls(m_zb->selectList(), ZSt, ZTb, m_zTbFields, fSqlTiaoJian, order,
-                                               pagingBar->currentPage(), pagingBar->recordInAPage());
+    // The texts of the condition are the view's (fSqlTiaoJian); the queries read the counts and the page's keys
+    // from the base table when they can, which needs no join for the rows that are not shown.
+    QStringList sqls;
+    if (m_zTbFields.isEmpty())
+        sqls = DanJuPageSqls(m_zb->selectList(), ZSt, fSqlTiaoJian, order, pagingBar->currentPage(),
+                             pagingBar->recordInAPage());
+    else if (dateTreeShowsSearch())
+        sqls = DanJuFastPageSqls(m_zb->selectList(), ZSt, ZTb, m_zTbFields, fSqlTiaoJian, order,
+                                 pagingBar->currentPage(), pagingBar->recordInAPage());
+    else
+        sqls = DanJuBasePageSqls(m_zb->selectList(), ZSt, DanJuTiaoJianOnTable(m_filter, ZTb), m_zTbFields,
+                                 fSqlTiaoJian, order, pagingBar->currentPage(), pagingBar->recordInAPage());
     QList<DataPacket> data;
     if (!Dm1->dmGetSj1(sqls, Qx::WuXu, data))
         return false;

@@ -184,6 +184,7 @@ private:
     TGridLayoutBinding *m_zb = nullptr;
     TGridLayoutBinding *m_cb = nullptr;
     TCols_vo m_emptyCols;
+    TDanJuFilter m_filter; // what fSqlTiaoJian was built from (the panel may have changed since)
     QStringList m_zTbFields;
     bool m_suspendTree = false;
     bool m_settingsSaved = false;

@@ -14,7 +14,14 @@ const QList<TSchemaIndex> &SchemaUpgradeIndexes()
         {u"IDX_SPZL_SPMC_DESC"_s, u"CREATE DESCENDING INDEX IDX_SPZL_SPMC_DESC ON spzl (spmc)"_s},
         {u"IDX_WLDWZL_DWMC_DESC"_s, u"CREATE DESCENDING INDEX IDX_WLDWZL_DWMC_DESC ON wldwzl (dwmc)"_s},
         {u"IDX_YGZL_YGXM_DESC"_s, u"CREATE DESCENDING INDEX IDX_YGZL_YGXM_DESC ON ygzl (ygxm)"_s},
-        // Note indexes follow here.
+        // Note list: the default order (key descending), both ends of the business date for the date tree, and
+        // the year and month of the date for the date tree's filters.
+        {u"IDX_SHDZB_LSH_DESC"_s, u"CREATE DESCENDING INDEX IDX_SHDZB_LSH_DESC ON shdzb (lsh)"_s},
+        {u"IDX_SHDZB_YWRQ_DESC"_s, u"CREATE DESCENDING INDEX IDX_SHDZB_YWRQ_DESC ON shdzb (ywrq)"_s},
+        {u"IDX_SHDZB_YWRQ_YEAR"_s,
+         u"CREATE INDEX IDX_SHDZB_YWRQ_YEAR ON shdzb COMPUTED BY (extract(year from ywrq))"_s},
+        {u"IDX_SHDZB_YWRQ_MONTH"_s,
+         u"CREATE INDEX IDX_SHDZB_YWRQ_MONTH ON shdzb COMPUTED BY (extract(month from ywrq))"_s},
     };
     return list;
 }

@@ -230,6 +230,9 @@ void TstNoteList::emptyAccountSet()
     QCOMPARE(w->tvYeWuRiQi->currentItem(), root);
     QCOMPARE(w->pagingBar->statusText(), u"共0条. 50条/页.共0页第1页.当前页：0条"_s);
     QCOMPARE(w->fSqlTiaoJian, QString());
+    // The base table's fields, which the faster page queries need.
+    QVERIFY2(w->zTbFields().contains(u"LSH"_s) && w->zTbFields().contains(u"YWRQ"_s),
+             qPrintable(w->zTbFields().join(u',')));
     // The header grid's columns come from the note header set, sorted by LSH descending.
     QVERIFY(w->DbGrdEhZb->columnIndex(u"DJBH") >= 0);
     QVERIFY(w->DbGrdEhZb->column(w->DbGrdEhZb->columnIndex(u"LSH")).caption.endsWith(u"↑"_s));

@@ -160,7 +160,7 @@ private slots:
                                                    u" where (wldw = 'yjq''s')"_s, u"LSH desc"_s, 1, 50);
         QCOMPARE(fast.at(0), u"select count(*) as jls from shdzb  where (wldw = 'yjq''s')"_s);
         QCOMPARE(fast.at(1), u"select LSH, DJBH from (select lsh as k_lsh from shdzb  where (wldw = 'yjq''s') order by "
-                             u"LSH desc rows 1 to 50) k join shdzbst on shdzbst.lsh = k.k_lsh order by LSH desc"_s);
+                             u"LSH desc rows 1 to 50) k left join shdzbst on shdzbst.lsh = k.k_lsh order by LSH desc"_s);
         // A field of the view only, in the condition or the sort: the plain queries.
         QCOMPARE(DanJuFastPageSqls(u"select LSH"_s, u"shdzbst"_s, u"shdzb"_s, fields, u" where  (yjq  = 0)"_s,
                                    u"LSH desc"_s, 1, 50),

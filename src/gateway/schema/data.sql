@@ -197,6 +197,14 @@ CREATE INDEX IDX_SPZL_SPMC ON spzl (spmc, xhgg);
 CREATE DESCENDING INDEX IDX_SPZL_SPMC_DESC ON spzl (spmc);
 CREATE DESCENDING INDEX IDX_WLDWZL_DWMC_DESC ON wldwzl (dwmc);
 CREATE DESCENDING INDEX IDX_YGZL_YGXM_DESC ON ygzl (ygxm);
+/* Note list: its default order (the key, descending) reads a page from the key backwards; the date tree's
+   first and last year come from both ends of the business date; a year or month of the date tree finds its
+   notes by the year and the month of the date (the list's condition names them so). Older account sets get
+   them at login (gateway/schemaindexes.cpp lists the same statements). */
+CREATE DESCENDING INDEX IDX_SHDZB_LSH_DESC ON shdzb (lsh);
+CREATE DESCENDING INDEX IDX_SHDZB_YWRQ_DESC ON shdzb (ywrq);
+CREATE INDEX IDX_SHDZB_YWRQ_YEAR ON shdzb COMPUTED BY (extract(year from ywrq));
+CREATE INDEX IDX_SHDZB_YWRQ_MONTH ON shdzb COMPUTED BY (extract(month from ywrq));
 
 CREATE VIEW shdzbst AS
 SELECT z.*,
