@@ -16,10 +16,7 @@
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tmystringgrid2.h"
 
-#if __has_include("masterdata/tfrmsangpinziliaoguanli.h")
 #include "masterdata/tfrmsangpinziliaoguanli.h"
-#define SHD_HAS_GOODS_LIST 1
-#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,7 +304,6 @@ void TFrmSonHuoDanXinXi::gridEditButton(int col, int row)
 
 void TFrmSonHuoDanXinXi::chooseGoods(int row)
 {
-#ifdef SHD_HAS_GOODS_LIST
     QStringList fields;
     const TCols_vo &layout = goodsLayout();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
@@ -329,9 +325,6 @@ void TFrmSonHuoDanXinXi::chooseGoods(int row)
         m_selectSuspended = false;
     }
     StrGrd1->setFocus();
-#else
-    Q_UNUSED(row);
-#endif
 }
 
 void TFrmSonHuoDanXinXi::choosePrice(int row)

@@ -11,14 +11,8 @@
 #include "gateway/tdm1.h"
 #include "widgets/tmystringgrid2.h"
 
-#if __has_include("masterdata/tfrmwanglaidanweiguanli.h")
 #include "masterdata/tfrmwanglaidanweiguanli.h"
-#define SHD_HAS_PARTNER_LIST 1
-#endif
-#if __has_include("masterdata/tfrmyuangonziliaoguanli.h")
 #include "masterdata/tfrmyuangonziliaoguanli.h"
-#define SHD_HAS_EMPLOYEE_LIST 1
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -699,28 +693,22 @@ void TFrmSonHuoDanXinXi::chooseHandler()
 {
     if (DanJuXianShiFangShi == 1)
         return;
-#ifdef SHD_HAS_EMPLOYEE_LIST
     QVariantMap rec;
     if (ChooseRecord<TFrmYuanGonZiLiaoGuanLi>(this, {u"ygxm"_s}, rec)) {
         EdtJinSouRen->setText(rec.value(u"ygxm"_s).toString());
         EdtWangLaiDanWei->setFocus();
     }
-#endif
 }
 
 void TFrmSonHuoDanXinXi::choosePartner(int tag)
 {
     if (DanJuXianShiFangShi == 1)
         return;
-#ifdef SHD_HAS_PARTNER_LIST
     QVariantMap rec;
     if (ChooseRecord<TFrmWangLaiDanWeiGuanLi>(this, {u"dwmc"_s, u"lxdz"_s, u"lxdh"_s, u"lxr"_s}, rec)) {
         takePartner(tag, rec);
         (tag == 2 ? EdtYunDanHao : EdtDinDanHao)->setFocus();
     }
-#else
-    Q_UNUSED(tag);
-#endif
 }
 
 void TFrmSonHuoDanXinXi::normaliseAmountBox(QLineEdit *box)

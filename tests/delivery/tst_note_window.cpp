@@ -9,6 +9,10 @@
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "testfixtures.h"
+#include "masterdata/tfrmsangpinziliaoguanli.h"
+#include "masterdata/tfrmwanglaidanweiguanli.h"
+#include "masterdata/tfrmyuangonziliaoguanli.h"
+#include "widgets/datagrid.h"
 #include "widgets/tmystringgrid2.h"
 
 #include <QCheckBox>
@@ -60,6 +64,22 @@ FixedDecimal dec(const QVariant &v)
     return v.value<FixedDecimal>();
 }
 
+// In a master-data list opened as a picker: waits for its first page, makes the record whose `field` is
+// `value` current and presses 选择.
+void pick(TFrmJiBenZiLiaoGuanLiBase *list, const QString &field, const QString &value)
+{
+    QVERIFY(QTest::qWaitFor([&] { return list->isOpened(); }, 5000));
+    QVERIFY(list->btn10->isVisible());
+    for (int r = 0; r < list->DbGrdEh1->rowCount(); ++r) {
+        list->DbGrdEh1->setCurrentRow(r);
+        if (list->currentValue(field).toString() == value) {
+            QTest::mouseClick(list->btn10, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no record "_s + value));
+}
+
 } // namespace
 
 class TstNoteWindow : public QObject
@@ -98,6 +118,7 @@ private slots:
     void keys();
     void amountBoxes();
     void rememberedChoices();
+    void pickers();
 
 private:
     Window open(int mode, const QString &lsh = {});
@@ -836,6 +857,69 @@ void TstNoteWindow::rememberedChoices()
     QVERIFY(w->grp3->isVisibleTo(w.get()));
     QVERIFY(w->grpScan->isVisibleTo(w.get()));
     w->grab().save(ScreenshotPath(u"note_add_all_groups.png"_s));
+}
+
+void TstNoteWindow::pickers()
+{
+    set->execute(u"update wldwzl set lxr = '乙联系人', lxdh = '555', lxdz = '乙地址' where dwmc = '客户乙'"_s);
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->chkWangLaiDanWei->setChecked(true);
+    ModalDriver modals;
+
+    modals.whenModal<TFrmWangLaiDanWeiGuanLi>([](TFrmWangLaiDanWeiGuanLi *l) { pick(l, u"dwmc"_s, u"客户乙"_s); });
+    QTest::mouseClick(w->btn6, Qt::LeftButton);
+    QCOMPARE(w->EdtWangLaiDanWei->text(), u"客户乙"_s);
+    QCOMPARE(w->EdtDuiFangLianXiRen->text(), u"乙联系人"_s);
+    QCOMPARE(w->EdtDuiFangDianHua->text(), u"555"_s);
+    QCOMPARE(w->EdtDuiFangDiZhi->text(), u"乙地址"_s);
+    QCOMPARE(w->focusWidget(), w->EdtDinDanHao);
+
+    // Enter in an empty 客户名称 opens the same picker; in the carrier box it fills the carrier.
+    w->ChkWuLiuXinXi->setChecked(true);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->EdtCenYunDanWei->setFocus();
+    modals.whenModal<TFrmWangLaiDanWeiGuanLi>([](TFrmWangLaiDanWeiGuanLi *l) { pick(l, u"dwmc"_s, u"客户甲"_s); });
+    QTest::keyClick(w->EdtCenYunDanWei, Qt::Key_Return);
+    QCOMPARE(w->EdtCenYunDanWei->text(), u"客户甲"_s);
+    QCOMPARE(w->EdtWangLaiDanWei->text(), u"客户乙"_s);
+    QCOMPARE(w->focusWidget(), w->EdtYunDanHao);
+
+    w->EdtJinSouRen->clear();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->EdtJinSouRen->setFocus();
+    modals.whenModal<TFrmYuanGonZiLiaoGuanLi>([](TFrmYuanGonZiLiaoGuanLi *l) { pick(l, u"ygxm"_s, u"张三"_s); });
+    QTest::keyClick(w->EdtJinSouRen, Qt::Key_Return);
+    QCOMPARE(w->EdtJinSouRen->text(), u"张三"_s);
+    QCOMPARE(w->focusWidget(), w->EdtWangLaiDanWei);
+
+    // Enter in an empty 商品名称 cell: the goods picker fills the row and moves on to 单价.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->StrGrd1->setFocus();
+    w->StrGrd1->SetCurrentCell(1, 1);
+    modals.whenModal<TFrmSangPinZiLiaoGuanLi>([](TFrmSangPinZiLiaoGuanLi *l) { pick(l, u"spmc"_s, u"螺母"_s); });
+    QTest::keyClick(w->StrGrd1, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !cell(w.get(), 1, u"商品名称"_s).isEmpty(); }, 5000));
+    QCOMPARE(cell(w.get(), 1, u"商品名称"_s), u"螺母"_s);
+    QCOMPARE(cell(w.get(), 1, u"型号规格"_s), u"M6"_s);
+    QCOMPARE(cell(w.get(), 1, u"单位"_s), u"个"_s);
+    QCOMPARE(cell(w.get(), 1, u"单价"_s), u"0.80"_s);
+    QCOMPARE(w->StrGrd1->Cells(w->StrGrd1->Col(), 0), u"单价"_s);
+
+    // The cell's button on a row that holds goods: the goods are replaced, the quantity stays.
+    setCell(w.get(), 1, u"数量"_s, u"7"_s);
+    modals.whenModal<TFrmSangPinZiLiaoGuanLi>([](TFrmSangPinZiLiaoGuanLi *l) { pick(l, u"spmc"_s, u"螺丝"_s); });
+    w->StrGrd1->OnEditButtonClick(w->StrGrd1, 1, 1);
+    QCOMPARE(cell(w.get(), 1, u"商品名称"_s), u"螺丝"_s);
+    QCOMPARE(cell(w.get(), 1, u"单价"_s), u"1.50"_s);
+    QCOMPARE(cell(w.get(), 1, u"数量"_s), u"7"_s);
+    QVERIFY(!modals.pending());
+    QVERIFY(boxes->messages.isEmpty());
 }
 
 QTEST_MAIN(TstNoteWindow)
