@@ -427,8 +427,8 @@ void TstDanJuDaYin::exports()
     QStringList written = QDir(out->path()).entryList({u"export*"_s}, QDir::Files);
     QVERIFY2(!written.isEmpty(), qPrintable(item));
     QVERIFY(readFile(out->filePath(written.first())).startsWith(magic));
-    if (item == u"JPG1"_s)
-        QFile::copy(out->filePath(written.first()), ScreenshotPath(u"exported.jpg"_s));
+    if (item == u"JPG1"_s || item == u"ExcelExcel1"_s)
+        QFile::copy(out->filePath(written.first()), ScreenshotPath(u"exported."_s + suffix));
 }
 
 QTEST_MAIN(TstDanJuDaYin)
