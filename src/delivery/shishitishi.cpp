@@ -568,11 +568,8 @@ void TFraShiShiTiShiBase::showColumnSettings()
     cols.SetColSortandWidthFromDbGrd(DbGrd1);
     TFrmColInfoSet dlg(&cols, Xs, window());
     dlg.exec();
-    if (dlg.HasSave) {
-        // The dialog leaves the entries in their new order.
-        cols.FillDbgrdCol(DbGrd1);
-        cols.FormatCds(DbGrd1);
-    }
+    if (dlg.HasSave)
+        m_layout->rebuildColumns(); // the dialog leaves the entries in their new order
 }
 
 void TFraShiShiTiShiBase::hideUnlessOwnerFocused()
