@@ -66,7 +66,8 @@ QString DeleteSql(const QString &kind, const QString &name)
 QString UniqueName(const QString &base, const QStringList &taken)
 {
     QString name = base;
-    for (int n = 1; taken.contains(name); ++n)
+    // The store compares names without regard to case.
+    for (int n = 1; taken.contains(name, Qt::CaseInsensitive); ++n)
         name = base + u"("_s + QString::number(n) + u")"_s;
     return name;
 }

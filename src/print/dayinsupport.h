@@ -25,7 +25,7 @@ QString UpdateSql(const QString &kind, const QString &name); // one parameter: t
 QString RenameSql(const QString &kind, const QString &oldName, const QString &newName);
 QString DeleteSql(const QString &kind, const QString &name);
 
-// `base`, or base + "(1)", "(2)", … : the first that is not in `taken` (compared as the list shows them).
+// `base`, or base + "(1)", "(2)", … : the first that is not in `taken` (letter case ignored, as the store does).
 QString UniqueName(const QString &base, const QStringList &taken);
 
 // A one-row packet with the one blob field "mb" (what dmMbJr and dmMbXg take).

@@ -58,6 +58,7 @@ private slots:
     void managementNeedsPermission_data();
     void managementNeedsPermission();
     void renameAndDelete();
+    void renameToATakenNameFails();
 
 private:
     // Opens the chooser for `kind`, waits until it is filled, then runs `action` on it; the chooser is
@@ -309,25 +310,29 @@ void TstMuBan::addedNamesGetSuffixes()
     QTemporaryDir dir;
     const QString a = dir.filePath(u"a.srt"_s);
     const QString quoted = dir.filePath(u"o'k.srt"_s);
+    const QString upper = dir.filePath(u"B.srt"_s);
     QVERIFY(QFile::copy(templateFile(u"shd_a4.srt"_s), a));
+    QVERIFY(QFile::copy(templateFile(u"shd_a4.srt"_s), upper));
     QVERIFY(QFile::copy(templateFile(u"shd_241x93.srt"_s), quoted));
     QStringList asked;
     QString filter;
     SetFileDialogHook([&](QWidget *, const TFileDialogRequest &r) {
         filter = r.Filter;
-        QString file = asked.size() < 3 ? a : quoted;
+        QString file = asked.size() < 3 ? a : asked.size() == 3 ? quoted : upper;
         asked << file;
         return file;
     });
     TfrmDanJuMuBanXuanZe dlg;
     run(dlg, [&](TfrmDanJuMuBanXuanZe *c) {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             QTest::mouseClick(c->btn5, Qt::LeftButton);
-        QCOMPARE(listed(c), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"a(1)"_s, u"a(2)"_s, u"a(3)"_s, u"o'k"_s}));
+        // "B" is "b" to the store.
+        QCOMPARE(listed(c),
+                 (QStringList{u"a"_s, u"b"_s, u"c"_s, u"a(1)"_s, u"a(2)"_s, u"a(3)"_s, u"o'k"_s, u"B(1)"_s}));
     });
     QCOMPARE(filter, u"打印模板文件 (*.srt)"_s);
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(stored(), (QStringList{u"a"_s, u"a(1)"_s, u"a(2)"_s, u"a(3)"_s, u"b"_s, u"c"_s, u"o'k"_s}));
+    QCOMPARE(stored(), (QStringList{u"a"_s, u"a(1)"_s, u"a(2)"_s, u"a(3)"_s, u"b"_s, u"B(1)"_s, u"c"_s, u"o'k"_s}));
     fb::Attachment att;
     att.open(set->path() + u"dymb.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
     QCOMPARE(att.query(u"select mb from dymb where mbm = 'a(2)'"_s).value(0, 0).toByteArray(), readFile(a));
@@ -401,6 +406,22 @@ void TstMuBan::renameAndDelete()
     QCOMPARE(boxes->texts(), (QStringList{u"模板被删除后将无法恢复！"_s, u"模板被删除后将无法恢复！"_s}));
     QCOMPARE(stored(), (QStringList{u"a"_s, u"新名字'123456"_s}));
     QCOMPARE(stored(u"ShdjTjMb"_s), QStringList{u"x"_s});
+}
+
+void TstMuBan::renameToATakenNameFails()
+{
+    boxes->inputTexts({u"B"_s});
+    TfrmDanJuMuBanXuanZe dlg;
+    run(dlg, [&](TfrmDanJuMuBanXuanZe *c) {
+        c->lst1->setCurrentRow(0);
+        QTest::mouseClick(c->btn6, Qt::LeftButton);
+        QCOMPARE(listed(c), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    });
+    QCOMPARE(boxes->texts(), QStringList{u"模板修改操作出错！错误号为：201104171008"_s});
+    QCOMPARE(stored(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    QFile log(set->logFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(u"模板修改操作出错！"_s));
 }
 
 QTEST_MAIN(TstMuBan)
