@@ -289,7 +289,7 @@ TFrmSonHuoDanXinXi::~TFrmSonHuoDanXinXi() = default;
 
 bool TFrmSonHuoDanXinXi::openModally()
 {
-    return IniReadBool(KeyIsShowModal.toString(), sec(), iniFile(), false);
+    return IniReadBool(KeyIsShowModal.toString(), sec(), iniFile(), true);
 }
 
 TFrmSonHuoDanXinXi *TFrmSonHuoDanXinXi::open(int mode, const QString &lsh, quintptr cmdFormHwnd, QWidget *parent,

@@ -34,7 +34,7 @@ public:
     // (the host owns it), nullptr after a modal run (the window is freed then).
     static TFrmSonHuoDanXinXi *open(int mode, const QString &lsh, quintptr cmdFormHwnd, QWidget *parent = nullptr,
                                     std::optional<bool> modal = std::nullopt);
-    // Whether the next entry window opens modally (the operator's last choice).
+    // Whether the next entry window opens modally (the operator's last choice; a dialog until one was made).
     static bool openModally();
 
     void ChuShiZhi() override;

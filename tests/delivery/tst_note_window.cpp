@@ -8,7 +8,9 @@
 #include "delivery/shishitishi.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
+#include "frame/windowhost.h"
 #include "testfixtures.h"
+#include "testmainwindow.h"
 #include "masterdata/tfrmsangpinziliaoguanli.h"
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
@@ -119,6 +121,7 @@ private slots:
     void amountBoxes();
     void rememberedChoices();
     void pickers();
+    void openingFunction();
 
 private:
     Window open(int mode, const QString &lsh = {});
@@ -919,6 +922,38 @@ void TstNoteWindow::pickers()
     QCOMPARE(cell(w.get(), 1, u"单价"_s), u"1.50"_s);
     QCOMPARE(cell(w.get(), 1, u"数量"_s), u"7"_s);
     QVERIFY(!modals.pending());
+    QVERIFY(boxes->messages.isEmpty());
+}
+
+void TstNoteWindow::openingFunction()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 2);
+    QVERIFY(TFrmSonHuoDanXinXi::openModally()); // a dialog until the operator chose otherwise
+    {
+        // Without a window host, and by default, the window is a dialog; it is freed after its run.
+        ModalDriver modals;
+        modals.whenModal<TFrmSonHuoDanXinXi>([](TFrmSonHuoDanXinXi *f) {
+            QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->isActive(); }, 5000));
+            QCOMPARE(f->windowTitle(), u"送货单信息 @ 查看"_s);
+            QCOMPARE(f->EdtDjbh->text(), u"SH-A"_s);
+            QCOMPARE(f->CmdFormHwnd, quintptr(77));
+            QVERIFY(f->RBtnDhkck->isChecked());
+            QTest::mouseClick(f->btn2, Qt::LeftButton);
+        });
+        QCOMPARE(TFrmSonHuoDanXinXi::open(1, u"20170509000000001"_s, 77), nullptr);
+        QVERIFY(!modals.pending());
+    }
+    // With the main window and "标签窗口" chosen last time: a tab the host owns.
+    TestMainWindow main;
+    IniWriteBool(u"IsShowModal"_s, u"ShdXxSname"_s, false, CurZtInfo.IniFile);
+    TFrmSonHuoDanXinXi *tab = TFrmSonHuoDanXinXi::open(4, u"20170509000000001"_s, 77);
+    QVERIFY(tab);
+    QVERIFY(WindowHost()->childWindows().contains(tab));
+    QVERIFY(QTest::qWaitFor([&] { return tab->isVisible() && !tab->Timer1->isActive(); }, 5000));
+    QCOMPARE(tab->windowTitle(), u"送货单信息 @ 修改"_s);
+    QVERIFY(tab->RBtnBqck->isChecked());
+    QCOMPARE(tab->EdtDjbh->text(), u"SH-A"_s);
+    tab->grab().save(ScreenshotPath(u"note_modify_tab.png"_s));
     QVERIFY(boxes->messages.isEmpty());
 }
 
