@@ -14,6 +14,7 @@
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tmystringgrid2.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,7 @@ private slots:
     void escapeHides();
     void enterOnEmptyList();
     void doubleClickTakes();
+    void enterInADialog();
     void closeButtonHides();
     void placedUnderTheBox();
     void showForOwnerDriven();
@@ -500,6 +502,45 @@ void TstTypeAhead::doubleClickTakes()
     QTRY_COMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toMap().value(u"spmc"_s).toString(), name);
     QVERIFY(!h.sp->isVisible());
+}
+
+void TstTypeAhead::enterInADialog()
+{
+    // A window shown as a dialog: Enter and Esc for a visible list never reach its default button or close it.
+    QDialog dlg;
+    auto *l = new QVBoxLayout(&dlg);
+    auto *box = new QLineEdit(&dlg);
+    auto *ok = new QPushButton(u"确定"_s, &dlg);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    l->addWidget(box);
+    l->addWidget(ok);
+    l->addStretch();
+    dlg.resize(500, 300);
+    auto *list = new TFrmWangLaiDanWeiShiShiTiShi(&dlg);
+    list->sName = u"ShdWldwSsts"_s;
+    list->ChuShiHua();
+    list->SetUi();
+    list->attach(box);
+    QSignalSpy accepted(&dlg, &QDialog::accepted);
+    QSignalSpy rejected(&dlg, &QDialog::rejected);
+    QSignalSpy chosen(list, &TFraShiShiTiShiBase::chosen);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    typeInto(box, u"五金"_s);
+    QVERIFY(list->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(dlg.isVisible());
+    typeInto(box, u"五金"_s);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(rejected.count(), 0);
+    QVERIFY(dlg.isVisible());
+    // Without a list the dialog has its keys again.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(accepted.count(), 1);
 }
 
 void TstTypeAhead::closeButtonHides()
