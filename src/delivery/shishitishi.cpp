@@ -53,8 +53,9 @@ struct SearchIndex
 };
 
 constexpr qint64 MaxIndexAgeMs = 5 * 60 * 1000;
-// A dropped index is read again this long after the last write to its table, while a list lives, so that
-// the next keystroke finds it ready (a run of writes, such as an import, rebuilds it once).
+// A dropped (or old) index is read again this long after the last write to its table (or the keystroke that
+// found it old), while a list lives, so that the next keystroke finds it ready (a run of writes, such as an
+// import, rebuilds it once).
 constexpr int RebuildDelayMs = 200;
 const QString KeyAlias = u"SSTS_KEY_"_s;
 
@@ -83,8 +84,11 @@ struct SearchIndexes
                 const auto wanted = std::exchange(self.toRebuild, {});
                 if (self.liveLists <= 0)
                     return;
-                for (const auto &[table, fields] : wanted)
-                    self.get(table, fields);
+                for (const auto &[table, fields] : wanted) {
+                    const auto it = self.byTable.constFind(indexKey(table, fields));
+                    if (it == self.byTable.cend() || it->built.elapsed() >= MaxIndexAgeMs)
+                        self.get(table, fields, true);
+                }
             });
         }
         return rebuildTimer;
@@ -100,7 +104,7 @@ struct SearchIndexes
     {
         for (auto it = byTable.begin(); it != byTable.end();) {
             if (which(*it)) {
-                if (it->path == CurZtInfo.Path)
+                if (it->path == CurZtInfo.Path && !toRebuild.contains(std::pair{it->table, it->fields}))
                     toRebuild.append({it->table, it->fields});
                 it = byTable.erase(it);
             } else {
@@ -151,16 +155,23 @@ struct SearchIndexes
         });
     }
 
-    // The index of `table`, built when missing or old; nullptr when it cannot be read.
-    const SearchIndex *get(const QString &table, const QStringList &fields)
+    // The index of `table`, built when missing (or when `fresh`); nullptr when it cannot be read. An old one
+    // still answers, and is read again once the operator pauses.
+    const SearchIndex *get(const QString &table, const QStringList &fields, bool fresh = false)
     {
         follow();
         if (!Dm1)
             return nullptr;
         const QString key = indexKey(table, fields);
         auto it = byTable.find(key);
-        if (it != byTable.end() && it->built.isValid() && it->built.elapsed() < MaxIndexAgeMs)
+        if (it != byTable.end() && !fresh) {
+            if (it->built.elapsed() >= MaxIndexAgeMs) {
+                if (!toRebuild.contains(std::pair{table, fields}))
+                    toRebuild.append({table, fields});
+                timer()->start(); // again at every keystroke: the pause comes after the last one
+            }
             return &*it;
+        }
         byTable.remove(key);
         QList<DataPacket> data;
         if (!Dm1->dmGetSj1({u"select id, "_s + fields.join(u", "_s) + u" from "_s + table}, Qx::WuXu, data) ||
