@@ -207,14 +207,15 @@ TDanJuBaseQuery DanJuTiaoJianOnTable(const TDanJuFilter &f, const QString &table
 
 QStringList DanJuBasePageSqls(const QString &selectList, const QString &view, const TDanJuBaseQuery &base,
                               const QStringList &tableFields, const QString &viewCondition, const QString &order,
-                              int page, int perPage)
+                              int page, int perPage, int knownCount)
 {
     QSet<QString> fields;
     for (const QString &f : tableFields)
         fields.insert(f.trimmed().toLower());
     // "F dir, F dir": every F a table field, every dir asc or desc.
-    QStringList qualified;
+    QStringList forward, backward, outer;
     bool ok = fields.contains(u"lsh"_s) && !fields.contains(u"k_lsh"_s) && !order.trimmed().isEmpty();
+    bool hasKey = false;
     for (const QString &part : order.split(u',')) {
         const QStringList words = part.simplified().split(u' ');
         if (!ok || words.size() != 2 || !fields.contains(words.at(0).toLower()) ||
@@ -223,16 +224,36 @@ QStringList DanJuBasePageSqls(const QString &selectList, const QString &view, co
             ok = false;
             break;
         }
-        qualified << u"z."_s + words.at(0) + u" "_s + words.at(1);
+        const bool asc = words.at(1).compare(u"asc"_s, Qt::CaseInsensitive) == 0;
+        hasKey = hasKey || words.at(0).compare(u"lsh"_s, Qt::CaseInsensitive) == 0;
+        forward << u"z."_s + words.at(0) + u" "_s + words.at(1);
+        backward << u"z."_s + words.at(0) + (asc ? u" desc"_s : u" asc"_s);
+        outer << words.at(0) + u" "_s + words.at(1);
     }
     if (!ok)
         return DanJuPageSqls(selectList, view, viewCondition, order, page, perPage);
-    const qint64 from = qint64(page - 1) * perPage + 1;
-    const qint64 to = qint64(page) * perPage;
+    // Rows of equal sort values keep one order, the key's, so that every page (read from either end) is the
+    // same slice of one sequence.
+    if (!hasKey) {
+        forward << u"z.lsh desc"_s;
+        backward << u"z.lsh asc"_s;
+        outer << u"lsh desc"_s;
+    }
+    qint64 from = qint64(page - 1) * perPage + 1;
+    qint64 to = qint64(page) * perPage;
+    QStringList *inner = &forward;
+    // A page in the second half is read from the other end (the index is walked over the fewer rows): the same
+    // rows, counted from the end of the sequence whose length the caller knows.
+    if (knownCount > 0 && from > knownCount / 2 && from <= knownCount) {
+        const qint64 last = qMin<qint64>(to, knownCount);
+        to = knownCount - from + 1;
+        from = knownCount - last + 1;
+        inner = &backward;
+    }
     return {u"select count(*) as jls from "_s + base.from + base.where,
             selectList + u" from (select z.lsh as k_lsh from "_s + base.from + base.where + u" order by "_s +
-                qualified.join(u", "_s) + u" rows "_s + QString::number(from) + u" to "_s + QString::number(to) +
-                u") k left join "_s + view + u" on "_s + view + u".lsh = k.k_lsh order by "_s + order};
+                inner->join(u", "_s) + u" rows "_s + QString::number(from) + u" to "_s + QString::number(to) +
+                u") k left join "_s + view + u" on "_s + view + u".lsh = k.k_lsh order by "_s + outer.join(u", "_s)};
 }
 
 QString DanJuRecordSql(const QString &selectList, const QString &view, const QString &lsh)

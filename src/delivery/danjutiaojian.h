@@ -88,10 +88,13 @@ struct TDanJuBaseQuery
 };
 TDanJuBaseQuery DanJuTiaoJianOnTable(const TDanJuFilter &filter, const QString &table);
 // The count and page queries over a base query; the view is read for the page's keys only. `order` must name
-// table fields only (`tableFields`), else the plain DanJuPageSqls with `viewCondition` are returned.
+// table fields only (`tableFields`), else the plain DanJuPageSqls with `viewCondition` are returned. Equal sort
+// values are ordered by the key (descending). With `knownCount` (the count the condition had, -1 unknown), a page
+// in the second half is read backwards from the end: the caller compares the count it gets with the one it gave
+// and asks again with the new count when they differ.
 QStringList DanJuBasePageSqls(const QString &selectList, const QString &view, const TDanJuBaseQuery &base,
                               const QStringList &tableFields, const QString &viewCondition, const QString &order,
-                              int page, int perPage);
+                              int page, int perPage, int knownCount = -1);
 
 // The refresh query of one document: select list + " from " + view + " where lsh = " + quoted key.
 QString DanJuRecordSql(const QString &selectList, const QString &view, const QString &lsh);

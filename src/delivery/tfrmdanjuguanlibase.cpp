@@ -647,18 +647,29 @@ bool TFrmDanJuGuanLiBase::loadPage(const QString &keepLsh)
     // The texts of the condition are the view's (fSqlTiaoJian); the queries read the counts and the page's keys
     // from the base table when they can, which needs no join for the rows that are not shown.
     QStringList sqls;
-    if (m_zTbFields.isEmpty())
-        sqls = DanJuPageSqls(m_zb->selectList(), ZSt, fSqlTiaoJian, order, pagingBar->currentPage(),
-                             pagingBar->recordInAPage());
-    else if (dateTreeShowsSearch())
-        sqls = DanJuFastPageSqls(m_zb->selectList(), ZSt, ZTb, m_zTbFields, fSqlTiaoJian, order,
-                                 pagingBar->currentPage(), pagingBar->recordInAPage());
-    else
-        sqls = DanJuBasePageSqls(m_zb->selectList(), ZSt, DanJuTiaoJianOnTable(m_filter, ZTb), m_zTbFields,
-                                 fSqlTiaoJian, order, pagingBar->currentPage(), pagingBar->recordInAPage());
+    bool onTable = false;
+    const int known = fSqlTiaoJian == m_countedCondition ? pagingBar->recordCount() : -1;
+    auto build = [&](int knownCount) {
+        if (m_zTbFields.isEmpty())
+            return DanJuPageSqls(m_zb->selectList(), ZSt, fSqlTiaoJian, order, pagingBar->currentPage(),
+                                 pagingBar->recordInAPage());
+        if (dateTreeShowsSearch())
+            return DanJuFastPageSqls(m_zb->selectList(), ZSt, ZTb, m_zTbFields, fSqlTiaoJian, order,
+                                     pagingBar->currentPage(), pagingBar->recordInAPage());
+        onTable = true;
+        return DanJuBasePageSqls(m_zb->selectList(), ZSt, DanJuTiaoJianOnTable(m_filter, ZTb), m_zTbFields,
+                                 fSqlTiaoJian, order, pagingBar->currentPage(), pagingBar->recordInAPage(), knownCount);
+    };
+    sqls = build(known);
     QList<DataPacket> data;
     if (!Dm1->dmGetSj1(sqls, Qx::WuXu, data))
         return false;
+    // A page read from the end needs the true count: when notes came or went since it was counted, again.
+    if (onTable && known >= 0 && data.at(0).rowCount() && data.at(0).value(0, 0).toInt() != known) {
+        sqls = build(data.at(0).value(0, 0).toInt());
+        if (!Dm1->dmGetSj1(sqls, Qx::WuXu, data))
+            return false;
+    }
     const int count = data.at(0).rowCount() ? data.at(0).value(0, 0).toInt() : 0;
     m_loadingRows = true;
     DbGrdEhZb->setPacket(data.at(1));
@@ -669,6 +680,7 @@ bool TFrmDanJuGuanLiBase::loadPage(const QString &keepLsh)
     DbGrdEhZb->setCurrentRow(row);
     m_loadingRows = false;
     pagingBar->setResult(count, DbGrdEhZb->rowCount());
+    m_countedCondition = fSqlTiaoJian;
     SetDbGrd1Caption();
     LoadLines();
     return true;

@@ -184,7 +184,8 @@ private:
     TGridLayoutBinding *m_zb = nullptr;
     TGridLayoutBinding *m_cb = nullptr;
     TCols_vo m_emptyCols;
-    TDanJuFilter m_filter; // what fSqlTiaoJian was built from (the panel may have changed since)
+    TDanJuFilter m_filter;      // what fSqlTiaoJian was built from (the panel may have changed since)
+    QString m_countedCondition; // the condition of the last load (whose count the paging bar holds)
     QStringList m_zTbFields;
     bool m_suspendTree = false;
     bool m_settingsSaved = false;

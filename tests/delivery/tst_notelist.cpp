@@ -115,6 +115,7 @@ private slots:
     void emptyAccountSet();
     void pages_data();
     void pages();
+    void lastPageAfterNotesCameElsewhere();
     void dateTreeAndMonthFilter();
     void statusFilters();
     void customerFilterByNameAndCategory();
@@ -288,6 +289,26 @@ void TstNoteList::pages()
             seen.insert(k);
     }
     QCOMPARE(seen.size(), notes);
+}
+
+// Another program adds notes without this list hearing of it: the last page is still the true last page.
+void TstNoteList::lastPageAfterNotesCameElsewhere()
+{
+    QList<Note> list;
+    for (int i = 11; i <= 70; ++i)
+        list << Note{key(i), number(i)};
+    addNotes(list);
+    auto *w = openList();
+    QVERIFY(w);
+    QCOMPARE(w->fRecordCount(), 60);
+    addNotes({Note{key(1), number(1)}, Note{key(2), number(2)}, Note{key(3), number(3)}});
+    w->pagingBar->lastPage();
+    QCOMPARE(w->fRecordCount(), 63);
+    QCOMPARE(w->fCurrentPage(), 2);
+    QStringList expected;
+    for (int i = 63 - 50; i >= 1; --i)
+        expected << key(i <= 3 ? i : i + 7);
+    QCOMPARE(pageKeys(w), expected);
 }
 
 void TstNoteList::dateTreeAndMonthFilter()

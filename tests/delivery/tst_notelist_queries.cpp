@@ -131,21 +131,29 @@ private slots:
         QFETCH(int, expected);
         const QString cond = DanJuTiaoJianSql(filter);
         const TDanJuBaseQuery base = DanJuTiaoJianOnTable(filter, u"shdzb"_s);
-        // Ties are broken by the key in both, so that the order of the two is the same order.
-        const QString full = order + u", LSH desc"_s;
+        // Ties are broken by the key (descending) in the plain form, as the faster form does by itself.
+        const QString full = order.contains(u"LSH"_s) ? order : order + u", LSH desc"_s;
+        if (onTable && !order.contains(u"LSH"_s)) {
+            const QStringList own = DanJuBasePageSqls(m_select, u"shdzbst"_s, base, m_fields, cond, order, 1, 25);
+            QVERIFY(own.at(1).endsWith(order + u", lsh desc"_s));
+        }
         int count = -1;
         for (int page = 1; page <= 9; ++page) {
             const QStringList plain = DanJuPageSqls(m_select, u"shdzbst"_s, cond, full, page, 25);
-            const QStringList fast = DanJuBasePageSqls(m_select, u"shdzbst"_s, base, m_fields, cond, full, page, 25);
-            QCOMPARE(fast != plain, onTable);
-            QList<DataPacket> a, b;
+            QList<DataPacket> a;
             QVERIFY(m_dm->dmGetSj1(plain, 2, a));
-            QVERIFY2(m_dm->dmGetSj1(fast, 2, b), qPrintable(fast.join(u'\n')));
-            QCOMPARE(b.at(0).value(0, 0).toInt(), a.at(0).value(0, 0).toInt());
             count = a.at(0).value(0, 0).toInt();
-            QCOMPARE(b.at(1).rowCount(), a.at(1).rowCount());
-            for (int r = 0; r < a.at(1).rowCount(); ++r) {
-                QCOMPARE(b.at(1).row(r), a.at(1).row(r));
+            // Forwards, and with the count known (pages in the second half read from the end).
+            for (const int known : {-1, count}) {
+                const QStringList fast =
+                    DanJuBasePageSqls(m_select, u"shdzbst"_s, base, m_fields, cond, full, page, 25, known);
+                QCOMPARE(fast != plain, onTable);
+                QList<DataPacket> b;
+                QVERIFY2(m_dm->dmGetSj1(fast, 2, b), qPrintable(fast.join(u'\n')));
+                QCOMPARE(b.at(0).value(0, 0).toInt(), count);
+                QCOMPARE(b.at(1).rowCount(), a.at(1).rowCount());
+                for (int r = 0; r < a.at(1).rowCount(); ++r)
+                    QCOMPARE(b.at(1).row(r), a.at(1).row(r));
             }
         }
         if (expected >= 0)
