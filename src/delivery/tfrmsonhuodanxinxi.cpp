@@ -241,6 +241,10 @@ TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(par
         bottom->insertWidget(3, CbbZiDonDanJia);
     }
 
+    // The groups keep their own height; the lines take what is left.
+    for (QGroupBox *g : {grp2, grp3, grp4, grpScan, grp5})
+        g->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
     // Tab order follows typing: number, date, handler, customer ..., then the lines.
     setTabOrder(EdtDjbh, dtpYeWuRiQi);
     setTabOrder(dtpYeWuRiQi, EdtJinSouRen);

@@ -12,6 +12,7 @@
 #include "testfixtures.h"
 #include "testmainwindow.h"
 #include "masterdata/tfrmsangpinziliaoguanli.h"
+#include "print/tfrmdanjumubanxuanze.h"
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
 #include "widgets/datagrid.h"
@@ -122,6 +123,7 @@ private slots:
     void rememberedChoices();
     void pickers();
     void openingFunction();
+    void printButton();
 
 private:
     Window open(int mode, const QString &lsh = {});
@@ -955,6 +957,44 @@ void TstNoteWindow::openingFunction()
     QCOMPARE(tab->EdtDjbh->text(), u"SH-A"_s);
     tab->grab().save(ScreenshotPath(u"note_modify_tab.png"_s));
     QVERIFY(boxes->messages.isEmpty());
+}
+
+void TstNoteWindow::printButton()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 2, 1);
+    ModalDriver modals;
+    // In view mode 打印 shows the template chooser; cancelling it leaves the window open.
+    Window v = open(1, u"20170509000000001"_s);
+    QVERIFY(v);
+    bool chooser = false;
+    modals.whenModal<TfrmDanJuMuBanXuanZe>(
+        [](TfrmDanJuMuBanXuanZe *c) {
+            QCOMPARE(c->MuBanLeiXin, u"ShdMb"_s);
+            QTest::mouseClick(c->btn2, Qt::LeftButton);
+        },
+        {.seen = &chooser});
+    QTest::mouseClick(v->btn4, Qt::LeftButton);
+    QVERIFY(chooser);
+    QCoreApplication::processEvents();
+    QVERIFY(v->isVisible());
+
+    boxes->clear();
+    // 保存/审核/打印 when adding: saved, audited, then the chooser; after it the window goes on as after 保存.
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+    chooser = false;
+    modals.whenModal<TfrmDanJuMuBanXuanZe>([](TfrmDanJuMuBanXuanZe *c) { QTest::mouseClick(c->btn2, Qt::LeftButton); },
+                                           {.seen = &chooser});
+    QTest::mouseClick(w->btn4, Qt::LeftButton);
+    QVERIFY(chooser);
+    // (The chooser has its own words about the test machine: no templates loaded, no printer.)
+    QCOMPARE(boxes->texts().value(0), u"保存成功！"_s);
+    QVERIFY(!boxes->allText().contains(u"审核时失败"_s));
+    QCOMPARE(set->scalar(u"select ysh from shdzb where lsh = "_s + QuotedStr(w->fLSH)).toInt(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
 }
 
 QTEST_MAIN(TstNoteWindow)
