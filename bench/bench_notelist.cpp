@@ -314,9 +314,10 @@ void BM_PageQueries(benchmark::State &state)
     const bool fast = state.range(0) == 1;
     const int page = state.range(1) == 1 ? (Notes + 49) / 50 : 1;
     const QString select = b->list->Zbzd().GetSql();
-    const QStringList sqls =
-        fast ? DanJuFastPageSqls(select, u"shdzbst"_s, u"shdzb"_s, b->list->zTbFields(), {}, u"LSH desc"_s, page, 50)
-             : DanJuPageSqls(select, u"shdzbst"_s, {}, u"LSH desc"_s, page, 50);
+    // As the list sends them: on the table, the last page read from the end with the count of the last load.
+    const QStringList sqls = fast ? DanJuBasePageSqls(select, u"shdzbst"_s, DanJuTiaoJianOnTable({}, u"shdzb"_s),
+                                                      b->list->zTbFields(), {}, u"LSH desc"_s, page, 50, Notes)
+                                  : DanJuPageSqls(select, u"shdzbst"_s, {}, u"LSH desc"_s, page, 50);
     for (auto _ : state) {
         QList<DataPacket> data;
         if (!b->dm->dmGetSj1(sqls, Qx::WuXu, data))
