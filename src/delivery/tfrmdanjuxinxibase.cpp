@@ -632,8 +632,10 @@ bool TFrmDanJuXinXiBase::KeyPreview(QKeyEvent *e)
         if (hasTag50(focus))
             return false;
         // A button takes Enter as its click; a list box's own popup its choice.
-        if (qobject_cast<QPushButton *>(focus))
-            return false;
+        if (auto *button = qobject_cast<QPushButton *>(focus)) {
+            button->click();
+            return true;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->view() && combo->view()->isVisible())
             return false;
         focusNextChild();
@@ -648,8 +650,10 @@ bool TFrmDanJuXinXiBase::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        // Only keys meant for this window's controls (not for a modal window over it).
-        if ((w == this || isAncestorOf(w)) && !WldwSsTs->isAncestorOf(w) && !SpSsTs->isAncestorOf(w) &&
+        // Only keys meant for this window's controls (not for a modal window over it), once: at the control with
+        // the focus, not again on their way up to its parents.
+        if (w == QApplication::focusWidget() && (w == this || isAncestorOf(w)) && !WldwSsTs->isAncestorOf(w) &&
+            !SpSsTs->isAncestorOf(w) &&
             (!QApplication::activeModalWidget() || QApplication::activeModalWidget()->isAncestorOf(this)) &&
             isVisible()) {
             if (KeyPreview(static_cast<QKeyEvent *>(e)))

@@ -812,6 +812,11 @@ void TstNoteWindow::keys()
     w->CbbZiDonDanJia->setFocus();
     QTest::keyClick(w->CbbZiDonDanJia, Qt::Key_Down);
     QCOMPARE(w->CbbZiDonDanJia->currentIndex(), choice);
+    // Enter on a button presses it: 取消 closes the window.
+    w->btn2->setFocus();
+    QTest::keyClick(w->btn2, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
+    QVERIFY(boxes->messages.isEmpty());
 }
 
 void TstNoteWindow::amountBoxes()
