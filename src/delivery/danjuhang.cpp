@@ -412,8 +412,10 @@ void TFrmSonHuoDanXinXi::lineColumnSettings()
 
 void TFrmSonHuoDanXinXi::rebuildGridColumns()
 {
+    // The dialog left the entries in their new order; the grid takes them as they stand (their Xh follow from
+    // the grid when the layout is saved).
     TCols_vo &cols = Cbzd();
-    cols.SetSortByXh();
     cols.FillStrGrdCol(StrGrd1);
+    cols.SetColSortAndWidthFromStrGrd(StrGrd1);
     ReCalc(1);
 }

@@ -16,6 +16,7 @@
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
 #include "widgets/datagrid.h"
+#include "widgets/tfrmcolinfoset.h"
 #include "widgets/tmystringgrid2.h"
 
 #include <QCheckBox>
@@ -124,6 +125,7 @@ private slots:
     void pickers();
     void openingFunction();
     void printButton();
+    void lineColumns();
 
 private:
     Window open(int mode, const QString &lsh = {});
@@ -1000,6 +1002,49 @@ void TstNoteWindow::printButton()
     QVERIFY(!boxes->allText().contains(u"审核时失败"_s));
     QCOMPARE(set->scalar(u"select ysh from shdzb where lsh = "_s + QuotedStr(w->fLSH)).toInt(), 1);
     QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
+}
+
+void TstNoteWindow::lineColumns()
+{
+    // ">": 单价 moved to the front in the column dialog; the lines are emptied, the statements follow the grid,
+    // and the next window has the same order.
+    {
+        Window w = open(2);
+        QVERIFY(w);
+        fillHeader(w.get());
+        typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+        ModalDriver modals;
+        modals.whenModal<TFrmColInfoSet>([](TFrmColInfoSet *dlg) {
+            auto *grid = dlg->findChild<TMyStringGrid2 *>();
+            QVERIFY(grid);
+            int row = -1;
+            for (int r = 1; r < grid->RowCount() && row < 0; ++r)
+                for (int c = 0; c < grid->ColCount(); ++c)
+                    if (grid->Cells(c, r) == u"单价"_s)
+                        row = r;
+            QVERIFY(row > 0);
+            grid->SetCurrentCell(1, row);
+            auto *up = dlg->findChild<QPushButton *>(u"btnUp"_s);
+            for (int i = 0; i < 5; ++i)
+                QTest::mouseClick(up, Qt::LeftButton);
+            QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnSave"_s), Qt::LeftButton);
+        });
+        boxes->answer({true});
+        QTest::mouseClick(w->btn10, Qt::LeftButton);
+        QVERIFY(!modals.pending());
+        QCOMPARE(w->StrGrd1->Cells(1, 0), u"单价"_s);
+        QCOMPARE(cell(w.get(), 1, u"商品名称"_s), QString()); // emptied
+        QCOMPARE(w->EdtDanJuJinE->text(), u"0.00"_s);
+        typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+        const QStringList batch = w->SetSaveSql();
+        QCOMPARE(batch.value(1),
+                 u"insert into Shdcb(lsh, xh, DJ,SPMC,XHGG,DW,SL,JE,BZ) values ('||L|S|H||',1,1.50,'螺丝',"
+                 "'M6','个',2.00,3.00,'')"_s);
+        w->close();
+    }
+    Window again = open(2);
+    QVERIFY(again);
+    QCOMPARE(again->StrGrd1->Cells(1, 0), u"单价"_s);
 }
 
 QTEST_MAIN(TstNoteWindow)
