@@ -89,7 +89,6 @@ TfrmDanJuMuBanXuanZe::TfrmDanJuMuBanXuanZe(QWidget *parent) : TFrmBase(parent)
     connect(btn4, &QPushButton::clicked, this, &TfrmDanJuMuBanXuanZe::btn4Click);
     connect(btn5, &QPushButton::clicked, this, &TfrmDanJuMuBanXuanZe::btn5Click);
     connect(btn6, &QPushButton::clicked, this, &TfrmDanJuMuBanXuanZe::btn6Click);
-    connect(lst1, &QListWidget::itemDoubleClicked, this, &TfrmDanJuMuBanXuanZe::btn3Click);
     // Closing the window in any other way than "打印" or "预览" is a cancel.
     XuanZeJieGuo = MbXzQx;
 }

@@ -282,12 +282,13 @@ void TstDanJuDaYin::printFromThePreview()
 {
     QVERIFY(print(u"L1"_s, u"A4送货单"_s, "btn3", [&](TFrmSonHuoDanDaYin *frm) {
         // Without a printer the window stays.
-        DaYin::SetPrinterSetup({.printers = [] { return QStringList(); }});
+        DaYin::SetPrinterSetup({.printers = [] { return QStringList(); }, .defaultPrinter = {}, .outputPdf = {}});
         QTest::mouseClick(frm->btn2, Qt::LeftButton);
         QCOMPARE(boxes->texts(), QStringList{u"您电脑中没有安装打印机！"_s});
         QVERIFY(frm->isVisible());
         QVERIFY(!QFile::exists(pdf));
-        DaYin::SetPrinterSetup({.printers = [] { return QStringList{u"P1"_s}; }, .outputPdf = pdf});
+        DaYin::SetPrinterSetup(
+            {.printers = [] { return QStringList{u"P1"_s}; }, .defaultPrinter = {}, .outputPdf = pdf});
         QTest::mouseClick(frm->btn2, Qt::LeftButton);
         QTRY_VERIFY(!frm->hostDialog() || !frm->hostDialog()->isVisible());
     }));

@@ -83,7 +83,8 @@ void TstMuBan::init()
     QVERIFY(loginDefaultOperator(*dm, *set));
     QVERIFY(dm->ConToDyMbDb());
     printers = {u"P1"_s, u"P2"_s};
-    DaYin::SetPrinterSetup({.printers = [this] { return printers; }, .defaultPrinter = [] { return u"P1"_s; }});
+    DaYin::SetPrinterSetup(
+        {.printers = [this] { return printers; }, .defaultPrinter = [] { return u"P1"_s; }, .outputPdf = {}});
     DaYin::SetCurrentPrinter({});
     addTemplate(u"a"_s, readFile(templateFile(u"shd_a4.srt"_s)));
     addTemplate(u"b"_s, readFile(templateFile(u"shd_241x140.srt"_s)));
