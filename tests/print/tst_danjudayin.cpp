@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -83,6 +84,7 @@ private slots:
     void printsDirectlyOnTheTemplatesPaper();
     void previewZoomAndMinimumRows();
     void printFromThePreview();
+    void cancelledPrintDialogKeepsThePreview();
     void designWithoutChangeWritesNothing();
     void designedTemplateIsStored();
     void designNeedsPermission();
@@ -293,6 +295,23 @@ void TstDanJuDaYin::printFromThePreview()
         QTRY_VERIFY(!frm->hostDialog() || !frm->hostDialog()->isVisible());
     }));
     QCOMPARE(pdfPages(pdf).size(), 1);
+}
+
+void TstDanJuDaYin::cancelledPrintDialogKeepsThePreview()
+{
+    QVERIFY(print(u"L1"_s, u"A4送货单"_s, "btn3", [&](TFrmSonHuoDanDaYin *frm) {
+        // Printers, no redirection: the print dialog is offered; cancelled, nothing is printed.
+        DaYin::SetPrinterSetup(
+            {.printers = [] { return QStringList{u"P1"_s}; }, .defaultPrinter = {}, .outputPdf = {}});
+        DaYin::SetCurrentPrinter({});
+        bool offered = false;
+        ModalDriver dialog;
+        dialog.whenModal<QPrintDialog>([](QPrintDialog *d) { d->reject(); }, {.seen = &offered});
+        QTest::mouseClick(frm->btn2, Qt::LeftButton);
+        QVERIFY(offered);
+        QVERIFY(frm->isVisible());
+    }));
+    QCOMPARE(boxes->texts(), QStringList());
 }
 
 void TstDanJuDaYin::designWithoutChangeWritesNothing()
