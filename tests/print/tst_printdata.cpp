@@ -9,12 +9,14 @@
 #include "gateway/fb/attachment.h"
 #include "gateway/session.h"
 #include "print/dayindata.h"
+#include "print/dayinsupport.h"
 #include "print/dayinwindows.h"
 #include "print/tfrmbaobiaodayin.h"
 #include "print/tfrmsonhuodandayin.h"
 
 #include <QSpinBox>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,7 @@ private slots:
     void shippedTemplatesLayOutWithoutErrors();
     void deliveryNoteOnItsPaper_data();
     void deliveryNoteOnItsPaper();
+    void statementPrintsDirectlyOnLandscapeA4();
     void newHomeHoldsDefaultTemplates();
 
 private:
@@ -442,6 +445,33 @@ void TstPrintData::deliveryNoteOnItsPaper()
     QCOMPARE(objectTexts(doc, u"Capitals"_s), QStringList{u"陆元柒角伍分整"_s});
     QCOMPARE(objectTexts(doc, u"Total"_s), QStringList{u"¥6.75"_s});
     QCOMPARE(objectTexts(doc, u"Company"_s), QStringList{u"星河五金有限公司"_s});
+}
+
+void TstPrintData::statementPrintsDirectlyOnLandscapeA4()
+{
+    const QString pdf = m_dir->filePath(u"statement.pdf"_s);
+    DaYin::SetPrinterSetup({.printers = {}, .defaultPrinter = {}, .outputPdf = pdf});
+    TFrmSonHuoDanJuDuiZangDaYin frm(nullptr, 2);
+    frm.ChuShiZhi();
+    frm.MuBanLeiXin = u"ShdjTjMb"_s;
+    frm.MuBanFile = templateFile(u"shdjtj.srt"_s);
+    frm.Cds1 = packetFor(frm.Zbzd, 60);
+    QVERIFY(frm.ZhiJieDaYin());
+    DaYin::SetPrinterSetup({});
+    const int pages = frm.FrxRpt1.document().pageCount();
+    QVERIFY(pages >= 2);
+    // Two copies of every page, each 297 x 210 mm (842 x 595 pt).
+    const QString text = QString::fromLatin1(readFile(pdf));
+    static const QRegularExpression box(u"/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"_s);
+    int boxes = 0;
+    for (const QRegularExpressionMatch &m : box.globalMatch(text)) {
+        QVERIFY(qAbs(m.captured(1).toDouble() - 841.9) < 1);
+        QVERIFY(qAbs(m.captured(2).toDouble() - 595.3) < 1);
+        ++boxes;
+    }
+    QCOMPARE(boxes, 2 * pages);
+    // The total of the rows: 1.25 + 2.25 + … + 60.25.
+    QVERIFY(texts(frm.FrxRpt1.document()).contains(u"1,845.00"_s));
 }
 
 void TstPrintData::newHomeHoldsDefaultTemplates()
