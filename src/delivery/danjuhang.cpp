@@ -104,7 +104,7 @@ void TFrmSonHuoDanXinXi::setUpLineEntry()
     connect(N1, &QAction::triggered, this, [this] { StrGrd1->DelRow(StrGrd1->Row()); });
     connect(btn10, &QPushButton::clicked, this, &TFrmSonHuoDanXinXi::lineColumnSettings);
     // Leaving the grid: the current row is recalculated and the goods list goes unless it took the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inGrid = [this](QWidget *w) { return w && (w == StrGrd1 || StrGrd1->isAncestorOf(w)); };
         if (!inGrid(old) || inGrid(now))
             return;

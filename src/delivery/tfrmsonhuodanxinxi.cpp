@@ -289,7 +289,10 @@ TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(par
     setUpLineEntry();
 }
 
-TFrmSonHuoDanXinXi::~TFrmSonHuoDanXinXi() = default;
+TFrmSonHuoDanXinXi::~TFrmSonHuoDanXinXi()
+{
+    disconnect(m_focusWatch);
+}
 
 bool TFrmSonHuoDanXinXi::openModally()
 {
@@ -623,8 +626,7 @@ void TFrmSonHuoDanXinXi::SetSelfReadOnly()
     StrGrd1->setContextMenuPolicy(Qt::NoContextMenu);
     dtpYeWuRiQi->setReadOnly(true);
     CbbZiDonDanJia->setEnabled(false);
-    for (QCheckBox *c : {ChkWuLiuXinXi, chkScan, chkWangLaiDanWei})
-        c->setEnabled(false);
+    chkScan->setEnabled(false); // no scanning into a note that is only viewed
 }
 
 void TFrmSonHuoDanXinXi::writeSettings()

@@ -140,7 +140,8 @@ private:
     QString currentCellText() const;
     int colOf(QStringView caption) const;
 
-    int m_partnerTag = 0; // which box the partner list serves: 1 客户名称, 2 承运单位
+    QMetaObject::Connection m_focusWatch; // the application's focus changes, cut before the children go
+    int m_partnerTag = 0;                 // which box the partner list serves: 1 客户名称, 2 承运单位
     bool m_settingsWritten = false;
     bool m_selectSuspended = false;
 };
