@@ -275,6 +275,18 @@ QString TFrmDanJuXinXiBase::SaveErrorMessage(const QString &err)
     return u"保存到数据库失败！"_s + lower;
 }
 
+void TFrmDanJuXinXiBase::ExecuteCmd(const TCommandInfo &cmd)
+{
+    if (cmd.MessageID != MsgSettingsChanged)
+        return;
+    // The sets keep every entry's position; the grid's columns stay as they are (widths and order are taken
+    // from the grid when the layout is saved).
+    if (CbzdSetPro && m_lineLayout)
+        CbzdSetPro(m_lineLayout->cols());
+    if (ZbzdSetPro)
+        ZbzdSetPro(Zbzd);
+}
+
 bool TFrmDanJuXinXiBase::SaveToDb()
 {
     const QStringList cmds = SetSaveSql();

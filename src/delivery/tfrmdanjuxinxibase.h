@@ -102,6 +102,9 @@ public:
     virtual bool GetGrpSangPinNeedTiShi(QString &text, QRect &anchor, int &width) = 0;
     virtual bool GetGrpWangLaiDanWeiNeedTiShi(QString &text, QRect &anchor, int &width) = 0;
 
+    // Settings saved (1138): the layouts take the new decimals, so that what is written keeps what is shown.
+    void ExecuteCmd(const TCommandInfo &cmd) override;
+
     bool SaveToDb();
     bool DanJuSenHe(QString &ErStr);
     bool DanJuDaYin(QString &ErrStr);

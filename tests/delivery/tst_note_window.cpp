@@ -126,6 +126,7 @@ private slots:
     void openingFunction();
     void printButton();
     void lineColumns();
+    void settingsChangeDecimals();
 
 private:
     Window open(int mode, const QString &lsh = {});
@@ -1045,6 +1046,27 @@ void TstNoteWindow::lineColumns()
     Window again = open(2);
     QVERIFY(again);
     QCOMPARE(again->StrGrd1->Cells(1, 0), u"单价"_s);
+}
+
+void TstNoteWindow::settingsChangeDecimals()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    // The settings are saved elsewhere with three decimals for unit prices and none for quantities.
+    CurXtszInfo.DanJiaXiaoSu = 3;
+    CurXtszInfo.SuLiangXiaoSu = 0;
+    CurXtszInfoChanged();
+    w->ExecuteCmd(TCommandInfo::settingsChanged());
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.2345"_s, u"2.6"_s);
+    QCOMPARE(cell(w.get(), 1, u"单价"_s), u"1.235"_s);
+    QCOMPARE(cell(w.get(), 1, u"数量"_s), u"3"_s);
+    QCOMPARE(cell(w.get(), 1, u"金额"_s), u"3.71"_s); // 1.235 × 3, as shown
+    QCOMPARE(w->SetSaveSql().value(1), u"insert into Shdcb(lsh, xh, SPMC,XHGG,DW,DJ,SL,JE,BZ) values ('||L|S|H||',1,"
+                                       "'螺丝','M6','个',1.235,3,3.71,'')"_s);
+    CurXtszInfo.DanJiaXiaoSu = 2;
+    CurXtszInfo.SuLiangXiaoSu = 2;
+    CurXtszInfoChanged();
 }
 
 QTEST_MAIN(TstNoteWindow)
