@@ -61,6 +61,16 @@ def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', name=None, frame
     t.text(band, x, y, w, h, content, name=name, frame=frame, align=align, **attrs)
 
 
+def inset(x, w, align):
+    """A text kept 0.8 mm off the edge of its column it is aligned to (less than the 1 mm in which the .xlsx
+    export merges edges, so the columns stay as they are; the text stays a plain value, a number a number)."""
+    if align.startswith('left'):
+        return x + 0.8, w - 0.8
+    if align.startswith('right'):
+        return x, w - 0.8
+    return x, w
+
+
 def sides(i, count, top=False):
     """Frame sides of column i of a table row: each rule drawn once (the row above draws the top)."""
     return 'l' + ('t' if top else '') + ('r' if i == count - 1 else '') + 'b'
@@ -200,24 +210,33 @@ def report(title, heading, cols, summed, conditions, landscape=False):
     t.text(head, inner * 0.7, 18, inner * 0.3, 6, '打印：[系统设置."当前操作员"] [Date]', size=9, align='right|vcenter',
            format='yyyy-MM-dd')
     placed = columns(inner, [(c[0], c[1], None, c[2], c[3]) for c in cols])
+    # A ledger: rules across the table between rows, none between columns (a long statement prints fast and
+    # reads easily); the header between two rules, the totals under a double rule.
     ch = t.band('columnHeader', 'ColumnHeader', 7)
-    for i, (x, w, cap, _s, _e, _a, _f) in enumerate(placed):
-        cell(t, ch, x, 0, w, 7, cap, size=9, bold='true', background='#eeeeee', frame=sides(i, len(placed), top=True))
+    t.line(ch, 0, 0, inner, 0, lineWidth='0.4')
+    for x, w, cap, _s, _e, align, _f in placed:
+        ix, iw = inset(x, w, align)
+        t.text(ch, ix, 0, iw, 7, cap, size=9, bold='true', align=align)
+    t.line(ch, 0, 7, inner, 0, lineWidth='0.4')
     data = t.band('masterData', 'Rows', 6, dataSet=MAIN[0])
-    for i, (x, w, cap, _s, _e, align, fmt) in enumerate(placed):
+    for x, w, cap, _s, _e, align, fmt in placed:
         attrs = {'size': 9}
         if fmt:
             attrs['format'] = fmt
-        cell(t, data, x, 0, w, 6, '[%s."%s"]' % (MAIN[0], cap), align=align, frame=sides(i, len(placed)), **attrs)
-    summ = t.band('reportSummary', 'Summary', 7)
+        ix, iw = inset(x, w, align)
+        t.text(data, ix, 0, iw, 6, '[%s."%s"]' % (MAIN[0], cap), align=align, **attrs)
+    t.line(data, 0, 6, inner, 0, lineWidth='0.1', color='#888888')
+    summ = t.band('reportSummary', 'Summary', 8)
+    t.line(summ, 0, 0.4, inner, 0, lineWidth='0.3')
+    t.line(summ, 0, 1, inner, 0, lineWidth='0.3')
     for i, (x, w, cap, _s, _e, align, fmt) in enumerate(placed):
         if i == 0:
-            cell(t, summ, x, 0, w, 7, '合计', size=9, bold='true', frame=sides(i, len(placed)))
+            ix, iw = inset(x, w, align)
+            t.text(summ, ix, 1, iw, 7, '合计', size=9, bold='true', align=align)
         elif cap in summed:
-            cell(t, summ, x, 0, w, 7, '[SUM([%s."%s"])]' % (MAIN[0], cap), align=align, size=9, bold='true',
-                 format=fmt or '#,##0.00', frame=sides(i, len(placed)))
-        else:
-            cell(t, summ, x, 0, w, 7, '', size=9, frame=sides(i, len(placed)))
+            ix, iw = inset(x, w, align)
+            t.text(summ, ix, 1, iw, 7, '[SUM([%s."%s"])]' % (MAIN[0], cap), align=align, size=9, bold='true',
+                   format=fmt or '#,##0.00')
     foot = t.band('pageFooter', 'Footer', 6)
     t.page_number(foot, inner - 60, 0, 60, 6, '第[Page]页 共[TotalPages]页', size=8, align='right|vcenter')
     return t
