@@ -127,6 +127,7 @@ private slots:
     void printButton();
     void lineColumns();
     void settingsChangeDecimals();
+    void suggestions();
 
 private:
     Window open(int mode, const QString &lsh = {});
@@ -1067,6 +1068,71 @@ void TstNoteWindow::settingsChangeDecimals()
     CurXtszInfo.DanJiaXiaoSu = 2;
     CurXtszInfo.SuLiangXiaoSu = 2;
     CurXtszInfoChanged();
+}
+
+void TstNoteWindow::suggestions()
+{
+    set->execute(u"update wldwzl set lxr = '乙联系人', lxdh = '555', lxdz = '乙地址' where dwmc = '客户乙'"_s);
+    CurXtszInfo.QiYonShiShiTiShi = true;
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->chkWangLaiDanWei->setChecked(true);
+    w->ChkWuLiuXinXi->setChecked(true);
+
+    // 客户名称: the list under the box; Down and Enter take 客户乙 with its consignee data.
+    w->EdtWangLaiDanWei->setFocus();
+    w->EdtWangLaiDanWei->setText(u"客户"_s);
+    QTest::keyClick(w->EdtWangLaiDanWei, Qt::Key_End); // a key after the text: the list follows
+    QVERIFY(QTest::qWaitFor([&] { return w->WldwSsTs->isVisible() && w->WldwSsTs->rowCount() == 2; }, 3000));
+    while (w->WldwSsTs->currentValue(u"dwmc").toString() != u"客户乙"_s)
+        QTest::keyClick(w->EdtWangLaiDanWei, Qt::Key_Down);
+    QTest::keyClick(w->EdtWangLaiDanWei, Qt::Key_Return);
+    QCOMPARE(w->EdtWangLaiDanWei->text(), u"客户乙"_s);
+    QCOMPARE(w->EdtDuiFangDiZhi->text(), u"乙地址"_s);
+    QCOMPARE(w->EdtDuiFangLianXiRen->text(), u"乙联系人"_s);
+    QCOMPARE(w->EdtDuiFangDianHua->text(), u"555"_s);
+    QVERIFY(!w->WldwSsTs->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->EdtDinDanHao);
+
+    // 承运单位: the same list, the carrier's fields; leaving the box hides the list.
+    w->EdtCenYunDanWei->setFocus();
+    w->EdtCenYunDanWei->setText(u"乙"_s);
+    QTest::keyClick(w->EdtCenYunDanWei, Qt::Key_End);
+    QVERIFY(QTest::qWaitFor([&] { return w->WldwSsTs->isVisible() && w->WldwSsTs->rowCount() == 1; }, 3000));
+    QCOMPARE(w->WldwSsTs->width(), 2 * w->EdtWangLaiDanWei->width());
+    w->EdtBeiZu->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return !w->WldwSsTs->isVisible(); }, 3000));
+    w->EdtCenYunDanWei->setFocus();
+    QTest::keyClick(w->EdtCenYunDanWei, Qt::Key_End);
+    QVERIFY(QTest::qWaitFor([&] { return w->WldwSsTs->isVisible(); }, 3000));
+    QTest::keyClick(w->EdtCenYunDanWei, Qt::Key_Return);
+    QCOMPARE(w->EdtCenYunDanWei->text(), u"客户乙"_s);
+    QCOMPARE(w->EdtCenYunRen->text(), u"乙联系人"_s);
+    QCOMPARE(w->EdtCenYunDianHua->text(), u"555"_s);
+    QCOMPARE(w->EdtWangLaiDanWei->text(), u"客户乙"_s);
+
+    // Goods: the list under the row; a double click in it takes the row as Enter does.
+    w->StrGrd1->setFocus();
+    w->StrGrd1->SetCurrentCell(1, 2);
+    QTest::keyClick(w->StrGrd1, Qt::Key_M);
+    QVERIFY(QTest::qWaitFor([&] { return w->SpSsTs->isVisible() && w->SpSsTs->rowCount() == 2; }, 3000));
+    const QRect row = w->StrGrd1->CellRect(1, 2);
+    QVERIFY(w->SpSsTs->geometry().top() >= w->StrGrd1->mapTo(w.get(), row.bottomLeft()).y() ||
+            w->SpSsTs->geometry().bottom() <= w->StrGrd1->mapTo(w.get(), row.topLeft()).y());
+    QCOMPARE(w->SpSsTs->geometry().left(), w->StrGrd1->mapTo(w.get(), QPoint(0, 0)).x() + w->StrGrd1->ColWidths(0));
+    QVERIFY(w->SpSsTs->takeCurrent()); // what the list's double click does
+    QVERIFY(!cell(w.get(), 2, u"商品名称"_s).isEmpty());
+    QCOMPARE(cell(w.get(), 2, u"型号规格"_s), u"M6"_s);
+    QCOMPARE(w->StrGrd1->Cells(w->StrGrd1->Col(), 0), u"数量"_s);
+    // Switched off: nothing shows.
+    CurXtszInfo.QiYonShiShiTiShi = false;
+    w->StrGrd1->SetCurrentCell(1, 3);
+    QTest::keyClick(w->StrGrd1, Qt::Key_M);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->SpSsTs->isVisible());
+    QVERIFY(boxes->messages.isEmpty());
 }
 
 QTEST_MAIN(TstNoteWindow)
