@@ -99,6 +99,8 @@ void TPagingBar::redraw()
 
 void TPagingBar::request(int page)
 {
+    m_previousPage = m_currentPage;
+    m_previousPerPage = m_recordInAPage;
     m_currentPage = page;
     redraw();
     emit pageRequested(page);
@@ -172,8 +174,16 @@ void TPagingBar::changePageSize()
         ShowTiShi(u"输入的值应该为大于0的整数!"_s);
         return;
     }
+    m_previousPage = m_currentPage;
+    m_previousPerPage = m_recordInAPage;
     m_recordInAPage = perPage;
     m_currentPage = 1;
     redraw();
     emit pageSizeChanged(perPage);
+}
+
+void TPagingBar::revertRequest()
+{
+    m_currentPage = m_previousPage;
+    setRecordInAPage(m_previousPerPage);
 }

@@ -57,6 +57,10 @@ public:
     void goToPage();
     void changePageSize();
 
+    // The owner could not load what the last button asked for: page number and page size go back to what they
+    // were before it, so the status line matches the rows still shown.
+    void revertRequest();
+
 signals:
     // The owner loads `page` (already the current page) and calls setResult.
     void pageRequested(int page);
@@ -72,6 +76,8 @@ private:
     int m_recordCount = 0;
     int m_pagesCount = 0;
     int m_rowsOnPage = 0;
+    int m_previousPage = 1;
+    int m_previousPerPage = 50;
     QLabel *m_rEdt1 = nullptr;
     QPushButton *m_btn15 = nullptr, *m_btn16 = nullptr, *m_btn17 = nullptr, *m_btn18 = nullptr, *m_btn19 = nullptr,
                 *m_btn20 = nullptr;

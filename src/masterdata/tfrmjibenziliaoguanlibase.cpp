@@ -174,8 +174,13 @@ TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase
     });
     connect(pnl3, &TFindBar::findRequested, this, &TFrmJiBenZiLiaoGuanLiBase::find);
     connect(pnl3, &TFindBar::closeFindRequested, this, &TFrmJiBenZiLiaoGuanLiBase::closeFind);
-    connect(pagingBar, &TPagingBar::pageRequested, this, [this] { DbGrd1Fill(); });
-    connect(pagingBar, &TPagingBar::pageSizeChanged, this, [this] { DbGrd1Fill(); });
+    // A page that cannot be loaded leaves the grid and the numbers as they were.
+    auto loadRequested = [this] {
+        if (!DbGrd1Fill())
+            pagingBar->revertRequest();
+    };
+    connect(pagingBar, &TPagingBar::pageRequested, this, loadRequested);
+    connect(pagingBar, &TPagingBar::pageSizeChanged, this, loadRequested);
     connect(tv1, &TFenLeiTree::currentCategoryChanged, this, &TFrmJiBenZiLiaoGuanLiBase::treeSelectionChanged);
     connect(tv1, &TFenLeiTree::allCategoriesDeleted, this, [this] { DbGrd1Fill(); });
     connect(chkZiFenLei, &QCheckBox::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::ziFenLeiClicked);

@@ -269,6 +269,24 @@ private slots:
         shoot(w.get(), u"list-goods-paging.png"_s);
     }
 
+    // A page the gateway cannot load leaves the grid and the numbers as they were.
+    void failedLoad()
+    {
+        Session s;
+        QVERIFY(s.ok);
+        s.addGoods(60);
+        auto w = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w);
+        const QStringList before = column(w->DbGrdEh1, u"SPMC");
+        ScriptedAnswers answers;
+        w->fCdsDbGrd1CountSql = u"select count(*) as jls from no_such_table"_s;
+        QTest::mouseClick(w->pagingBar->btnNext(), Qt::LeftButton);
+        QCOMPARE(answers.messages.size(), 1); // the gateway's own message
+        QCOMPARE(w->pagingBar->currentPage(), 1);
+        QCOMPARE(w->pagingBar->statusText(), u"共62条. 50条/页.共2页第1页.当前页：50条"_s);
+        QCOMPARE(column(w->DbGrdEh1, u"SPMC"), before);
+    }
+
     void subCategories()
     {
         Session s;

@@ -125,6 +125,28 @@ private slots:
         QCOMPARE(pages.takeFirst().at(0).toInt(), 1);
     }
 
+    // The owner could not load: the numbers go back.
+    void revert()
+    {
+        TPagingBar bar;
+        bar.setResult(120, 50);
+        ScriptedAnswers answers;
+        QTest::mouseClick(bar.btnLast(), Qt::LeftButton);
+        QCOMPARE(bar.currentPage(), 3);
+        bar.revertRequest();
+        QCOMPARE(bar.currentPage(), 1);
+        QCOMPARE(bar.statusText(), u"共120条. 50条/页.共3页第1页.当前页：50条"_s);
+        QTest::mouseClick(bar.btnNext(), Qt::LeftButton);
+        answers.inputTexts({u"20"_s});
+        QTest::mouseClick(bar.btnPageSize(), Qt::LeftButton);
+        QCOMPARE(bar.recordInAPage(), 20);
+        QCOMPARE(bar.currentPage(), 1);
+        bar.revertRequest();
+        QCOMPARE(bar.recordInAPage(), 50);
+        QCOMPARE(bar.currentPage(), 2);
+        QCOMPARE(bar.pagesCount(), 3);
+    }
+
     void goToPage_data()
     {
         QTest::addColumn<QString>("typed");
