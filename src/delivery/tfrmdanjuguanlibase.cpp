@@ -993,13 +993,18 @@ void TFrmDanJuGuanLiBase::columnSettings(bool header)
     dlg.exec();
     if (!dlg.HasSave)
         return;
+    const QString keep = currentLsh();
+    m_loadingRows = true;
     b->cols().FillDbgrdCol(grid);
     b->cols().FormatCds(grid);
+    if (!keep.isEmpty())
+        DbGrdEhZb->setCurrentRow(DbGrdEhZb->locate(u"lsh", keep));
+    m_loadingRows = false;
     if (header) {
         SetDbGrd1Caption();
         Cbb1Fill();
     } else {
-        SetHeJiRow();
+        LoadLines();
     }
 }
 
@@ -1102,7 +1107,10 @@ void TFrmDanJuGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
         if (!dateTreeShowsSearch())
             loadPage(currentLsh());
         break;
-    case MsgSettingsChanged:
+    case MsgSettingsChanged: {
+        // Rebuilding the columns loses the grid's current row: it is found again by its key.
+        const QString keep = currentLsh();
+        m_loadingRows = true;
         for (auto [b, grid] : {std::pair{m_zb, DbGrdEhZb}, std::pair{m_cb, DbGrdEhCb}}) {
             if (!b)
                 continue;
@@ -1110,8 +1118,13 @@ void TFrmDanJuGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
             b->reapplyDefaults();
             b->afterFill();
         }
-        SetHeJiRow();
+        if (!keep.isEmpty())
+            DbGrdEhZb->setCurrentRow(DbGrdEhZb->locate(u"lsh", keep));
+        m_loadingRows = false;
+        // The rebuilt line grid's footer sums follow its rows again once they are set anew.
+        LoadLines();
         break;
+    }
     default:
         break;
     }

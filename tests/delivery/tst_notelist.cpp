@@ -3,12 +3,14 @@
 // and the reactions to notes added, changed and deleted by another window.
 
 #include "testfixtures.h"
+#include "testmainwindow.h"
 
 #include "common/datapacket.h"
 #include "common/fixeddecimal.h"
 #include "delivery/tfrmcakanxuanzebase.h"
 #include "delivery/tfrmpiliangjiezang.h"
 #include "delivery/tfrmsonhuodanguanli.h"
+#include "delivery/tfrmsonhuodanxinxi.h"
 #include "frame/findbar.h"
 #include "frame/pagingbar.h"
 #include "gateway/session.h"
@@ -135,6 +137,9 @@ private slots:
     void searchNodeStopsForeignAdditions();
     void totalsRow();
     void settingsKeptOnClose();
+    void entryWindowAsDialog();
+    void entryWindowAsTab();
+    void settingsChangedReformats();
     void batchSettlementFromTheList();
     void screenshots();
 
@@ -898,6 +903,84 @@ void TstNoteList::settingsKeptOnClose()
     QCOMPARE(w->fRecordInAPage(), 20);
     QVERIFY(!w->DbGrdEhCb->isVisible());
     QCOMPARE(w->btn20->text(), u"∧"_s);
+}
+
+// "IsShowModal" of the entry window's section decides: a dialog owned by the list, or a tab of the main window.
+void TstNoteList::entryWindowAsDialog()
+{
+    addNotes(
+        {Note{key(1), number(1), u"客户甲"_s, u"默认员工"_s, QDate(2024, 3, 5), u"10"_s, u"0"_s, u"0"_s, 0, 1, 1}});
+    auto *w = openList();
+    QVERIFY(w);
+    IniWriteBool(u"IsShowModal"_s, u"ShdXxSname"_s, true, CurZtInfo.IniFile);
+    ScriptedAnswers answers(true);
+    struct Seen
+    {
+        int mode = 0;
+        QString lsh;
+        quintptr from = 0;
+        bool modal = false;
+    };
+    const QList<std::pair<void (TFrmDanJuGuanLiBase::*)(), Seen>> cases{
+        {&TFrmDanJuGuanLiBase::ChaKan, {1, key(1), w->handle(), true}},
+        {&TFrmDanJuGuanLiBase::TianJia, {2, QString(), w->handle(), true}},
+        {&TFrmDanJuGuanLiBase::XiuGai, {4, key(1), w->handle(), true}},
+    };
+    for (const auto &[command, expected] : cases) {
+        Seen seen;
+        ModalDriver modals;
+        modals.whenModal<TFrmSonHuoDanXinXi>([&seen](TFrmSonHuoDanXinXi *e) {
+            seen = {e->DanJuXianShiFangShi, e->fLSH, e->CmdFormHwnd, e->fIsShowModal};
+            e->closeWindow(0);
+        });
+        (w->*command)();
+        QCOMPARE(seen.mode, expected.mode);
+        QCOMPARE(seen.lsh, expected.lsh);
+        QCOMPARE(seen.from, expected.from);
+        QCOMPARE(seen.modal, expected.modal);
+    }
+}
+
+void TstNoteList::entryWindowAsTab()
+{
+    addNotes({Note{key(1), number(1)}});
+    TestMainWindow main;
+    auto *w = openWindow<TFrmSonHuoDanGuanLi>(2);
+    QVERIFY(w);
+    QTRY_VERIFY(!w->Timer1->isActive() && w->DbGrdEhZb->rowCount() == 1);
+    IniWriteBool(u"IsShowModal"_s, u"ShdXxSname"_s, false, CurZtInfo.IniFile);
+    const int tabs = main->RPgc1->count();
+    w->ChaKan();
+    QCOMPARE(main->RPgc1->count(), tabs + 1);
+    auto *entry = qobject_cast<TFrmSonHuoDanXinXi *>(main->RPgc1->currentWidget());
+    QVERIFY(entry);
+    QCOMPARE(entry->DanJuXianShiFangShi, 1);
+    QCOMPARE(entry->fLSH, key(1));
+    QCOMPARE(entry->CmdFormHwnd, w->handle());
+    QVERIFY(!entry->fIsShowModal);
+}
+
+// 1138: the new decimals show at once, without a reload.
+void TstNoteList::settingsChangedReformats()
+{
+    addNotes({Note{key(1), number(1), u"客户甲"_s, u"默认员工"_s, QDate(2024, 3, 5), u"12.3456"_s, u"0"_s, u"0"_s, 0, 1,
+                   1}});
+    auto *w = openList();
+    QVERIFY(w);
+    const int col = w->DbGrdEhZb->columnIndex(u"DJJE");
+    QCOMPARE(w->DbGrdEhZb->displayText(0, col), u"12.35"_s);
+    QCOMPARE(w->DbGrdEhCb->rowCount(), 1);
+    QCOMPARE(w->DbGrdEhCb->footerText(u"JE"), u"1.25"_s);
+    const TXtszInfo before = CurXtszInfo;
+    CurXtszInfo.JinEXiaoSu = 3;
+    CurXtszInfoChanged();
+    w->ExecuteCmd(TCommandInfo::settingsChanged());
+    QCOMPARE(w->DbGrdEhZb->displayText(0, col), u"12.346"_s);
+    QCOMPARE(w->DbGrdEhZb->currentRow(), 0);
+    QCOMPARE(w->DbGrdEhCb->rowCount(), 1);
+    QCOMPARE(w->DbGrdEhCb->footerText(u"JE"), u"1.250"_s);
+    CurXtszInfo = before;
+    CurXtszInfoChanged();
 }
 
 void TstNoteList::batchSettlementFromTheList()
