@@ -19,6 +19,8 @@
 #include "masterdata/tfrmfenleixuanze.h"
 #include "print/tfrmdanjumubanxuanze.h"
 #include "widgets/datagrid.h"
+#include "widgets/tfrmcolinfoset.h"
+#include "widgets/tfrmpaixusezhi.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -140,6 +142,7 @@ private slots:
     void entryWindowAsDialog();
     void entryWindowAsTab();
     void settingsChangedReformats();
+    void columnAndSortSettings();
     void batchSettlementFromTheList();
     void screenshots();
 
@@ -981,6 +984,66 @@ void TstNoteList::settingsChangedReformats()
     QCOMPARE(w->DbGrdEhCb->footerText(u"JE"), u"1.250"_s);
     CurXtszInfo = before;
     CurXtszInfoChanged();
+}
+
+// 主表列显示设置, 明细列显示设置 and the sort button, each with the dialog's answer.
+void TstNoteList::columnAndSortSettings()
+{
+    addNotes({Note{key(1), number(1), u"客户乙"_s, u"默认员工"_s, QDate(2024, 3, 5), u"10"_s, u"0"_s, u"0"_s, 0, 1, 2},
+              Note{key(2), number(2), u"客户甲"_s, u"默认员工"_s, QDate(2024, 3, 5), u"20"_s},
+              Note{key(3), number(3), u"客户乙"_s, u"默认员工"_s, QDate(2024, 3, 5), u"30"_s}});
+    auto *w = openList();
+    QVERIFY(w);
+    w->DbGrdEhZb->setCurrentRow(w->DbGrdEhZb->locate(u"lsh", key(1)));
+    ModalDriver modals;
+    // The header layout: 单据编号 hidden.
+    modals.whenModal<TFrmColInfoSet>([](TFrmColInfoSet *d) {
+        d->Lbzd->ColInfos[d->Lbzd->IndexOfDbZdm(u"DJBH"_s)].XSFS = lxsYinCang;
+        d->HasSave = true;
+        d->accept();
+    });
+    w->N6->trigger();
+    QVERIFY(!w->DbGrdEhZb->column(w->DbGrdEhZb->columnIndex(u"DJBH")).visible);
+    QVERIFY(w->DbGrdEhZb->column(w->DbGrdEhZb->columnIndex(u"LSH")).caption.endsWith(u"↑"_s));
+    QCOMPARE(w->DbGrdEhZb->value(w->DbGrdEhZb->currentRow(), u"lsh").toString(), key(1));
+    // A dialog closed without saving changes nothing.
+    modals.whenModal<TFrmColInfoSet>([](TFrmColInfoSet *d) {
+        d->Lbzd->ColInfos[d->Lbzd->IndexOfDbZdm(u"WLDW"_s)].XSFS = lxsYinCang;
+        d->reject();
+    });
+    w->N6->trigger();
+    QVERIFY(w->DbGrdEhZb->column(w->DbGrdEhZb->columnIndex(u"WLDW")).visible);
+    // The line layout: 序号 hidden moves "合计".
+    modals.whenModal<TFrmColInfoSet>([](TFrmColInfoSet *d) {
+        d->Lbzd->ColInfos[d->Lbzd->IndexOfDbZdm(u"XH"_s)].XSFS = lxsYinCang;
+        d->HasSave = true;
+        d->accept();
+    });
+    w->N1->trigger();
+    QCOMPARE(w->DbGrdEhCb->rowCount(), 2);
+    QCOMPARE(w->DbGrdEhCb->footerText(u"SPMC"), u"合计"_s);
+    QCOMPARE(w->DbGrdEhCb->footerText(u"JE"), u"3.75"_s); // 1.25 + 2.50
+    // Two sort columns through the sort dialog: customer descending, amount ascending.
+    QCOMPARE(w->btn22->text(), u"单列排序"_s);
+    modals.whenModal<TFrmPaiXuSeZhi>([](TFrmPaiXuSeZhi *d) {
+        d->Lbzd->SortType = MuiltFieldSort;
+        d->Lbzd->SortFields = {u"WLDW"_s, u"DJJE"_s};
+        d->Lbzd->SortValues = {u"desc"_s, u"asc"_s};
+        d->HadSave = true;
+        d->accept();
+    });
+    w->btn22->click();
+    QCOMPARE(w->btn22->text(), u"多列排序"_s);
+    QCOMPARE(pageKeys(w), (QStringList{key(2), key(1), key(3)}));
+    QVERIFY(w->DbGrdEhZb->column(w->DbGrdEhZb->columnIndex(u"WLDW")).caption.endsWith(u"↑"_s));
+    QVERIFY(w->DbGrdEhZb->column(w->DbGrdEhZb->columnIndex(u"DJJE")).caption.endsWith(u"↓"_s));
+    // The page size through the paging bar: page 1 with the new size.
+    ScriptedAnswers answers;
+    answers.inputTexts({u"2"_s});
+    w->pagingBar->changePageSize();
+    QCOMPARE(w->fRecordInAPage(), 2);
+    QCOMPARE(w->fPagesCount(), 2);
+    QCOMPARE(pageKeys(w), (QStringList{key(2), key(1)}));
 }
 
 void TstNoteList::batchSettlementFromTheList()
