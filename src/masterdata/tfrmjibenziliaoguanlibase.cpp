@@ -182,7 +182,10 @@ TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase
     connect(pagingBar, &TPagingBar::pageRequested, this, loadRequested);
     connect(pagingBar, &TPagingBar::pageSizeChanged, this, loadRequested);
     connect(tv1, &TFenLeiTree::currentCategoryChanged, this, &TFrmJiBenZiLiaoGuanLiBase::treeSelectionChanged);
-    connect(tv1, &TFenLeiTree::allCategoriesDeleted, this, [this] { DbGrd1Fill(); });
+    connect(tv1, &TFenLeiTree::allCategoriesDeleted, this, [this] {
+        showSearchState(false); // the search node went with the tree
+        DbGrd1Fill();
+    });
     connect(chkZiFenLei, &QCheckBox::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::ziFenLeiClicked);
 }
 
@@ -348,6 +351,12 @@ void TFrmJiBenZiLiaoGuanLiBase::treeSelectionChanged(QTreeWidgetItem *item)
 {
     if (!item || TFenLeiTree::isSearchNode(item))
         return;
+    // While the tree applies a notification the deleted node may still hang below the new selection: the
+    // reload waits until it is gone.
+    if (m_applyingTree) {
+        m_selectionMoved = true;
+        return;
+    }
     SetSql();
     DbGrd1Fill();
 }
@@ -618,9 +627,17 @@ void TFrmJiBenZiLiaoGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
     case MsgCategoryAdded:
     case MsgCategoryRenamed:
     case MsgCategoryDeleted:
-    case MsgRootCategoryDeleted:
+    case MsgRootCategoryDeleted: {
+        m_applyingTree = true;
+        m_selectionMoved = false;
         tv1->applyNotification(cmd, handle());
+        m_applyingTree = false;
+        if (m_selectionMoved) {
+            m_selectionMoved = false;
+            treeSelectionChanged(tv1->currentItem());
+        }
         return;
+    }
     case MsgRecordAdded: {
         if (!sameName(cmd.Par1, ZlSt) || inSearch())
             return;

@@ -136,6 +136,8 @@ private:
 
     bool m_chooseMode = false;
     bool m_opened = false;
+    bool m_applyingTree = false;   // a category notification is being applied to the tree
+    bool m_selectionMoved = false; // ... and it moved the selection
     bool m_settingsRead = false;
     int m_leftWidth = 200;
 };

@@ -713,6 +713,54 @@ private slots:
         QCOMPARE(w2->tv1->rootItem()->child(0)->text(0), u"紧固件"_s);
     }
 
+    // Categories deleted in one list: the other list's tree follows and its page is reloaded.
+    void categoryNotifications()
+    {
+        Session s;
+        QVERIFY(s.ok);
+        const QString a = u"20170101000000001"_s, b = u"20170101000000002"_s;
+        s.addCategory(u"spfl"_s, a, u"A"_s, {}, 1);
+        s.addCategory(u"spfl"_s, b, u"B"_s, a, 2);
+        s.addGoods(2, b, u"乙"_s);
+        auto w1 = openList<TFrmSangPinZiLiaoGuanLi>();
+        auto w2 = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w1 && w2);
+        w2->tv1->setCurrentItem(node(w2->tv1, b));
+        QCOMPARE(w2->DbGrdEh1->rowCount(), 2);
+        ScriptedAnswers answers;
+
+        // Renamed in w1.
+        answers.inputTexts({u"BB"_s});
+        w1->tv1->setCurrentItem(node(w1->tv1, b));
+        QVERIFY(w1->tv1->renameCategory(w1->FlXgQx));
+        s.deliverAll();
+        QCOMPARE(node(w2->tv1, b)->text(0), u"BB"_s);
+
+        // B deleted in w1: w2 leaves it and shows the records of where its selection went.
+        QVERIFY(w1->tv1->deleteCategory(w1->ZlScQx, w1->ZlTb));
+        s.deliverAll();
+        QVERIFY(!node(w2->tv1, b));
+        QVERIFY(w2->tv1->currentItem());
+        QVERIFY(!w2->fCdsDbGrd1CountSql.contains(b));
+        const int left = s.set.scalar(w2->fCdsDbGrd1CountSql).toInt();
+        QCOMPARE(w2->pagingBar->recordCount(), left);
+        QCOMPARE(w2->DbGrdEh1->rowCount(), left);
+        QCOMPARE(s.set.scalar(u"select count(*) from spzl"_s).toInt(), 2); // the goods of B went with it
+
+        // Everything deleted from the root of w1: both trees are only the root, both pages empty.
+        w1->tv1->setCurrentItem(w1->tv1->rootItem());
+        answers.clear();
+        QVERIFY(w1->tv1->deleteCategory(w1->ZlScQx, w1->ZlTb));
+        QVERIFY(answers.texts().contains(u"此为根分类，此操作将删除所有资料，请谨慎操作！"_s));
+        s.deliverAll();
+        for (auto *w : {w1.get(), w2.get()}) {
+            QCOMPARE(w->tv1->topLevelItemCount(), 1);
+            QCOMPARE(w->tv1->rootItem()->childCount(), 0);
+            QCOMPARE(w->DbGrdEh1->rowCount(), 0);
+            QCOMPARE(w->pagingBar->recordCount(), 0);
+        }
+    }
+
     void addedWhileSearching()
     {
         Session s;
