@@ -1143,22 +1143,31 @@ void TFrmDanJuGuanLiBase::saveSettings()
     if (m_settingsSaved || !m_zb)
         return;
     m_settingsSaved = true;
+    QString failed;
     try {
+        bool ok = true;
         if (!CSt.isEmpty()) {
-            IniWriteBool(KeyDbGrdCbVisible.toString(), sName, DbGrdEhCb->isVisible(), fIniFile);
+            ok = IniWriteBool(KeyDbGrdCbVisible.toString(), sName, DbGrdEhCb->isVisible(), fIniFile) && ok;
             if (DbGrdEhCb->isVisible())
-                IniWriteInt(KeyDbGrdCbHeight.toString(), sName, DbGrdEhCb->height(), fIniFile);
+                ok = IniWriteInt(KeyDbGrdCbHeight.toString(), sName, DbGrdEhCb->height(), fIniFile) && ok;
         }
-        SetIni::RecordInAPage.write(fIniFile, sName, pagingBar->recordInAPage());
+        ok = SetIni::RecordInAPage.write(fIniFile, sName, pagingBar->recordInAPage()) && ok;
         if (pnlLeft->isVisible())
-            SetIni::PnlLeftWidth.write(fIniFile, sName, pnlLeft->width());
-        SetIni::Cbb1Text.write(fIniFile, sName, findBar->currentCaption());
+            ok = SetIni::PnlLeftWidth.write(fIniFile, sName, pnlLeft->width()) && ok;
+        ok = SetIni::Cbb1Text.write(fIniFile, sName, findBar->currentCaption()) && ok;
+        if (!ok)
+            failed = u"settings file not written: "_s + fIniFile;
+        // The layouts say themselves why they could not be written.
         saveLayouts();
     } catch (const std::exception &e) {
-        try {
-            ShowErrorAndLog(u"窗口关闭时出错，请将此错误报告给我们。错误号：201010140742"_s,
-                            QString::fromUtf8(e.what()), AppInfo.LogFile, 33333);
-        } catch (...) {
-        }
+        failed = QString::fromUtf8(e.what());
+    }
+    if (failed.isEmpty())
+        return;
+    try {
+        ShowErrorAndLog(u"窗口关闭时出错，请将此错误报告给我们。错误号：201010140742"_s, failed, AppInfo.LogFile,
+                        33333);
+    } catch (...) {
+        // The box was shown; a log that cannot be written is not the window's to report.
     }
 }

@@ -23,6 +23,7 @@
 #include "widgets/tfrmpaixusezhi.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
@@ -139,6 +140,7 @@ private slots:
     void searchNodeStopsForeignAdditions();
     void totalsRow();
     void settingsKeptOnClose();
+    void closingWithUnwritableSettings();
     void entryWindowAsDialog();
     void entryWindowAsTab();
     void settingsChangedReformats();
@@ -906,6 +908,24 @@ void TstNoteList::settingsKeptOnClose()
     QCOMPARE(w->fRecordInAPage(), 20);
     QVERIFY(!w->DbGrdEhCb->isVisible());
     QCOMPARE(w->btn20->text(), u"∧"_s);
+}
+
+void TstNoteList::closingWithUnwritableSettings()
+{
+    auto *w = openList();
+    QVERIFY(w);
+    // The settings file cannot be written: a folder stands where it would be.
+    QFile::remove(CurZtInfo.IniFile);
+    QVERIFY(QDir().mkpath(CurZtInfo.IniFile));
+    ScriptedAnswers answers;
+    w->closeWindow();
+    m_list.reset();
+    QVERIFY2(answers.allText().contains(u"窗口关闭时出错，请将此错误报告给我们。错误号：201010140742"_s),
+             qPrintable(answers.allText()));
+    QFile log(m_set->logFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(u"33333"_s));
+    QDir(CurZtInfo.IniFile).removeRecursively();
 }
 
 // "IsShowModal" of the entry window's section decides: a dialog owned by the list, or a tab of the main window.
