@@ -661,7 +661,8 @@ bool TFrmSonHuoDanXinXi::GetGrpWangLaiDanWeiNeedTiShi(QString &text, QRect &anch
     if (text.isEmpty())
         return false;
     anchor = QRect(box->mapTo(this, QPoint(0, 0)), box->size());
-    width = EdtWangLaiDanWei->width() * 2;
+    // Twice as wide as 客户名称, as far as the window reaches (its buttons stay in sight).
+    width = qMin(EdtWangLaiDanWei->width() * 2, this->width() - anchor.left() - 2);
     WldwSsTs->setOwnered(box);
     return true;
 }

@@ -109,7 +109,9 @@ void TstNoteNewUser::firstNote()
     typeText(u"客户"_s);
     QVERIFY(QTest::qWaitFor([&] { return w->WldwSsTs->isVisible() && w->WldwSsTs->rowCount() == 2; }, 3000));
     QVERIFY(w->WldwSsTs->geometry().top() >= w->EdtWangLaiDanWei->mapTo(w.get(), QPoint(0, 0)).y());
-    QCOMPARE(w->WldwSsTs->width(), 2 * w->EdtWangLaiDanWei->width());
+    QCOMPARE(w->WldwSsTs->width(),
+             qMin(2 * w->EdtWangLaiDanWei->width(), w->width() - w->WldwSsTs->geometry().left() - 2));
+    QVERIFY(w->WldwSsTs->geometry().right() < w->width());
     w->grab().save(ScreenshotPath(u"newuser_1_partner_suggestions.png"_s));
     key(Qt::Key_Down); // the list moves, the box keeps the focus
     QCOMPARE(QApplication::focusWidget(), w->EdtWangLaiDanWei);

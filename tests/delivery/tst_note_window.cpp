@@ -1101,7 +1101,9 @@ void TstNoteWindow::suggestions()
     w->EdtCenYunDanWei->setText(u"乙"_s);
     QTest::keyClick(w->EdtCenYunDanWei, Qt::Key_End);
     QVERIFY(QTest::qWaitFor([&] { return w->WldwSsTs->isVisible() && w->WldwSsTs->rowCount() == 1; }, 3000));
-    QCOMPARE(w->WldwSsTs->width(), 2 * w->EdtWangLaiDanWei->width());
+    QCOMPARE(w->WldwSsTs->width(),
+             qMin(2 * w->EdtWangLaiDanWei->width(), w->width() - w->WldwSsTs->geometry().left() - 2));
+    QVERIFY(w->WldwSsTs->geometry().right() < w->width());
     w->EdtBeiZu->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return !w->WldwSsTs->isVisible(); }, 3000));
     w->EdtCenYunDanWei->setFocus();
