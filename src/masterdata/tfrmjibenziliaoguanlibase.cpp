@@ -166,12 +166,17 @@ TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase
     connect(btn9, &QPushButton::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::importExcel);
     connect(btn27, &QPushButton::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::refresh);
     connect(btn21, &QPushButton::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::toggleLeftPanel);
+    // A double click or Enter chooses in choose mode; otherwise a double click views and Enter does nothing.
     connect(DbGrdEh1, &DataGrid::activated, this, [this] {
         if (m_chooseMode)
             chooseRecord();
-        else
-            viewRecord();
     });
+    auto viewOnDoubleClick = [this](const QModelIndex &index) {
+        if (!m_chooseMode && index.isValid())
+            viewRecord();
+    };
+    connect(DbGrdEh1->view(), &QAbstractItemView::doubleClicked, this, viewOnDoubleClick);
+    connect(DbGrdEh1->frozenView(), &QAbstractItemView::doubleClicked, this, viewOnDoubleClick);
     connect(pnl3, &TFindBar::findRequested, this, &TFrmJiBenZiLiaoGuanLiBase::find);
     connect(pnl3, &TFindBar::closeFindRequested, this, &TFrmJiBenZiLiaoGuanLiBase::closeFind);
     // A page that cannot be loaded leaves the grid and the numbers as they were.

@@ -32,7 +32,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QSplitter>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -515,6 +517,33 @@ private slots:
             },
             {.seen = &seen});
         QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
+        QVERIFY(seen);
+    }
+
+    // A double click views; Enter does nothing outside choose mode.
+    void doubleClickViews()
+    {
+        Session s;
+        QVERIFY(s.ok);
+        auto w = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w);
+        ScriptedAnswers answers;
+        ModalDriver modals;
+        QTest::keyClick(w->DbGrdEh1->view(), Qt::Key_Return);
+        QVERIFY(answers.texts().isEmpty());
+        bool seen = false;
+        modals.whenModal<TFrmJiBenZiLiaoXinXiBase>(
+            [&](TFrmJiBenZiLiaoXinXiBase *f) {
+                QCOMPARE(f->DanJuXianShiFangShi, 1);
+                QCOMPARE(f->IDValue, w->currentValue(u"ID").toString());
+                f->closeWindow();
+            },
+            {.seen = &seen});
+        QTableView *view = w->DbGrdEh1->view();
+        const QRect cell = view->visualRect(view->model()->index(0, view->horizontalHeader()->logicalIndexAt(150)));
+        // A double click is a press and release followed by the double-click press.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(seen);
     }
 
