@@ -114,7 +114,6 @@ void TFrmSonHuoDanXinXi::setUpLineEntry()
             ReCalc(StrGrd1->Row());
         SpSsTs->hide();
     });
-    connect(EdtBarCode, &QLineEdit::returnPressed, this, [] {}); // Enter is taken by KeyPreview
 }
 
 void TFrmSonHuoDanXinXi::ReCalc(int row)
@@ -160,7 +159,6 @@ FixedDecimal TFrmSonHuoDanXinXi::GetLastJiaGe(const QString &spmc, const QString
         return current;
     }
     QList<DataPacket> data;
-    QString err;
     // The gateway shows its own message for a failed batch; this one says what could not be had.
     if (!Dm1->dmGetSj1({DanJuHang::lastPriceSql(spmc, xhgg, customer)}, 2, data) || data.isEmpty()) {
         ShowTiShi(u"取得单价信息失败！"_s);
