@@ -443,7 +443,7 @@ bool TFrmSonHuoDanXinXi::FillCtrls()
 
     const DataPacket &l = data[1];
     if (StrGrd1->RowCount() - 1 < l.rowCount())
-        StrGrd1->SetRowCount(l.rowCount() + 2);
+        StrGrd1->SetRowCount(l.rowCount() + 1);
     const TCols_vo &cols = Cbzd();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
         const int idx = cols.IndexOfCxXsm(StrGrd1->Cells(c, 0));

@@ -109,6 +109,7 @@ private slots:
     void registrationOffLeavesItToTheDatabase();
     void goodsCheckOverManyLines();
     void viewMode();
+    void manyLinesGrowTheGrid();
     void copyMode();
     void modifyMode();
     void modifyRefusedOnAuditedNote();
@@ -541,6 +542,7 @@ void TstNoteWindow::viewMode()
     QCOMPARE(cell(w.get(), 3, u"数量"_s), u"2.00"_s);
     QCOMPARE(cell(w.get(), 3, u"单价"_s), u"1.50"_s);
     const int rows = w->StrGrd1->RowCount();
+    QCOMPARE(rows, 8);                          // three lines fit the seven data rows
     QTest::mouseClick(w->btn9, Qt::LeftButton); // row buttons do nothing
     QTest::mouseClick(w->btn8, Qt::LeftButton);
     QCOMPARE(w->StrGrd1->RowCount(), rows);
@@ -548,6 +550,16 @@ void TstNoteWindow::viewMode()
     QCOMPARE(boxes->texts(), QStringList{u"在查看单据时不可以进行列设置！"_s});
     QVERIFY(!w->chkScan->isChecked());
     w->grab().save(ScreenshotPath(u"note_view.png"_s));
+}
+
+void TstNoteWindow::manyLinesGrowTheGrid()
+{
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 12);
+    Window w = open(4, u"20170509000000001"_s);
+    QVERIFY(w);
+    QCOMPARE(w->StrGrd1->RowCount(), 13); // the lines and the title row
+    QCOMPARE(cell(w.get(), 12, u"商品名称"_s), u"螺丝"_s);
+    QCOMPARE(w->EdtDanJuJinE->text(), u"36.00"_s);
 }
 
 void TstNoteWindow::copyMode()
