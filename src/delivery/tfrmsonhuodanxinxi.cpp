@@ -614,6 +614,11 @@ void TFrmSonHuoDanXinXi::DelSelfText()
     StrGrd1->DelContent();
     EdtJinSouRen->setText(operatorName());
     scanHint->setText(ScanHintText);
+    // The next note starts where the last one did: the customer, and the grid at its first cell.
+    m_selectSuspended = true;
+    StrGrd1->SetCurrentCell(1, 1);
+    m_selectSuspended = false;
+    EdtWangLaiDanWei->setFocus();
 }
 
 void TFrmSonHuoDanXinXi::SetSelfReadOnly()

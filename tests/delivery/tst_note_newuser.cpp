@@ -197,6 +197,8 @@ void TstNoteNewUser::firstNote()
     QVERIFY(w->EdtDjbh->text() != firstNumber);
     QVERIFY(w->EdtWangLaiDanWei->text().isEmpty());
     QCOMPARE(w->EdtJinSouRen->text(), u"默认员工"_s);
+    QCOMPARE(QApplication::focusWidget(), w->EdtWangLaiDanWei); // ready for the next customer
+    QCOMPARE(w->StrGrd1->Row(), 1);
     w->grab().save(ScreenshotPath(u"newuser_4_after_save_continue.png"_s));
     QCOMPARE(set.scalar(u"select count(*) from wldwzl where dwmc = '新客户'"_s).toInt(), 1);
     const DataPacket lines =
