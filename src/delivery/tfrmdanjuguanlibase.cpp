@@ -682,6 +682,7 @@ bool TFrmDanJuGuanLiBase::loadPage(const QString &keepLsh)
     pagingBar->setResult(count, DbGrdEhZb->rowCount());
     m_countedCondition = fSqlTiaoJian;
     SetDbGrd1Caption();
+    setSortButtonCaption();
     LoadLines();
     return true;
 }

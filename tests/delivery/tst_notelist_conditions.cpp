@@ -74,6 +74,13 @@ private slots:
         QTest::newRow("customer category alone") << f << u" where (wldwlbbh = '0001')"_s;
         f.keHu.withSub = true;
         QTest::newRow("customer category with sub") << f << u" where (wldwlbbh in('0001','0002'))"_s;
+        f.keHu.codeList = u"'0001','a''b'"_s;
+        QTest::newRow("codes with a quote") << f << u" where (wldwlbbh in('0001','a''b'))"_s;
+        f.keHu.codeList = u"'0001') or (1=1"_s;
+        QTest::newRow("a list not built by the picker is one literal")
+            << f << u" where (wldwlbbh in('''0001'') or (1=1'))"_s;
+        f.keHu.codeList = QString();
+        QTest::newRow("an empty list is one empty literal") << f << u" where (wldwlbbh in(''))"_s;
         f = {};
         f.jinShouRen = byName(u"李四"_s);
         QTest::newRow("handler name") << f << u" where (jsr = '李四')"_s;
@@ -159,8 +166,9 @@ private slots:
         const QStringList fast = DanJuFastPageSqls(u"select LSH, DJBH"_s, u"shdzbst"_s, u"shdzb"_s, fields,
                                                    u" where (wldw = 'yjq''s')"_s, u"LSH desc"_s, 1, 50);
         QCOMPARE(fast.at(0), u"select count(*) as jls from shdzb  where (wldw = 'yjq''s')"_s);
-        QCOMPARE(fast.at(1), u"select LSH, DJBH from (select lsh as k_lsh from shdzb  where (wldw = 'yjq''s') order by "
-                             u"LSH desc rows 1 to 50) k left join shdzbst on shdzbst.lsh = k.k_lsh order by LSH desc"_s);
+        QCOMPARE(fast.at(1),
+                 u"select LSH, DJBH from (select lsh as k_lsh from shdzb  where (wldw = 'yjq''s') order by "
+                 u"LSH desc rows 1 to 50) k left join shdzbst on shdzbst.lsh = k.k_lsh order by LSH desc"_s);
         // A field of the view only, in the condition or the sort: the plain queries.
         QCOMPARE(DanJuFastPageSqls(u"select LSH"_s, u"shdzbst"_s, u"shdzb"_s, fields, u" where  (yjq  = 0)"_s,
                                    u"LSH desc"_s, 1, 50),
