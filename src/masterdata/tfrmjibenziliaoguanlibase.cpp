@@ -53,7 +53,7 @@ QPushButton *toolButton(QWidget *parent, QHBoxLayout *lay, const QString &name, 
 
 TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase(parent)
 {
-    designedSize = QSize(960, 600);
+    designedSize = QSize(1040, 640); // the status line and the six paging buttons side by side
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
     main->setSpacing(4);
