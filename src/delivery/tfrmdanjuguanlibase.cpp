@@ -70,7 +70,11 @@ TFrmDanJuGuanLiBase::TFrmDanJuGuanLiBase(QWidget *parent) : TFrmBase(parent)
     buildUi();
 }
 
-TFrmDanJuGuanLiBase::~TFrmDanJuGuanLiBase() = default;
+TFrmDanJuGuanLiBase::~TFrmDanJuGuanLiBase()
+{
+    // A window freed without closing (the main window ending with its tabs) keeps its settings too.
+    saveSettings();
+}
 
 void TFrmDanJuGuanLiBase::buildUi()
 {

@@ -908,6 +908,10 @@ void TstNoteList::settingsKeptOnClose()
     QCOMPARE(w->fRecordInAPage(), 20);
     QVERIFY(!w->DbGrdEhCb->isVisible());
     QCOMPARE(w->btn20->text(), u"∧"_s);
+    // Freed without closing (the main window ending with its tabs): kept all the same.
+    w->pagingBar->setRecordInAPage(30);
+    m_list.reset();
+    QCOMPARE(IniReadInt(u"fRecordInAPage"_s, u"ShdGlSname"_s, ini, 0), 30);
 }
 
 void TstNoteList::closingWithUnwritableSettings()
