@@ -126,6 +126,7 @@ private slots:
     void customerFilterByNameAndCategory();
     void customerFilterCancelledUnticks();
     void handlerFilter();
+    void pickerRefusesTheRoot();
     void searchAndBackToPanel();
     void sortByTitleAndByTwoColumns();
     void refusals();
@@ -506,6 +507,30 @@ void TstNoteList::handlerFilter()
     }
     QCOMPARE(w->fSqlTiaoJian, u" where (jsrlbbh = 'Y1')"_s);
     QCOMPARE(pageKeys(w), QStringList{key(1)});
+}
+
+void TstNoteList::pickerRefusesTheRoot()
+{
+    TFrmKeHuCaKanXuanZe dlg;
+    dlg.ChuShiZhi();
+    dlg.RBtnFenLei->setChecked(true);
+    dlg.EdtLbbh->setText(u"A1"_s);
+    dlg.EdtLbPath->setText(u"(所有)\\华东\\上海"_s);
+    dlg.EdtFlQuan->setText(u"'A1'"_s);
+    ScriptedAnswers answers;
+    ModalDriver modals;
+    modals.whenModal<TfrmFenLeiXuanZe>([](TfrmFenLeiXuanZe *picker) {
+        QTRY_VERIFY(picker->tv1->rootItem());
+        QCOMPARE(picker->tv1->currentCode(), u"A1"_s); // the current code is preselected
+        picker->tv1->setCurrentItem(picker->tv1->rootItem());
+        picker->btnSelect->click();
+    });
+    dlg.chooseCategory();
+    QCOMPARE(answers.texts(),
+             QStringList{u"所选择分类为：(所有) ，请选择一个有效的分类，在为所有分类时，则无须选择按分类查看！"_s});
+    // Nothing changed.
+    QCOMPARE(dlg.EdtLbbh->text(), u"A1"_s);
+    QCOMPARE(dlg.EdtFlQuan->text(), u"'A1'"_s);
 }
 
 void TstNoteList::searchAndBackToPanel()
