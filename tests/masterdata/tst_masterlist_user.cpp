@@ -16,6 +16,7 @@
 #include "testmainwindow.h"
 #include "widgets/datagrid.h"
 #include "widgets/tfrmcolinfoset.h"
+#include "widgets/tmystringgrid2.h"
 #include "widgets/tfrmpaixusezhi.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -196,37 +199,53 @@ private slots:
         QCOMPARE(w->pagingBar->statusText(), u"共120条. 50条/页.共3页第3页.当前页：20条"_s);
         shoot(main, u"user-4-last-page.png"_s);
 
-        // Sort by unit, then price descending, through the sort dialog.
+        // Sort by name, then price, both descending, through the sort dialog.
         modals.whenModal<TFrmPaiXuSeZhi>([](TFrmPaiXuSeZhi *dlg) {
+            QTest::mouseClick(dlg->findChild<QRadioButton *>(u"RbDuoLie"_s), Qt::LeftButton, {}, QPoint(8, 8));
+            auto *available = dlg->findChild<QListWidget *>(u"LstKeXuan"_s);
+            const QList<QListWidgetItem *> price = available->findItems(u"单价"_s, Qt::MatchExactly);
+            QCOMPARE(price.size(), 1);
+            available->setCurrentItem(price.first());
+            QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnAdd"_s), Qt::LeftButton);
             dlg->grab().save(ScreenshotPath(u"user-sort-dialog.png"_s));
-            dlg->Lbzd->SortType = MuiltFieldSort;
-            dlg->Lbzd->SortFields = QStringList{u"DW"_s, u"DJ"_s};
-            dlg->Lbzd->SortValues = QStringList{u"asc"_s, u"desc"_s};
-            dlg->HadSave = true;
-            dlg->accept();
+            QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnSave"_s), Qt::LeftButton);
         });
         QTest::mouseClick(w->btn22, Qt::LeftButton);
+        QCOMPARE(w->Lbzd->cols().SortFields, (QStringList{u"SPMC"_s, u"DJ"_s}));
         QCOMPARE(w->btn22->text(), u"多列排序"_s);
         QCOMPARE(w->pagingBar->currentPage(), 3);
-        // Rows of equal unit and price may come in any order: compare the (unit, price) sequence.
-        QStringList got, want;
-        const DataPacket q = set.query(u"select dw, dj from spzl order by dw asc, dj desc rows 101 to 150"_s);
-        for (int r = 0; r < q.rowCount(); ++r)
-            want << q.value(r, 0).toString() + u"|"_s + q.value(r, 1).toString();
-        for (int r = 0; r < w->DbGrdEh1->rowCount(); ++r)
-            got << w->DbGrdEh1->value(r, u"DW").toString() + u"|"_s + w->DbGrdEh1->value(r, u"DJ").toString();
+        auto pairs = [](const DataPacket &p, int from, int count, auto value) {
+            QStringList l;
+            for (int r = from; r < from + count; ++r)
+                l << value(p, r);
+            return l;
+        };
+        const DataPacket q = set.query(u"select spmc, dj from spzl order by spmc desc, dj desc rows 101 to 150"_s);
+        const QStringList want = pairs(q, 0, q.rowCount(), [](const DataPacket &p, int r) -> QString {
+            return p.value(r, 0).toString() + u"|"_s + p.value(r, 1).toString();
+        });
+        const QStringList got =
+            pairs(w->DbGrdEh1->packet(), 0, w->DbGrdEh1->rowCount(), [](const DataPacket &p, int r) -> QString {
+                return p.value(r, u"SPMC").toString() + u"|"_s + p.value(r, u"DJ").toString();
+            });
         QCOMPARE(got, want);
-        QVERIFY(w->DbGrdEh1->column(w->DbGrdEh1->columnIndex(u"DW")).caption.endsWith(u"↓"_s));
+        QVERIFY(w->DbGrdEh1->column(w->DbGrdEh1->columnIndex(u"SPMC")).caption.endsWith(u"↑"_s));
         QVERIFY(w->DbGrdEh1->column(w->DbGrdEh1->columnIndex(u"DJ")).caption.endsWith(u"↑"_s));
 
         // Hide 备注 through the column dialog; it stays hidden after reopening.
         modals.whenModal<TFrmColInfoSet>([](TFrmColInfoSet *dlg) {
+            auto *grid = dlg->findChild<TMyStringGrid2 *>(u"StrGrd1"_s);
+            QVERIFY(grid);
+            int row = 0;
+            for (int r = 1; r < grid->RowCount() && !row; ++r)
+                for (int c = 0; c < 4; ++c)
+                    if (grid->Cells(c, r) == u"备注"_s)
+                        row = r;
+            QVERIFY(row > 0);
+            grid->SetRow(row);
+            QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnMode"_s), Qt::LeftButton);
             dlg->grab().save(ScreenshotPath(u"user-column-dialog.png"_s));
-            const int i = dlg->Lbzd->IndexOfDbZdm(u"BZ"_s);
-            QVERIFY(i >= 0);
-            dlg->Lbzd->ColInfos[i].XSFS = lxsYinCang;
-            dlg->HasSave = true;
-            dlg->accept();
+            QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnSave"_s), Qt::LeftButton);
         });
         QTest::mouseClick(w->btn13, Qt::LeftButton);
         QVERIFY(!w->DbGrdEh1->column(w->DbGrdEh1->columnIndex(u"BZ")).visible);
