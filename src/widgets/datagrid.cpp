@@ -1,5 +1,7 @@
 #include "widgets/datagrid.h"
 
+#include <utility>
+
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -158,6 +160,8 @@ int DataGrid::logicalOf(int displayIndex) const
 
 void DataGrid::clearColumns()
 {
+    if (currentRow() >= 0)
+        m_rowBeforeColumnsCleared = currentRow();
     m_view->setFrozenSections({});
     m_model->clearColumns();
     applyFrozenColumns();
@@ -172,6 +176,10 @@ void DataGrid::addColumn(const DataGridColumn &column)
     m_frozen->setColumnWidth(logical, width);
     m_view->setColumnHidden(logical, !column.visible);
     applyFrozenColumns();
+    if (column.visible && currentRow() < 0 && m_rowBeforeColumnsCleared >= 0) {
+        const int row = std::exchange(m_rowBeforeColumnsCleared, -1);
+        setCurrentRow(row);
+    }
 }
 
 int DataGrid::columnCount() const
@@ -300,6 +308,7 @@ QString DataGrid::displayText(int row, int displayIndex) const
 
 void DataGrid::setPacket(const DataPacket &packet)
 {
+    m_rowBeforeColumnsCleared = -1;
     m_model->setPacket(packet);
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
@@ -314,6 +323,7 @@ const DataPacket &DataGrid::packet() const
 
 void DataGrid::clear()
 {
+    m_rowBeforeColumnsCleared = -1;
     m_model->clearRows();
 }
 

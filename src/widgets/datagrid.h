@@ -38,6 +38,7 @@ public:
     ~DataGrid() override;
 
     // Columns. Indexes are display positions (after the user dragged columns), hidden columns included.
+    // Rebuilding the columns (clearColumns, then addColumn) keeps the current row.
     void clearColumns();
     void addColumn(const DataGridColumn &column);
     int columnCount() const;
@@ -136,6 +137,7 @@ private:
     DataGridFooter *m_footer;
     QScrollBar *m_hbar;
     int m_frozenCount = 0;
+    int m_rowBeforeColumnsCleared = -1; // current row to restore once the rebuilt columns arrive
     QString m_sortField;
     bool m_sortAscending = true;
 };

@@ -179,6 +179,7 @@ private slots:
     void footerFollowsColumns();
     void rowOperationsWithoutReset();
     void columnsInDisplayOrder();
+    void rebuiltColumnsKeepTheCurrentRow();
     void enterAndDoubleClickActivate();
     void exportToXlsx();
     void exportToUnwritablePlace();
@@ -524,6 +525,32 @@ void TestDataGrid::rowOperationsWithoutReset()
     QVERIFY(g.currentRow() >= 0);
     QCOMPARE(resets.count(), 0);
     QCOMPARE(g.packet().rowCount(), 6);
+}
+
+void TestDataGrid::rebuiltColumnsKeepTheCurrentRow()
+{
+    DataGrid g;
+    addNoteColumns(g);
+    g.setPacket(notesPacket(5));
+    g.setCurrentRow(3);
+
+    // A layout rebuilt from scratch, as after the column settings: the row stays current.
+    g.clearColumns();
+    addNoteColumns(g);
+    QCOMPARE(g.currentRow(), 3);
+    QCOMPARE(g.value(g.currentRow(), u"djbh").toString(), u"SHD0004"_s);
+
+    // Also when the first rebuilt columns are hidden.
+    g.clearColumns();
+    g.addColumn({u"单据编号"_s, u"djbh"_s, 90, 0, false, false});
+    g.addColumn({u"客户名称"_s, u"wldw"_s, 120, 0, true, false});
+    QCOMPARE(g.currentRow(), 3);
+
+    // New rows do not pick up a row remembered from before the columns were cleared.
+    g.clearColumns();
+    g.setPacket(notesPacket(5));
+    addNoteColumns(g);
+    QVERIFY(g.currentRow() != 3);
 }
 
 void TestDataGrid::columnsInDisplayOrder()
