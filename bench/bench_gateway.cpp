@@ -8,6 +8,7 @@
 // notes (10 lines each). Their counters give the median and mean of the first and the last 100 saves of each
 // side, in milliseconds, and the ratios gateway / raw.
 
+#include "benchmain.h"
 #include "testfixtures.h"
 
 #include "gateway/fb/attachment.h"
@@ -395,16 +396,5 @@ BENCHMARK(BM_Save10Lines)->Arg(0)->Arg(100000)->Iterations(1)->UseManualTime()->
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theBench.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
 }

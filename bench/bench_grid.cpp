@@ -1,3 +1,4 @@
+#include "benchmain.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -141,10 +142,5 @@ BENCHMARK(BM_UpdateRowWithSums)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What a window pays for its layout: building a 30-column data grid and its display formats after each load,
 // and reading and writing the layout file when it opens and closes.
 
+#include "benchmain.h"
 #include "widgets/datagrid.h"
 #include "common/fixeddecimal.h"
 #include "common/inifile.h"
@@ -243,13 +244,5 @@ BENCHMARK(BM_ReadKeyBlankLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // gateway's query batch without a window. The last two run without the list's descending name index, to show
 // what it is for.
 
+#include "benchmain.h"
 #include "testfixtures.h"
 
 #include "frame/gridlayoutbinding.h"
@@ -293,14 +294,5 @@ BENCHMARK(BM_LastPage_RawSelects_WithoutNameIndex)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theBench.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
 }

@@ -2,6 +2,7 @@
 // painting it, the lookups the list window makes on every notification and selection, and opening the
 // picker on a real account set (query, tree, preselection).
 
+#include "benchmain.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -141,14 +142,9 @@ BENCHMARK(BM_OpenPicker)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     SetMessageHandler([](MessageKind, const QString &, const QString &text) {
         qWarning("%s", qPrintable(text));
         return false;
     });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

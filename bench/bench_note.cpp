@@ -4,6 +4,7 @@
 // is a real database file with forced writes on, so the commit's synchronous writes are part of every save.
 // Beside it: building the batch alone (the model's money rules and statements), and the checks alone.
 
+#include "benchmain.h"
 #include "testfixtures.h"
 
 #include "delivery/sonhuodan.h"
@@ -164,14 +165,5 @@ BENCHMARK(BM_RecalcRowAndTotals50Lines)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theBench.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
 }

@@ -5,6 +5,7 @@
 // The account set is generated once (one execute block) and kept in /tmp under a name that follows the schema,
 // so later runs start in seconds. SENDORA_BENCH_NO_CACHE=1 builds it afresh.
 
+#include "benchmain.h"
 #include "testfixtures.h"
 
 #include "common/datapacket.h"
@@ -338,14 +339,5 @@ BENCHMARK(BM_PageQueries)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theBench.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
 }

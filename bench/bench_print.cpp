@@ -3,6 +3,7 @@
 // rows have been read from a real account set: the note statement (one row per note) and the detail
 // statement (ten lines per note). Also one delivery note on its own, the latency of a single print.
 
+#include "benchmain.h"
 #include "testfixtures.h"
 
 #include "common/lbzdsets.h"
@@ -153,11 +154,5 @@ BENCHMARK(BM_OneDeliveryNotePdf)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

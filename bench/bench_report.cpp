@@ -1,6 +1,7 @@
 // The report engine on a 20,000-row table (about 500 A4 pages): layout, time to the first preview
 // page, PDF and PNG export, and the process's peak memory.
 
+#include "benchmain.h"
 #include "report/reportengine.h"
 #include "report/reportpreview.h"
 
@@ -206,11 +207,5 @@ BENCHMARK(BM_PngExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 // takes it back (two searches per iteration, as two keystrokes), including the placement and showing.
 // Times are wall-clock: the embedded engine works in threads of its own.
 
+#include "benchmain.h"
 #include "testfixtures.h"
 
 #include "delivery/shishitishi.h"
@@ -254,14 +255,5 @@ BENCHMARK(BM_ReferencePrices)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theBench.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
 }
