@@ -738,18 +738,7 @@ bool TFrmSonHuoDanXinXi::eventFilter(QObject *watched, QEvent *e)
             m_partnerTag = w == EdtCenYunDanWei ? 2 : 1;
             postTiShi(WldwTiShiEvent);
         } else if (w == StrGrd1 || StrGrd1->isAncestorOf(w)) {
-            postTiShi(SpTiShiEvent);
-            // Text committed on a cell without an open editor: open it and type there, as a key would.
-            if (w == StrGrd1 && StrGrd1->Editing() && !StrGrd1->EditorMode()) {
-                StrGrd1->SetEditorMode(true);
-                QWidget *editor = QApplication::focusWidget();
-                if (editor && editor != StrGrd1 && StrGrd1->isAncestorOf(editor)) {
-                    if (auto *line = qobject_cast<QLineEdit *>(editor))
-                        line->selectAll();
-                    QApplication::sendEvent(editor, e);
-                    return true;
-                }
-            }
+            postTiShi(SpTiShiEvent); // a closed cell opens its editor for the text itself
         }
     }
     if (e->type() == QEvent::FocusOut) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -422,6 +423,22 @@ void TMyStringGrid2::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TMyStringGrid2::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Text of an input method (Chinese) on a cell without an open editor opens it like a typed key. The view
+    // opens the editor but hands it only key and mouse events, so the text that opened it would be lost: it
+    // goes to the editor's line here, which replaces the cell's selected text with it.
+    if (!EditorMode() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) &&
+        currentIndex().isValid() && edit(currentIndex(), AnyKeyPressed, event)) {
+        if (QLineEdit *line = m_delegate->currentLine()) {
+            QApplication::sendEvent(line, event);
+            event->accept();
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(event);
 }
 
 void TMyStringGrid2::mousePressEvent(QMouseEvent *event)

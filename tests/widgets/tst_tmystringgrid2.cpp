@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -84,6 +85,8 @@ private slots:
     void pickListRaisesEvent();
     void typingReplacesInEveryEditorStyle_data();
     void typingReplacesInEveryEditorStyle();
+    void inputMethodTextOpensTheEditor_data();
+    void inputMethodTextOpensTheEditor();
     void selectCellAndKeyHooks();
     void readOnlyGrid();
     void coordinateLookups();
@@ -532,6 +535,51 @@ void TestTMyStringGrid2::typingReplacesInEveryEditorStyle()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(g.Cells(3, 2), u"箱"_s);
     QCOMPARE(g.Col(), 4);
+}
+
+void TestTMyStringGrid2::inputMethodTextOpensTheEditor_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("composing"); // the input method shows a composition before it commits
+    QTest::newRow("plain, committed at once") << int(TMyStringGrid2::esSimple) << false;
+    QTest::newRow("plain, composed first") << int(TMyStringGrid2::esSimple) << true;
+    QTest::newRow("ellipsis button") << int(TMyStringGrid2::esEllipsis) << false;
+    QTest::newRow("pick list") << int(TMyStringGrid2::esPickList) << false;
+    QTest::newRow("pick list, composed first") << int(TMyStringGrid2::esPickList) << true;
+}
+
+// Chinese typed into a cell whose editor is closed reaches the grid as input-method text, not as key presses:
+// the editor opens and gets all of it, replacing the cell's text as a typed key does.
+void TestTMyStringGrid2::inputMethodTextOpensTheEditor()
+{
+    QFETCH(int, style);
+    QFETCH(bool, composing);
+    TMyStringGrid2 g;
+    setUpLines(g, 3);
+    g.OnGetEditStyle = [style](int, int, TMyStringGrid2::TEditStyle &s) { s = TMyStringGrid2::TEditStyle(style); };
+    g.OnGetPickListitems = [](int, int, QStringList &items) { items = {u"个"_s, u"箱"_s, u"米"_s}; };
+    show(g);
+    g.SetCells(1, 2, u"旧名"_s);
+    g.SetCurrentCell(1, 2);
+    QVERIFY(!g.EditorMode());
+    if (composing) {
+        QInputMethodEvent preedit(u"luo"_s, {});
+        QApplication::sendEvent(QApplication::focusWidget(), &preedit);
+        QVERIFY(g.EditorMode());
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(u"螺丝"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    QVERIFY(g.EditorMode());
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &g);
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    QLineEdit *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(editor);
+    QVERIFY(line);
+    QCOMPARE(line->text(), u"螺丝"_s);
+    typeText(u"钉"_s); // the next text goes on in the open editor
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g.Cells(1, 2), u"螺丝钉"_s);
 }
 
 void TestTMyStringGrid2::selectCellAndKeyHooks()
