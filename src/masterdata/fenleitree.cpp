@@ -461,8 +461,31 @@ bool TFenLeiTree::applyNotification(const TCommandInfo &cmd, quintptr ownHandle)
     case MsgCategoryDeleted: {
         if (!sameTable(cmd.Par2))
             return false;
-        // Deleting the node moves the selection, which the list follows.
-        delete findByCode(cmd.Par1.toString());
+        QTreeWidgetItem *node = findByCode(cmd.Par1.toString());
+        if (!node)
+            return true;
+        // A selection on the node or below it moves to the node before it, else the one after it, else its
+        // parent; the signal comes once the node is gone, so a listener reading the tree (the sub-category
+        // list of the new selection) does not meet the deleted codes.
+        bool selectionGoes = false;
+        for (const QTreeWidgetItem *p = currentItem(); p && !selectionGoes; p = p->parent())
+            selectionGoes = p == node;
+        QTreeWidgetItem *next = nullptr;
+        if (selectionGoes) {
+            QTreeWidgetItem *parent = node->parent();
+            const int count = parent ? parent->childCount() : topLevelItemCount();
+            const int index = parent ? parent->indexOfChild(node) : indexOfTopLevelItem(node);
+            auto sibling = [&](int i) { return parent ? parent->child(i) : topLevelItem(i); };
+            next = index > 0 ? sibling(index - 1) : index + 1 < count ? sibling(index + 1) : parent;
+        }
+        {
+            Suspend pause(this);
+            delete node;
+            if (selectionGoes)
+                setCurrentItem(next ? next : rootItem());
+        }
+        if (selectionGoes)
+            emit currentCategoryChanged(currentItem());
         return true;
     }
     case MsgRootCategoryDeleted: {

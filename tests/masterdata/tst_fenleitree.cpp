@@ -138,6 +138,8 @@ private slots:
     void notificationFromAnotherWindow();
     void notificationsOfOtherTablesIgnored();
     void brokenNotifications();
+    void deletedNodeGoneBeforeSelectionSignal_data();
+    void deletedNodeGoneBeforeSelectionSignal();
 };
 
 void TestFenLeiTree::buildsFromPacketInPacketOrder()
@@ -812,6 +814,59 @@ void TestFenLeiTree::brokenNotifications()
     // A deletion of a node the tree does not have changes nothing.
     QVERIFY(tree.applyNotification(TCommandInfo::categoryDeleted(u"gone"_s, u"spfl"_s, 0), 0));
     QCOMPARE(dump(tree), u"(所有)\n  A\n"_s);
+}
+
+void TestFenLeiTree::deletedNodeGoneBeforeSelectionSignal_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("newCodes"); // the new selection's sub-category list at the signal; empty: no signal
+
+    // A: A1 (A11), A2; B. The selection moves to the node before the deleted one, else the one after, else
+    // the parent.
+    QTest::newRow("only child, its parent becomes current")
+        << u"a11"_s << u"a11"_s << u"(所有)\n  A\n    A1\n    A2\n  B\n"_s << u"'a1','a1'"_s;
+    QTest::newRow("selection below the deleted node")
+        << u"a11"_s << u"a1"_s << u"(所有)\n  A\n    A2\n  B\n"_s << u"'a2','a2'"_s;
+    QTest::newRow("top-level category with sub-categories") << u"a"_s << u"a"_s << u"(所有)\n  B\n"_s << u"'b','b'"_s;
+    QTest::newRow("another node: the selection stays")
+        << u"b"_s << u"a1"_s << u"(所有)\n  A\n    A2\n  B\n"_s << QString();
+}
+
+void TestFenLeiTree::deletedNodeGoneBeforeSelectionSignal()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, deleted);
+    QFETCH(QString, tree);
+    QFETCH(QString, newCodes);
+    TFenLeiTree t;
+    t.FlTb = u"spfl"_s;
+    t.fillFromPacket(categoryPacket({{u"a"_s, u"A"_s, {}},
+                                     {u"a1"_s, u"A1"_s, u"a"_s},
+                                     {u"a11"_s, u"A11"_s, u"a1"_s},
+                                     {u"a2"_s, u"A2"_s, u"a"_s},
+                                     {u"b"_s, u"B"_s, {}}}));
+    t.setCurrentItem(t.findByCode(current));
+    // What a listener sees of the tree when the selection signal reaches it.
+    QStringList seen;
+    connect(&t, &TFenLeiTree::currentCategoryChanged, &t, [&](QTreeWidgetItem *item) {
+        QVERIFY(item);
+        QCOMPARE(t.findByCode(deleted), nullptr);
+        QCOMPARE(t.currentItem(), item);
+        seen << TFenLeiTree::childCodes(item);
+    });
+    QVERIFY(t.applyNotification(TCommandInfo::categoryDeleted(deleted, u"spfl"_s, 0), 0));
+    QCOMPARE(dump(t), tree);
+    if (newCodes.isEmpty()) {
+        QVERIFY(seen.isEmpty());
+        QCOMPARE(t.currentCode(), current);
+        return;
+    }
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(!seen.first().contains(QuotedStr(deleted)));
+    QCOMPARE(seen.first(), TFenLeiTree::childCodes(t.currentItem()));
+    QCOMPARE(seen.first(), newCodes);
 }
 
 QTEST_MAIN(TestFenLeiTree)

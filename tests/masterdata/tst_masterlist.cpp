@@ -790,6 +790,34 @@ private slots:
         }
     }
 
+    // A category deleted elsewhere above the selected one: the selection moves out of it and the page follows.
+    void categoryDeletedAboveSelection()
+    {
+        Session s;
+        QVERIFY(s.ok);
+        const QString a = u"20170101000000001"_s, b = u"20170101000000002"_s, c = u"20170101000000003"_s;
+        s.addCategory(u"spfl"_s, a, u"A"_s, {}, 1);
+        s.addCategory(u"spfl"_s, b, u"B"_s, a, 2);
+        s.addCategory(u"spfl"_s, c, u"C"_s, b, 3);
+        s.addGoods(2, c, u"丙"_s);
+        s.addGoods(1, a, u"甲"_s, 3);
+        auto w1 = openList<TFrmSangPinZiLiaoGuanLi>();
+        auto w2 = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w1 && w2);
+        w2->tv1->setCurrentItem(node(w2->tv1, c));
+        QCOMPARE(column(w2->DbGrdEh1, u"SPMC"), (QStringList{u"丙002"_s, u"丙001"_s}));
+        ScriptedAnswers answers;
+
+        w1->tv1->setCurrentItem(node(w1->tv1, b));
+        QVERIFY(w1->tv1->deleteCategory(w1->ZlScQx, w1->ZlTb));
+        s.deliverAll();
+        QVERIFY(!node(w2->tv1, c));
+        QCOMPARE(w2->tv1->currentItem(), node(w2->tv1, a));
+        QVERIFY(!w2->fCdsDbGrd1CountSql.contains(c));
+        QCOMPARE(column(w2->DbGrdEh1, u"SPMC"), QStringList{u"甲003"_s});
+        QCOMPARE(w2->pagingBar->recordCount(), 1);
+    }
+
     void addedWhileSearching()
     {
         Session s;
