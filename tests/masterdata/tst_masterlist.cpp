@@ -20,6 +20,7 @@
 #include "masterdata/fenleitree.h"
 #include "masterdata/tfrmjibenziliaoxinxibase.h"
 #include "masterdata/tfrmsangpinziliaoguanli.h"
+#include "masterdata/tfrmsangpinziliaoxinxi.h"
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
 #include "testfixtures.h"
@@ -740,6 +741,58 @@ private slots:
         s.deliverAll();
         QCOMPARE(w2->tv1->rootItem()->childCount(), 1);
         QCOMPARE(w2->tv1->rootItem()->child(0)->text(0), u"紧固件"_s);
+    }
+
+    // Two lists, a form of the first open: its saves move the first list's cursor to the row, not the second's.
+    void notificationsWithFormOpen()
+    {
+        Session s;
+        QVERIFY(s.ok);
+        auto w1 = openList<TFrmSangPinZiLiaoGuanLi>();
+        auto w2 = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w1 && w2);
+        for (auto *w : {w1.get(), w2.get()})
+            QVERIFY(selectRow(w->DbGrdEh1, u"SPMC", u"螺丝"_s));
+        const int before = w2->DbGrdEh1->currentRow();
+        ScriptedAnswers answers;
+        ModalDriver modals;
+        bool seen = false;
+        modals.whenModal<TFrmSangPinZiLiaoXinXi>(
+            [&](TFrmSangPinZiLiaoXinXi *f) {
+                f->chkAfterSaveAdd->setChecked(true);
+                f->edtSpmc->setText(u"垫片"_s);
+                QTest::mouseClick(f->btn1, Qt::LeftButton);
+                s.deliverAll();
+                // The form stays open for the next record; both lists have the row.
+                QVERIFY(f->isVisible());
+                for (auto *w : {w1.get(), w2.get()})
+                    QCOMPARE(column(w->DbGrdEh1, u"SPMC"), (QStringList{u"螺母"_s, u"螺丝"_s, u"垫片"_s}));
+                QCOMPARE(w1->DbGrdEh1->currentRow(), 2);
+                QCOMPARE(w2->DbGrdEh1->currentRow(), before);
+                f->closeWindow();
+            },
+            {.seen = &seen});
+        QTest::mouseClick(w1->btnTianJia, Qt::LeftButton);
+        QVERIFY(seen);
+
+        // Changed through a form of the second list: the second goes to the row, the first stays on its own.
+        QVERIFY(selectRow(w2->DbGrdEh1, u"SPMC", u"螺母"_s));
+        seen = false;
+        modals.whenModal<TFrmSangPinZiLiaoXinXi>(
+            [&](TFrmSangPinZiLiaoXinXi *f) {
+                f->edtSpmc->setText(u"螺帽"_s);
+                QTest::mouseClick(f->btn1, Qt::LeftButton);
+            },
+            {.seen = &seen});
+        QTest::mouseClick(w2->btnXiuGai, Qt::LeftButton);
+        QVERIFY(seen);
+        s.deliverAll();
+        for (auto *w : {w1.get(), w2.get()})
+            QCOMPARE(column(w->DbGrdEh1, u"SPMC"), (QStringList{u"螺帽"_s, u"螺丝"_s, u"垫片"_s}));
+        QCOMPARE(w1->DbGrdEh1->currentRow(), 2);
+        QCOMPARE(w2->DbGrdEh1->currentRow(), 0);
+        QCOMPARE(w1->pagingBar->rowsOnPage(), 3);
+        QCOMPARE(w2->pagingBar->recordCount(), 2); // the total stays as loaded
     }
 
     // Categories deleted in one list: the other list's tree follows and its page is reloaded.
