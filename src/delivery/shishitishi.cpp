@@ -291,14 +291,8 @@ bool TFraShiShiTiShiBase::SetUi()
 
 QString TFraShiShiTiShiBase::likeLiteral(const QString &typed)
 {
-    QString escaped;
-    escaped.reserve(typed.size() + 4);
-    for (const QChar c : typed) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return QuotedStr(u'%' + escaped + u'%');
+    // Quoted like every text; "%" and "_" typed by the operator stay wildcards.
+    return QuotedStr(u'%' + typed + u'%');
 }
 
 QString TFraShiShiTiShiBase::searchSql(const QString &Str1) const
@@ -306,7 +300,7 @@ QString TFraShiShiTiShiBase::searchSql(const QString &Str1) const
     const QString pattern = likeLiteral(Str1);
     QString sql = (m_layout ? m_layout->selectList() : u"select *"_s) + u" from "_s + Stm + u" where "_s;
     for (const QString &f : fdNames)
-        sql += f + u" like "_s + pattern + u" escape '\\' or "_s;
+        sql += f + u" like "_s + pattern + u" or "_s;
     sql.chop(3);
     return sql + u" rows 1 to "_s + QString::number(rowsOfSetting());
 }
@@ -318,7 +312,8 @@ int TFraShiShiTiShiBase::rowsOfSetting()
 
 std::optional<DataPacket> TFraShiShiTiShiBase::searchIndexed(const QString &Str1) const
 {
-    if (!m_useIndex || hasControlCharacters(Str1))
+    // The index finds plain parts of a text; wildcards are the database's.
+    if (!m_useIndex || hasControlCharacters(Str1) || Str1.contains(u'%') || Str1.contains(u'_'))
         return std::nullopt;
     const SearchIndex *index = SearchIndexes::instance().get(Stm, fdNames);
     if (!index)

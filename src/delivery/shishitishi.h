@@ -59,7 +59,7 @@ public:
     void setIndexedSearch(bool on);
     // Forgets the indexes of every table (they are built again at the next search).
     static void dropSearchIndexes();
-    // The LIKE pattern of a typed text: "%" + text with \ % _ escaped by "\" + "%", quoted for SQL.
+    // The LIKE pattern of a typed text: "%" + text + "%", quoted for SQL ("%" and "_" in it stay wildcards).
     static QString likeLiteral(const QString &typed);
 
     // Move the current row one down / up when a result is loaded.

@@ -1,5 +1,5 @@
 // The type-ahead lists of the entry windows on a real account set: what the partner and goods lists find for
-// a typed text (name, model, mnemonic code; quotes and wildcard characters found as typed), the setting that
+// a typed text (name, model, mnemonic code; quotes found as typed, "%" and "_" wildcards), the setting that
 // switches them off and the one that limits their rows, the keys and the mouse that move and take a row, the
 // record handed over, the placement under the box, and the remembered column layout with its dialog.
 
@@ -196,9 +196,12 @@ void TstTypeAhead::partnerSearch_data()
     QTest::newRow("mnemonic in upper case") << u"LSS"_s << QStringList{u"李氏商行"_s};
     QTest::newRow("name or code") << u"zw"_s << QStringList{u"王五"_s};
     QTest::newRow("shared by codes") << u"zjw"_s << QStringList{u"张记五金"_s};
-    QTest::newRow("percent as typed") << u"100%"_s << QStringList{u"100%纯铜"_s};
-    QTest::newRow("percent alone") << u"%"_s << QStringList{u"100%纯铜"_s};
-    QTest::newRow("underscore as typed") << u"A_B"_s << QStringList{u"A_B公司"_s};
+    // "%" and "_" are the database's wildcards: any text, any one character.
+    QTest::newRow("percent is any text") << u"100%铜"_s << QStringList{u"100%纯铜"_s};
+    QTest::newRow("percent alone") << u"%"_s << QStringList{u"张记五金"_s,    u"李氏商行"_s,     u"100%纯铜"_s,
+                                                            u"1000件批发"_s,  u"A_B公司"_s,      u"AXB公司"_s,
+                                                            u"O'Brien贸易"_s, u"C:\\temp商店"_s, u"王五"_s};
+    QTest::newRow("underscore is any character") << u"A_B"_s << QStringList{u"A_B公司"_s, u"AXB公司"_s};
     QTest::newRow("quote as typed") << u"O'B"_s << QStringList{u"O'Brien贸易"_s};
     QTest::newRow("backslash as typed") << u"C:\\t"_s << QStringList{u"C:\\temp商店"_s};
     QTest::newRow("nothing matches") << u"不存在"_s << QStringList{};
@@ -233,7 +236,7 @@ void TstTypeAhead::goodsSearch_data()
     QTest::newRow("model") << u"M8"_s << QStringList{u"螺母"_s};
     QTest::newRow("model in lower case") << u"m6"_s << QStringList{u"螺丝"_s};
     QTest::newRow("mnemonic") << u"dq"_s << QStringList{u"垫圈"_s};
-    QTest::newRow("underscore in the model") << u"8_1"_s << QStringList{u"垫片"_s};
+    QTest::newRow("underscore in the model") << u"8_1"_s << QStringList{u"垫片"_s, u"垫圈"_s};
     QTest::newRow("model part") << u"10"_s << QStringList{u"垫圈"_s, u"垫片"_s};
 }
 
@@ -258,13 +261,12 @@ void TstTypeAhead::searchText()
     Host h;
     const QString sql = h.wldw->searchSql(u"张'%_\\"_s);
     QVERIFY2(sql.startsWith(u"select "_s), qPrintable(sql));
-    QVERIFY2(sql.endsWith(u" from wldwzl where dwmc like '%张''\\%\\_\\\\%' escape '\\' or jm like '%张''\\%\\_\\\\%' "
-                          u"escape '\\'  rows 1 to 10"_s),
+    // Quotes doubled; "%", "_" and "\\" go in as typed.
+    QVERIFY2(sql.endsWith(u" from wldwzl where dwmc like '%张''%_\\%' or jm like '%张''%_\\%'  rows 1 to 10"_s),
              qPrintable(sql));
     CurXtszInfo.ShiShiTiShiHs = 25;
     const QString goods = h.sp->searchSql(u"a"_s);
-    QVERIFY2(goods.endsWith(u" from spzl where spmc like '%a%' escape '\\' or xhgg like '%a%' escape '\\' or "
-                            u"jm like '%a%' escape '\\'  rows 1 to 25"_s),
+    QVERIFY2(goods.endsWith(u" from spzl where spmc like '%a%' or xhgg like '%a%' or jm like '%a%'  rows 1 to 25"_s),
              qPrintable(goods));
     // The select list is the layout's: every column of the default set.
     for (const QString &f : {u"SPMC"_s, u"XHGG"_s, u"DW"_s, u"DJ"_s, u"BZ"_s, u"JM"_s, u"ID"_s})
