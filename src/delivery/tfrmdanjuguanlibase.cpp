@@ -281,7 +281,7 @@ void TFrmDanJuGuanLiBase::buildUi()
     connect(DbGrdEhZb, &DataGrid::currentRowChanged, this, &TFrmDanJuGuanLiBase::headerRowChanged);
     connect(DbGrdEhZb, &DataGrid::activated, this, &TFrmDanJuGuanLiBase::ChaKan);
     connect(btn19, &QPushButton::clicked, this, [this] { setLeftVisible(!pnlLeft->isVisible()); });
-    connect(btn20, &QPushButton::clicked, this, [this] { setLineGridVisible(!DbGrdEhCb->isVisible()); });
+    connect(btn20, &QPushButton::clicked, this, [this] { setLineGridVisible(!lineGridShown()); });
 
     // Filter panel.
     connect(tvYeWuRiQi, &QTreeWidget::currentItemChanged, this, &TFrmDanJuGuanLiBase::dateTreeChanged);
@@ -710,7 +710,7 @@ void TFrmDanJuGuanLiBase::headerRowChanged()
 
 void TFrmDanJuGuanLiBase::LoadLines()
 {
-    if (CSt.isEmpty() || !m_cb || !DbGrdEhCb->isVisible())
+    if (CSt.isEmpty() || !m_cb || !lineGridShown())
         return;
     const QString lsh = currentLsh();
     if (DbGrdEhZb->rowCount() == 0 || DbGrdEhZb->currentRow() < 0) {
@@ -730,11 +730,17 @@ void TFrmDanJuGuanLiBase::LoadLines()
     SetHeJiRow();
 }
 
+// Whether the operator shows the line grid, also while the list itself is hidden (a tab page behind another).
+bool TFrmDanJuGuanLiBase::lineGridShown() const
+{
+    return DbGrdEhCb->isVisibleTo(this);
+}
+
 void TFrmDanJuGuanLiBase::setLineGridVisible(bool visible)
 {
     if (CSt.isEmpty())
         return;
-    if (!visible && DbGrdEhCb->isVisible())
+    if (!visible && lineGridShown())
         m_lineHeight = DbGrdEhCb->height();
     DbGrdEhCb->setVisible(visible);
     btn20->setText(visible ? u"∨"_s : u"∧"_s);
@@ -1113,7 +1119,7 @@ void TFrmDanJuGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
             loadPage(currentLsh());
         break;
     case MsgSettingsChanged: {
-        // Rebuilding the columns loses the grid's current row: it is found again by its key.
+        // The current note is also found again by its key after the columns are rebuilt.
         const QString keep = currentLsh();
         m_loadingRows = true;
         for (auto [b, grid] : {std::pair{m_zb, DbGrdEhZb}, std::pair{m_cb, DbGrdEhCb}}) {
@@ -1152,12 +1158,12 @@ void TFrmDanJuGuanLiBase::saveSettings()
     try {
         bool ok = true;
         if (!CSt.isEmpty()) {
-            ok = IniWriteBool(KeyDbGrdCbVisible.toString(), sName, DbGrdEhCb->isVisible(), fIniFile) && ok;
-            if (DbGrdEhCb->isVisible())
+            ok = IniWriteBool(KeyDbGrdCbVisible.toString(), sName, lineGridShown(), fIniFile) && ok;
+            if (lineGridShown())
                 ok = IniWriteInt(KeyDbGrdCbHeight.toString(), sName, DbGrdEhCb->height(), fIniFile) && ok;
         }
         ok = SetIni::RecordInAPage.write(fIniFile, sName, pagingBar->recordInAPage()) && ok;
-        if (pnlLeft->isVisible())
+        if (pnlLeft->isVisibleTo(this))
             ok = SetIni::PnlLeftWidth.write(fIniFile, sName, pnlLeft->width()) && ok;
         ok = SetIni::Cbb1Text.write(fIniFile, sName, findBar->currentCaption()) && ok;
         if (!ok)

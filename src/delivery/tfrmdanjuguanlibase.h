@@ -166,6 +166,7 @@ private:
     void changeAmount(bool discount);
     void auditCommand(bool audit);
     void setLineGridVisible(bool visible);
+    bool lineGridShown() const;
     void setLeftVisible(bool visible);
     void columnSettings(bool header);
     void setSortButtonCaption();

@@ -21,6 +21,7 @@
 #include "widgets/datagrid.h"
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tfrmpaixusezhi.h"
+#include "widgets/tmystringgrid2.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -144,6 +145,7 @@ private slots:
     void closingWithUnwritableSettings();
     void entryWindowAsDialog();
     void entryWindowAsTab();
+    void noteSavedInTheTabShowsInTheList();
     void settingsChangedReformats();
     void columnAndSortSettings();
     void batchSettlementFromTheList();
@@ -1010,6 +1012,55 @@ void TstNoteList::entryWindowAsTab()
     QCOMPARE(entry->fLSH, key(1));
     QCOMPARE(entry->CmdFormHwnd, w->handle());
     QVERIFY(!entry->fIsShowModal);
+}
+
+// A note added in the entry tab page opened by the list arrives in the open list as its current row.
+void TstNoteList::noteSavedInTheTabShowsInTheList()
+{
+    addNotes({Note{key(1), number(1)}, Note{key(2), number(2)}});
+    TestMainWindow main;
+    auto *w = openWindow<TFrmSonHuoDanGuanLi>(2);
+    QVERIFY(w);
+    QTRY_VERIFY(!w->Timer1->isActive() && w->DbGrdEhZb->rowCount() == 2);
+    IniWriteBool(u"IsShowModal"_s, u"ShdXxSname"_s, false, CurZtInfo.IniFile);
+    w->TianJia();
+    auto *entry = qobject_cast<TFrmSonHuoDanXinXi *>(main->RPgc1->currentWidget());
+    QVERIFY(entry);
+    QCOMPARE(entry->DanJuXianShiFangShi, 2);
+    ScriptedAnswers answers(true);
+    entry->chkAfterSaveAdd->setChecked(false);
+    if (entry->EdtDjbh->text().isEmpty())
+        entry->EdtDjbh->setText(u"No-T0001"_s);
+    entry->EdtWangLaiDanWei->setText(u"客户丙"_s);
+    entry->dtpYeWuRiQi->setDate(QDate(2018, 5, 6));
+    const int col = entry->StrGrd1->columnOfCaption(u"商品名称"_s);
+    QVERIFY(col > 0);
+    entry->StrGrd1->SetCells(col, 1, u"螺丝"_s);
+    entry->StrGrd1->SetCells(entry->StrGrd1->columnOfCaption(u"数量"_s), 1, u"2"_s);
+    entry->StrGrd1->SetCells(entry->StrGrd1->columnOfCaption(u"单价"_s), 1, u"1.5"_s);
+    entry->ReCalc(1);
+    QTest::mouseClick(entry->btn1, Qt::LeftButton);
+    QVERIFY2(answers.texts().contains(u"保存成功！"_s), qPrintable(answers.texts().join(u'|')));
+    while (m_dm->deliverOne()) {
+    }
+    QCOMPARE(w->DbGrdEhZb->rowCount(), 3);
+    const int row = w->DbGrdEhZb->currentRow();
+    QCOMPARE(row, 2);
+    QCOMPARE(w->DbGrdEhZb->value(row, u"lsh").toString(), entry->fLSH);
+    QCOMPARE(w->DbGrdEhZb->value(row, u"wldw").toString(), u"客户丙"_s);
+    QCOMPARE(w->DbGrdEhCb->rowCount(), 1);
+    QCOMPARE(w->DbGrdEhCb->value(0, u"spmc").toString(), u"螺丝"_s);
+    QTreeWidgetItem *root = w->tvYeWuRiQi->topLevelItem(0);
+    QCOMPARE(root->child(root->childCount() - 1)->text(0), u"2018年"_s);
+
+    // Freed while another tab page covers it (the main window ending with its tabs): the line grid the
+    // operator left shown stays shown next time.
+    w->TianJia();
+    QVERIFY(main->RPgc1->currentWidget() != w);
+    QVERIFY(!w->isVisible());
+    IniWriteBool(u"DbGrdCbVisible"_s, u"ShdGlSname"_s, false, CurZtInfo.IniFile);
+    delete w;
+    QCOMPARE(IniReadBool(u"DbGrdCbVisible"_s, u"ShdGlSname"_s, CurZtInfo.IniFile, false), true);
 }
 
 // 1138: the new decimals show at once, without a reload.
