@@ -106,6 +106,8 @@ private slots:
     void errorTextMapping();
     void registersMissingMasterData();
     void goodsRegisteredOncePerLine();
+    void registrationRefusedThenSaveRefused_data();
+    void registrationRefusedThenSaveRefused();
     void registrationOffLeavesItToTheDatabase();
     void goodsCheckOverManyLines();
     void viewMode();
@@ -460,6 +462,50 @@ void TstNoteWindow::registersMissingMasterData()
     QCOMPARE(set->scalar(u"select wldw from shdzb"_s).toString(), u"新客户丙"_s);
     // The notifications of the registrations came before the note's.
     QVERIFY(dm->commandList().CmdCount() >= 4);
+}
+
+void TstNoteWindow::registrationRefusedThenSaveRefused_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("permission");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("handler") << u"jsr"_s << 33
+                             << QStringList{u"添加员工资料失败！该操作需要：员工添加 权限"_s, u"经手人不存在！"_s};
+    QTest::newRow("customer") << u"wldw"_s << 27
+                              << QStringList{u"添加不存在的客户资料资料失败！该操作需要：客户添加 权限"_s,
+                                             u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s};
+    QTest::newRow("carrier") << u"cydw"_s << 27
+                             << QStringList{u"添加不存在的承运单位资料失败！该操作需要：客户添加 权限"_s,
+                                            u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s};
+}
+
+// A missing name that cannot be registered is told first; the save then goes on, and the database refuses the
+// note, which is told as well. Nothing is saved and the window stays open.
+void TstNoteWindow::registrationRefusedThenSaveRefused()
+{
+    QFETCH(QString, what);
+    QFETCH(int, permission);
+    QString qx = set->scalar(u"select Qx from ygzl where ygxm = '默认员工'"_s).toString();
+    QVERIFY(qx.size() >= permission);
+    qx[permission - 1] = u'0';
+    set->execute(QStringList{u"update ygzl set Qx = "_s + QuotedStr(qx) + u" where ygxm = '默认员工'"_s});
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    if (what == u"jsr"_s) {
+        w->EdtJinSouRen->setText(u"新员工"_s);
+    } else if (what == u"wldw"_s) {
+        w->EdtWangLaiDanWei->setText(u"新客户丙"_s);
+    } else {
+        w->ChkWuLiuXinXi->setChecked(true);
+        w->EdtCenYunDanWei->setText(u"快运丁"_s);
+    }
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QTEST(boxes->texts(), "messages");
+    QVERIFY(w->isVisible());
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toInt(), 0);
 }
 
 void TstNoteWindow::goodsRegisteredOncePerLine()
