@@ -188,7 +188,9 @@ TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase
     connect(pagingBar, &TPagingBar::pageSizeChanged, this, loadRequested);
     connect(tv1, &TFenLeiTree::currentCategoryChanged, this, &TFrmJiBenZiLiaoGuanLiBase::treeSelectionChanged);
     connect(tv1, &TFenLeiTree::allCategoriesDeleted, this, [this] {
-        showSearchState(false); // the search node went with the tree
+        // The root is now current (the search node went with the tree): the queries follow it, so a later
+        // refresh no longer asks for the deleted categories or the old search.
+        SetSql();
         DbGrd1Fill();
     });
     connect(chkZiFenLei, &QCheckBox::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::ziFenLeiClicked);

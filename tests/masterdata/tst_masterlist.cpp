@@ -871,6 +871,45 @@ private slots:
         QCOMPARE(w2->pagingBar->recordCount(), 1);
     }
 
+    // Everything deleted elsewhere while a category or a search result was shown: the list then stands on the
+    // root, and refreshing shows what has been added since under the root.
+    void allDeletedElsewhereThenRefresh_data()
+    {
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("a category shown") << false;
+        QTest::newRow("a search result shown") << true;
+    }
+    void allDeletedElsewhereThenRefresh()
+    {
+        QFETCH(bool, searching);
+        Session s;
+        QVERIFY(s.ok);
+        const QString a = u"20170101000000001"_s;
+        s.addCategory(u"spfl"_s, a, u"A"_s, {}, 1);
+        s.addGoods(2, a, u"甲"_s);
+        auto w1 = openList<TFrmSangPinZiLiaoGuanLi>();
+        auto w2 = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w1 && w2);
+        w2->tv1->setCurrentItem(node(w2->tv1, a));
+        if (searching) {
+            w2->pnl3->edt1()->setText(u"甲"_s);
+            QTest::mouseClick(w2->pnl3->btnFind(), Qt::LeftButton);
+            QVERIFY(w2->tv1->hasSearchNode());
+        }
+        QCOMPARE(w2->DbGrdEh1->rowCount(), 2);
+        ScriptedAnswers answers;
+        w1->tv1->setCurrentItem(w1->tv1->rootItem());
+        QVERIFY(w1->tv1->deleteCategory(w1->ZlScQx, w1->ZlTb));
+        s.deliverAll();
+        QCOMPARE(w2->tv1->currentItem(), w2->tv1->rootItem());
+        QCOMPARE(w2->DbGrdEh1->rowCount(), 0);
+
+        s.addGoods(1, {}, u"乙"_s, 5);
+        QTest::mouseClick(w2->btn27, Qt::LeftButton);
+        QCOMPARE(column(w2->DbGrdEh1, u"SPMC"), QStringList{u"乙005"_s});
+        QCOMPARE(w2->pagingBar->recordCount(), 1);
+    }
+
     void addedWhileSearching()
     {
         Session s;
