@@ -85,7 +85,9 @@ public:
     bool deleteCategory(int qx, const QString &zlTb);
 
     // Applies 1131, 1132, 1133 and 1147 of this tree's table; `ownHandle` is the receiving window's handle
-    // (a change it made itself expands the new node's parent). True when the notification was about this tree.
+    // (a change it made itself expands the new node's parent). A 1133 that takes the current node (or one above
+    // it) selects the node before the deleted one, else the one after, else its parent, and signals that once
+    // the deleted node is gone. True when the notification was about this tree.
     bool applyNotification(const TCommandInfo &cmd, quintptr ownHandle);
 
     // A new category code: the local time "yyyyMMddhhmmsszzz" (17 digits). The process never hands out the
