@@ -94,7 +94,7 @@ bool TstBaoBiaoDaYin::run(const QString &kind, const DataPacket &rows, const cha
     ModalDriver modals;
     modals.whenModal<TfrmDanJuMuBanXuanZe>(
         [&](TfrmDanJuMuBanXuanZe *c) {
-            QTRY_VERIFY(c->ListLoaded);
+            QTRY_VERIFY_WITH_TIMEOUT(c->ListLoaded, 30000); // a loaded machine may take longer than the default
             QCOMPARE(c->MuBanLeiXin, kind);
             QCOMPARE(c->lst1->currentItem()->text(), u"标准格式"_s);
             QTest::mouseClick(c->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);

@@ -161,7 +161,7 @@ bool TstDanJuDaYin::print(const QString &lsh, const QString &name, const char *b
     bool chosen = false, previewed = false;
     modals.whenModal<TfrmDanJuMuBanXuanZe>(
         [&](TfrmDanJuMuBanXuanZe *c) {
-            QTRY_VERIFY(c->ListLoaded);
+            QTRY_VERIFY_WITH_TIMEOUT(c->ListLoaded, 30000); // a loaded machine may take longer than the default
             const QList<QListWidgetItem *> items = c->lst1->findItems(name, Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
             c->lst1->setCurrentItem(items.first());

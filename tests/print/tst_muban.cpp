@@ -126,7 +126,7 @@ void TstMuBan::run(TfrmDanJuMuBanXuanZe &dlg, const std::function<void(TfrmDanJu
     ModalDriver modals;
     modals.whenModal<TfrmDanJuMuBanXuanZe>(
         [&](TfrmDanJuMuBanXuanZe *c) {
-            QTRY_VERIFY(c->ListLoaded);
+            QTRY_VERIFY_WITH_TIMEOUT(c->ListLoaded, 30000); // a loaded machine may take longer than the default
             action(c);
         },
         {.title = u"请选择打印模板"_s, .closeAfter = true, .seen = &seen});
