@@ -113,7 +113,7 @@ const Case Cases[] = {
     {"goods_model_X5", true, u"X5"_s},                   // many matches in the model
     {"goods_one_match_螺丝99990", true, u"螺丝99990"_s}, // whole table read
     {"goods_no_match_不存在", true, u"不存在"_s},        // whole table read
-    {"goods_no_match_wildcards_5%_", true, u"5%_"_s},    // whole table read, escaped wildcards
+    {"goods_no_match_wildcards_5%_", true, u"5%_"_s},    // wildcards: answered by the database
     {"goods_mnemonic_sp4242", true, u"sp4242"_s},        // 11 codes contain it
     {"partners_no_match", false, u"不存在"_s},
     {"partners_many_客户", false, u"客户"_s},
