@@ -49,6 +49,11 @@ void ShowTiShi(const QString &text)
     showBox(MessageKind::Info, QStringLiteral("友情提示："), text);
 }
 
+void ShowMessageBox(MessageKind kind, const QString &caption, const QString &text)
+{
+    showBox(kind, caption, text);
+}
+
 bool AskYesNo(const QString &text)
 {
     return showBox(MessageKind::Question, QStringLiteral("友情提示："), text);

@@ -48,6 +48,8 @@ using MessageHandler = std::function<bool(MessageKind kind, const QString &capti
 void SetMessageHandler(MessageHandler handler); // empty handler: back to real boxes
 void ShowTiShi(const QString &text);
 bool AskYesNo(const QString &text);
+// A box with a caption of the caller's own (the few boxes that are not one of the standard ones).
+void ShowMessageBox(MessageKind kind, const QString &caption, const QString &text);
 // Like WriteLog, lets the log's std::runtime_error pass to the caller (after the box was shown).
 void ShowErrorAndLog(const QString &message, const QString &detail, const QString &logFile, qint64 errorNo);
 

@@ -210,7 +210,7 @@ bool TfrmDanJuMuBanXuanZe::choose(bool print)
         return false;
     }
     if (selectedName().isEmpty()) {
-        ShowTiShi(u"请选择一个模板"_s);
+        ShowMessageBox(MessageKind::Info, u"提示"_s, u"请选择一个模板"_s);
         return false;
     }
     if (print && Cbb1->currentText().isEmpty()) {
@@ -300,7 +300,7 @@ void TfrmDanJuMuBanXuanZe::btn6Click()
         return;
     const QString old = selectedName();
     if (old.isEmpty()) {
-        ShowTiShi(u"请选择一个模板"_s);
+        ShowMessageBox(MessageKind::Info, u"提示"_s, u"请选择一个模板"_s);
         return;
     }
     QString name = old;
@@ -321,7 +321,7 @@ void TfrmDanJuMuBanXuanZe::btn4Click()
         return;
     const QString name = selectedName();
     if (name.isEmpty()) {
-        ShowTiShi(u"请选择一个模板"_s);
+        ShowMessageBox(MessageKind::Info, u"提示"_s, u"请选择一个模板"_s);
         return;
     }
     if (!AskYesNo(u"模板被删除后将无法恢复！"_s))

@@ -248,6 +248,18 @@ void TstMuBan::refusals()
         QTest::mouseClick(c->btn3, Qt::LeftButton);
         QTest::mouseClick(c->btn1, Qt::LeftButton);
         QCOMPARE(boxes->texts(), (QStringList{u"请选择一个模板"_s, u"请选择一个模板"_s}));
+        // Not the standard information box: its own caption 提示, with the information icon.
+        for (const ScriptedAnswers::Message &m : boxes->messages) {
+            QCOMPARE(m.caption, u"提示"_s);
+            QCOMPARE(m.kind, MessageKind::Info);
+        }
+        // 修改名称 and 删除模板 without a selection show the same box.
+        boxes->clear();
+        QTest::mouseClick(c->btn6, Qt::LeftButton);
+        QTest::mouseClick(c->btn4, Qt::LeftButton);
+        QCOMPARE(boxes->texts(), (QStringList{u"请选择一个模板"_s, u"请选择一个模板"_s}));
+        for (const ScriptedAnswers::Message &m : boxes->messages)
+            QCOMPARE(m.caption, u"提示"_s);
         // A template deleted by someone else meanwhile.
         boxes->clear();
         fb::Attachment att;
