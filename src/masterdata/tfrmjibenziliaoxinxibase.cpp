@@ -198,8 +198,21 @@ void TFrmJiBenZiLiaoXinXiBase::setSaveOnEnter(QWidget *field)
     m_saveOnEnter = field;
 }
 
+QLineEdit *TFrmJiBenZiLiaoXinXiBase::newLineEdit(const QString &name, int maxLength) const
+{
+    auto *e = new QLineEdit(m_panel);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
 void TFrmJiBenZiLiaoXinXiBase::FormShow()
 {
+    // The category the opener preset (the list's selected category) for a new record.
+    if (edtLbbh && edtLbPath) {
+        edtLbbh->setText(CurentLbbh);
+        edtLbPath->setText(CurentLbPath);
+    }
     if (LbzdSetPro) {
         Lbzd = TCols_vo();
         LbzdSetPro(Lbzd);

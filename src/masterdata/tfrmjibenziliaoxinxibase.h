@@ -86,6 +86,8 @@ protected:
     // The middle panel the concrete form fills with its labels and fields (two columns: label, field).
     QGridLayout *fieldsLayout() const { return m_fields; }
     QWidget *fieldsPanel() const { return m_panel; }
+    // A field of the panel: its object name and the column's length as its limit (a longer paste is cut).
+    QLineEdit *newLineEdit(const QString &name, int maxLength) const;
     // Adds one row "label | field [| extra]" to the middle panel; a red label marks a required field.
     QLabel *addFieldRow(const QString &caption, QWidget *field, QWidget *extra = nullptr, bool required = false);
     // Adds the category row "类别 | path | >>" (the hidden code field beside it).

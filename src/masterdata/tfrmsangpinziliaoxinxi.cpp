@@ -14,32 +14,20 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-} // namespace
-
 TFrmSangPinZiLiaoXinXi::TFrmSangPinZiLiaoXinXi(QWidget *parent) : TFrmJiBenZiLiaoXinXiBase(parent)
 {
     setWindowTitle(u"商品资料信息"_s);
     QWidget *p = fieldsPanel();
-    edtJm = lineEdit(p, u"edtJm"_s, 50);
-    edtTxm = lineEdit(p, u"edtTxm"_s, 50);
-    edtSpmc = lineEdit(p, u"edtSpmc"_s, 50);
-    edtXhgg = lineEdit(p, u"edtXhgg"_s, 50);
-    edtDw = lineEdit(p, u"edtDw"_s, 10);
+    edtJm = newLineEdit(u"edtJm"_s, 50);
+    edtTxm = newLineEdit(u"edtTxm"_s, 50);
+    edtSpmc = newLineEdit(u"edtSpmc"_s, 50);
+    edtXhgg = newLineEdit(u"edtXhgg"_s, 50);
+    edtDw = newLineEdit(u"edtDw"_s, 10);
     // A price has at most 15 integer digits, a point and the places: more is never a price.
-    edtDj = lineEdit(p, u"edtDj"_s, 40);
+    edtDj = newLineEdit(u"edtDj"_s, 40);
     edtDj->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtDj->installEventFilter(this);
-    edtBz = lineEdit(p, u"edtBz"_s, 50);
+    edtBz = newLineEdit(u"edtBz"_s, 50);
 
     btnPinYin = addMnemonicRow(edtJm, edtSpmc);
     addFieldRow(u"条形码"_s, edtTxm);
@@ -70,8 +58,6 @@ void TFrmSangPinZiLiaoXinXi::ChuShiZhi()
 
 void TFrmSangPinZiLiaoXinXi::FormShow()
 {
-    edtLbbh->setText(CurentLbbh);
-    edtLbPath->setText(CurentLbPath);
     edtDj->setText(normalisedPrice(QString()));
     TFrmJiBenZiLiaoXinXiBase::FormShow();
 }

@@ -11,33 +11,21 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-} // namespace
-
 TFrmWangLaiDanWeiXinXi::TFrmWangLaiDanWeiXinXi(QWidget *parent) : TFrmJiBenZiLiaoXinXiBase(parent)
 {
     setWindowTitle(u"客户资料信息"_s);
     QWidget *p = fieldsPanel();
-    edtDwmc = lineEdit(p, u"edtDwmc"_s, 50);
-    edtJm = lineEdit(p, u"edtJm"_s, 50);
-    edtLxr = lineEdit(p, u"edtLxr"_s, 10);
-    edtLxdh = lineEdit(p, u"edtLxdh"_s, 50);
-    edtCz = lineEdit(p, u"edtCz"_s, 20);
-    edtLxdz = lineEdit(p, u"edtLxdz"_s, 50);
-    edtKhh = lineEdit(p, u"edtKhh"_s, 50);
-    edtDzyx = lineEdit(p, u"edtDzyx"_s, 50);
-    edtZh = lineEdit(p, u"edtZh"_s, 50);
-    edtSh = lineEdit(p, u"edtSh"_s, 50);
-    edtBz = lineEdit(p, u"edtBz"_s, 50);
+    edtDwmc = newLineEdit(u"edtDwmc"_s, 50);
+    edtJm = newLineEdit(u"edtJm"_s, 50);
+    edtLxr = newLineEdit(u"edtLxr"_s, 10);
+    edtLxdh = newLineEdit(u"edtLxdh"_s, 50);
+    edtCz = newLineEdit(u"edtCz"_s, 20);
+    edtLxdz = newLineEdit(u"edtLxdz"_s, 50);
+    edtKhh = newLineEdit(u"edtKhh"_s, 50);
+    edtDzyx = newLineEdit(u"edtDzyx"_s, 50);
+    edtZh = newLineEdit(u"edtZh"_s, 50);
+    edtSh = newLineEdit(u"edtSh"_s, 50);
+    edtBz = newLineEdit(u"edtBz"_s, 50);
 
     addFieldRow(u"客户名称"_s, edtDwmc, nullptr, true);
     btnPinYin = addMnemonicRow(edtJm, edtDwmc);
@@ -68,13 +56,6 @@ void TFrmWangLaiDanWeiXinXi::ChuShiZhi()
     ZlTjQx = Qx::KeHuTianJia;
     ZlXgQx = Qx::KeHuXiuGai;
     FlTjQx = Qx::KeHuFenLeiTianJia;
-}
-
-void TFrmWangLaiDanWeiXinXi::FormShow()
-{
-    edtLbbh->setText(CurentLbbh);
-    edtLbPath->setText(CurentLbPath);
-    TFrmJiBenZiLiaoXinXiBase::FormShow();
 }
 
 bool TFrmWangLaiDanWeiXinXi::FillCtrls()

@@ -13,7 +13,6 @@ public:
     explicit TFrmWangLaiDanWeiXinXi(QWidget *parent = nullptr);
 
     void ChuShiZhi() override;
-    void FormShow() override;
     bool FillCtrls() override;
     bool BeforeSaveCheck() override;
     QStringList SetSaveSql() override;

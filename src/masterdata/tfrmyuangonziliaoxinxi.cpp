@@ -16,14 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QDateEdit *datePicker(QWidget *parent, const QString &name)
 {
     auto *d = new QDateEdit(TFrmYuanGonZiLiaoXinXi::designedDate(), parent);
@@ -45,18 +37,18 @@ TFrmYuanGonZiLiaoXinXi::TFrmYuanGonZiLiaoXinXi(QWidget *parent) : TFrmJiBenZiLia
 {
     setWindowTitle(u"员工资料"_s);
     QWidget *p = fieldsPanel();
-    edtJm = lineEdit(p, u"edtJm"_s, 50);
-    edtYgxm = lineEdit(p, u"edtYgxm"_s, 16);
+    edtJm = newLineEdit(u"edtJm"_s, 50);
+    edtYgxm = newLineEdit(u"edtYgxm"_s, 16);
     cbbXb = new QComboBox(p);
     cbbXb->setObjectName(u"cbbXb"_s);
     cbbXb->addItems({u"男"_s, u"女"_s});
     cbbXb->setCurrentIndex(0);
     dtpCsrq = datePicker(p, u"dtpCsrq"_s);
     dtpRqrq = datePicker(p, u"dtpRqrq"_s);
-    edtSfzh = lineEdit(p, u"edtSfzh"_s, 18);
-    edtSjhm = lineEdit(p, u"edtSjhm"_s, 11);
-    edtDzyj = lineEdit(p, u"edtDzyj"_s, 30);
-    edtBz = lineEdit(p, u"edtBz"_s, 50);
+    edtSfzh = newLineEdit(u"edtSfzh"_s, 18);
+    edtSjhm = newLineEdit(u"edtSjhm"_s, 11);
+    edtDzyj = newLineEdit(u"edtDzyj"_s, 30);
+    edtBz = newLineEdit(u"edtBz"_s, 50);
 
     btnPinYin = addMnemonicRow(edtJm, edtYgxm);
     addFieldRow(u"员工姓名"_s, edtYgxm, nullptr, true);
@@ -85,13 +77,6 @@ void TFrmYuanGonZiLiaoXinXi::ChuShiZhi()
     ZlTjQx = Qx::YuanGonTianJia;
     ZlXgQx = Qx::YuanGonXiuGai;
     FlTjQx = Qx::YuanGonFenLeiTianJia;
-}
-
-void TFrmYuanGonZiLiaoXinXi::FormShow()
-{
-    edtLbbh->setText(CurentLbbh);
-    edtLbPath->setText(CurentLbPath);
-    TFrmJiBenZiLiaoXinXiBase::FormShow();
 }
 
 bool TFrmYuanGonZiLiaoXinXi::FillCtrls()

@@ -21,7 +21,6 @@ public:
     static QDate designedDate() { return QDate(2010, 1, 7); }
 
     void ChuShiZhi() override;
-    void FormShow() override;
     bool FillCtrls() override;
     bool BeforeSaveCheck() override;
     QStringList SetSaveSql() override;

@@ -15,32 +15,20 @@ bool BaoBiaoDaYin(QWidget *parent, const QString &kind, const DataPacket &rows, 
         ShowTiShi(u"当前没有可供操作的记录！"_s);
         return false;
     }
-    QString muBanMin, muBanFile;
-    int copies = 1;
-    TMuBanXuanZeJieGuo way = MbXzQx;
-    {
-        TfrmDanJuMuBanXuanZe chooser;
-        chooser.ChuShiZhi();
-        chooser.MuBanLeiXin = kind;
-        chooser.showModalDialog(parent);
-        way = chooser.XuanZeJieGuo;
-        if (way == MbXzQx)
-            return false;
-        muBanMin = chooser.MuBanMin;
-        muBanFile = chooser.MubanFileName;
-        copies = chooser.copies();
-    }
-    std::unique_ptr<TFrmBaoBiaoDaYinBase> frm(DaYin::CreateBaoBiaoDaYin(kind, nullptr, copies));
+    const TMuBanXuanZe choice = XuanZeMuBan(parent, kind);
+    if (choice.way == MbXzQx)
+        return false;
+    std::unique_ptr<TFrmBaoBiaoDaYinBase> frm(DaYin::CreateBaoBiaoDaYin(kind, nullptr, choice.copies));
     if (!frm)
         return false;
     frm->MuBanLeiXin = kind;
-    frm->MuBanMin = muBanMin;
-    frm->MuBanFile = muBanFile;
+    frm->MuBanMin = choice.name;
+    frm->MuBanFile = choice.file;
     frm->ChuShiZhi();
     frm->Cds1 = rows;
     frm->CdsTonJiTiaoJian = conditions;
     frm->SetOtherCds();
-    if (way == MbXzYl)
+    if (choice.way == MbXzYl)
         frm->showModalDialog(parent);
     else
         frm->ZhiJieDaYin();

@@ -14,21 +14,9 @@ using namespace Qt::StringLiterals;
 bool DanJuDaYin(QWidget *parent, const TDanJuDaYinArgs &args)
 {
     // 1-2: the template, its working file and the copies.
-    QString muBanMin, muBanFile;
-    int copies = 1;
-    TMuBanXuanZeJieGuo way = MbXzQx;
-    {
-        TfrmDanJuMuBanXuanZe chooser;
-        chooser.ChuShiZhi();
-        chooser.MuBanLeiXin = args.muBanName;
-        chooser.showModalDialog(parent);
-        way = chooser.XuanZeJieGuo;
-        if (way == MbXzQx)
-            return false;
-        muBanMin = chooser.MuBanMin;
-        muBanFile = chooser.MubanFileName;
-        copies = chooser.copies();
-    }
+    const TMuBanXuanZe choice = XuanZeMuBan(parent, args.muBanName);
+    if (choice.way == MbXzQx)
+        return false;
     // 3: permission.
     if (!CurUser.GetQuanXian(args.qx)) {
         ShowTiShi(u"当前用户没有“"_s + QxName(args.qx) + u"”权限！"_s);
@@ -52,17 +40,17 @@ bool DanJuDaYin(QWidget *parent, const TDanJuDaYinArgs &args)
         return false;
     }
     // 6: the print window of the kind.
-    std::unique_ptr<TFrmDanJuDaYinBase> frm(DaYin::CreateDanJuDaYin(args.muBanName, nullptr, copies));
+    std::unique_ptr<TFrmDanJuDaYinBase> frm(DaYin::CreateDanJuDaYin(args.muBanName, nullptr, choice.copies));
     if (!frm)
         return false;
     frm->MuBanLeiXin = args.muBanName;
-    frm->MuBanMin = muBanMin;
-    frm->MuBanFile = muBanFile;
+    frm->MuBanMin = choice.name;
+    frm->MuBanFile = choice.file;
     frm->ChuShiZhi();
     frm->CdsZb = zb;
     if (data.size() > 1)
         frm->CdsCb = data.at(1);
-    if (way == MbXzYl)
+    if (choice.way == MbXzYl)
         frm->showModalDialog(parent);
     else
         frm->ZhiJieDaYin();

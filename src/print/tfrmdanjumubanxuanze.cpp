@@ -334,3 +334,19 @@ void TfrmDanJuMuBanXuanZe::btn4Click()
     }
     delete lst1->currentItem();
 }
+
+TMuBanXuanZe XuanZeMuBan(QWidget *parent, const QString &kind)
+{
+    TfrmDanJuMuBanXuanZe chooser;
+    chooser.ChuShiZhi();
+    chooser.MuBanLeiXin = kind;
+    chooser.showModalDialog(parent);
+    TMuBanXuanZe choice;
+    choice.way = chooser.XuanZeJieGuo;
+    if (choice.way != MbXzQx) {
+        choice.name = chooser.MuBanMin;
+        choice.file = chooser.MubanFileName;
+        choice.copies = chooser.copies();
+    }
+    return choice;
+}

@@ -61,3 +61,16 @@ private:
     QString section() const;
     bool m_printersInstalled = false;
 };
+
+// What the operator chose for a kind: print or preview (MbXzQx when the chooser was cancelled), the template's
+// name, its working file and the number of copies.
+struct TMuBanXuanZe
+{
+    TMuBanXuanZeJieGuo way = MbXzQx;
+    QString name;
+    QString file;
+    int copies = 1;
+};
+
+// Runs the chooser for `kind` modally over `parent` and returns the choice.
+TMuBanXuanZe XuanZeMuBan(QWidget *parent, const QString &kind);
