@@ -24,20 +24,8 @@ namespace masterform {
 // The opener's handle every test form is given.
 inline constexpr quintptr OpenerHandle = 0x5150;
 
-struct Session
+struct Session : TestSession
 {
-    TestAccountSet set;
-    std::unique_ptr<TDm1> dm;
-    bool ok = false;
-
-    Session()
-    {
-        if (!set.isValid())
-            return;
-        set.addMasterData();
-        dm = std::make_unique<TDm1>();
-        ok = loginDefaultOperator(*dm, set);
-    }
     // The notifications queued so far, oldest first; the queue is emptied.
     QList<TCommandInfo> takeNotifications() const
     {

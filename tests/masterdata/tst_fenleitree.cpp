@@ -21,31 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Session
+struct Session : TestSession
 {
-    TestAccountSet set;
-    std::unique_ptr<TDm1> dm;
-    bool ok = false;
-    QList<TCommandInfo> delivered;
-
-    Session()
-    {
-        if (!set.isValid())
-            return;
-        set.addMasterData();
-        dm = std::make_unique<TDm1>();
-        QObject::connect(dm.get(), &TDm1::commandDelivered, dm.get(),
-                         [this](const TCommandInfo &cmd) { delivered << cmd; });
-        ok = loginDefaultOperator(*dm, set);
-    }
-    // Delivers every queued notification; returns those delivered now.
-    QList<TCommandInfo> deliverAll()
-    {
-        const qsizetype from = delivered.size();
-        while (dm->deliverOne()) {
-        }
-        return delivered.mid(from);
-    }
     // Rows of a category table as "name|parent name|cc", sorted.
     QStringList rows(const QString &table) const
     {

@@ -22,21 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Session
+struct Session : TestSession
 {
-    TestAccountSet set;
-    std::unique_ptr<TDm1> dm;
-    bool ok = false;
-    QList<TCommandInfo> delivered;
-
-    Session()
+    Session() : TestSession(false)
     {
         if (!set.isValid())
             return;
-        dm = std::make_unique<TDm1>();
-        QObject::connect(dm.get(), &TDm1::commandDelivered, dm.get(),
-                         [this](const TCommandInfo &cmd) { delivered << cmd; });
-        ok = loginDefaultOperator(*dm, set);
         // 五金 with 螺丝 (and its 细牙) and 螺母; 电料 beside it.
         set.execute({
             u"insert into spfl(lbbh, lbmc, flbh, cc) values ('a', '五金', null, 1)"_s,
@@ -45,13 +36,6 @@ struct Session
             u"insert into spfl(lbbh, lbmc, flbh, cc) values ('a11', '细牙', 'a1', 3)"_s,
             u"insert into spfl(lbbh, lbmc, flbh, cc) values ('b', '电料', null, 1)"_s,
         });
-    }
-    QList<TCommandInfo> deliverAll()
-    {
-        const qsizetype from = delivered.size();
-        while (dm->deliverOne()) {
-        }
-        return delivered.mid(from);
     }
 };
 

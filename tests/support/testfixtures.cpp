@@ -174,6 +174,28 @@ bool loginDefaultOperator(TDm1 &dm, const TestAccountSet &set)
     return dm.dmDenLuYanZen(u"默认员工"_s, passwordHash({}), msg);
 }
 
+TestSession::TestSession(bool withMasterData)
+{
+    if (!set.isValid())
+        return;
+    if (withMasterData)
+        set.addMasterData();
+    dm = std::make_unique<TDm1>();
+    QObject::connect(dm.get(), &TDm1::commandDelivered, dm.get(),
+                     [this](const TCommandInfo &cmd) { delivered << cmd; });
+    ok = loginDefaultOperator(*dm, set);
+}
+
+TestSession::~TestSession() = default;
+
+QList<TCommandInfo> TestSession::deliverAll()
+{
+    const qsizetype from = delivered.size();
+    while (dm && dm->deliverOne()) {
+    }
+    return delivered.mid(from);
+}
+
 QString passwordHash(const QString &password)
 {
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());

@@ -6,6 +6,7 @@
 
 #include "common/datapacket.h"
 #include "common/utils.h"
+#include "gateway/voclasses.h"
 #include "modaldriver.h"
 #include "scriptedanswers.h"
 #include "testhome.h"
@@ -58,6 +59,21 @@ private:
 
 // makeCurrent() + connect + log in 默认员工 (empty password). False when any step fails.
 bool loginDefaultOperator(TDm1 &dm, const TestAccountSet &set);
+
+// An account set with 默认员工 logged in on a data module of its own (with the master data of addMasterData()
+// unless told otherwise). `delivered` collects every notification the module delivers; deliverAll() delivers
+// the queue now and returns what it delivered. `ok` is false when any step failed.
+struct TestSession
+{
+    explicit TestSession(bool withMasterData = true);
+    ~TestSession();
+    QList<TCommandInfo> deliverAll();
+
+    TestAccountSet set;
+    std::unique_ptr<TDm1> dm;
+    bool ok = false;
+    QList<TCommandInfo> delivered;
+};
 
 // The lower-case hex MD5 of a password as the program stores it (ASCII passwords).
 QString passwordHash(const QString &password);
