@@ -74,6 +74,16 @@ bool IniWindowKeyInt::write(const QString &file, const QString &section, int val
     return IniWriteInt(key.toString(), section, value, file);
 }
 
+bool IniWindowKeyBool::read(const QString &file, const QString &section, bool def) const
+{
+    return IniReadBool(key.toString(), section, file, def);
+}
+
+bool IniWindowKeyBool::write(const QString &file, const QString &section, bool value) const
+{
+    return IniWriteBool(key.toString(), section, value, file);
+}
+
 QString IniWindowKeyStr::read(const QString &file, const QString &section, const QString &def) const
 {
     return IniReadStr(key.toString(), section, file, def);

@@ -69,6 +69,15 @@ struct IniWindowKeyInt
     bool write(const QString &file, const QString &section, int value) const;
 };
 
+// A yes/no kept in each window's own section, like IniWindowKeyInt (stored as 1 or 0).
+struct IniWindowKeyBool
+{
+    QStringView key;
+
+    bool read(const QString &file, const QString &section, bool def) const;
+    bool write(const QString &file, const QString &section, bool value) const;
+};
+
 // A text kept in each window's own section, like IniWindowKeyInt.
 struct IniWindowKeyStr
 {

@@ -45,9 +45,6 @@ const QString TFrmDanJuGuanLiBase::SearchResText = u"(查找结果)"_s;
 
 namespace {
 
-// The line grid's keys, in the list's own section.
-constexpr QStringView KeyDbGrdCbVisible = u"DbGrdCbVisible";
-constexpr QStringView KeyDbGrdCbHeight = u"DbGrdCbHeight";
 constexpr int MinLeftWidth = 186;
 
 QString sortCaption(const TCols_vo &cols)
@@ -368,8 +365,8 @@ bool TFrmDanJuGuanLiBase::DuRuIniZhi()
         m_cb = new TGridLayoutBinding(DbGrdEhCb, CbzdSetPro, this);
         m_cb->setLayoutFile(fConfigPath, sName, u"_db2.db"_s);
         m_cb->load();
-        m_lineHeight = IniReadInt(KeyDbGrdCbHeight.toString(), sName, fIniFile, 400);
-        setLineGridVisible(IniReadBool(KeyDbGrdCbVisible.toString(), sName, fIniFile, true));
+        m_lineHeight = SetIni::DbGrdCbHeight.read(fIniFile, sName, 400);
+        setLineGridVisible(SetIni::DbGrdCbVisible.read(fIniFile, sName, true));
     }
     pagingBar->setRecordInAPage(SetIni::RecordInAPage.read(fIniFile, sName, 50));
     int w = SetIni::PnlLeftWidth.read(fIniFile, sName, pnlLeft->sizeHint().width());
@@ -816,9 +813,7 @@ void TFrmDanJuGuanLiBase::openEntry(int mode, const QString &lsh)
 {
     if (!DanJuXinXiClass)
         return;
-    const bool modal = DanJuXinXiSname.isEmpty() ? true
-                                                 : IniReadBool(TFrmDanJuXinXiBase::KeyIsShowModal.toString(),
-                                                               DanJuXinXiSname, fIniFile, true);
+    const bool modal = DanJuXinXiSname.isEmpty() || SetIni::IsShowModal.read(fIniFile, DanJuXinXiSname, true);
     TFrmDanJuXinXiBase *frm = DanJuXinXiClass(nullptr);
     frm->DanJuXianShiFangShi = mode;
     frm->fLSH = lsh;
@@ -1158,9 +1153,9 @@ void TFrmDanJuGuanLiBase::saveSettings()
     try {
         bool ok = true;
         if (!CSt.isEmpty()) {
-            ok = IniWriteBool(KeyDbGrdCbVisible.toString(), sName, lineGridShown(), fIniFile) && ok;
+            ok = SetIni::DbGrdCbVisible.write(fIniFile, sName, lineGridShown()) && ok;
             if (lineGridShown())
-                ok = IniWriteInt(KeyDbGrdCbHeight.toString(), sName, DbGrdEhCb->height(), fIniFile) && ok;
+                ok = SetIni::DbGrdCbHeight.write(fIniFile, sName, DbGrdEhCb->height()) && ok;
         }
         ok = SetIni::RecordInAPage.write(fIniFile, sName, pagingBar->recordInAPage()) && ok;
         if (pnlLeft->isVisibleTo(this))

@@ -6,6 +6,7 @@
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "print/danjudayin.h"
@@ -103,7 +104,7 @@ TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(QWidget *parent) : TFrmBase(parent)
     connect(btn2, &QPushButton::clicked, this, [this] { closeWindow(); });
     auto writeModal = [this] {
         if (!sName.isEmpty())
-            IniWriteBool(KeyIsShowModal.toString(), sName, RBtnDhkck->isChecked(), fIniFile);
+            SetIni::IsShowModal.write(fIniFile, sName, RBtnDhkck->isChecked());
     };
     connect(RBtnBqck, &QRadioButton::clicked, this, writeModal);
     connect(RBtnDhkck, &QRadioButton::clicked, this, writeModal);
@@ -169,7 +170,7 @@ void TFrmDanJuXinXiBase::FormShow()
 
     ChuShiUi();
 
-    chkAfterSaveAdd->setChecked(IniReadBool(KeyAfterSaveAdd.toString(), sName, fIniFile, true));
+    chkAfterSaveAdd->setChecked(SetIni::ChkAfterSaveAdd.read(fIniFile, sName, SetIni::ChkAfterSaveAddDefault) != 0);
 
     QString caption = windowTitle();
     switch (DanJuXianShiFangShi) {
@@ -393,8 +394,8 @@ void TFrmDanJuXinXiBase::writeChoices()
     if (m_choicesWritten || sName.isEmpty())
         return;
     m_choicesWritten = true;
-    IniWriteBool(KeyAfterSaveAdd.toString(), sName, chkAfterSaveAdd->isChecked(), fIniFile);
-    IniWriteBool(KeyIsShowModal.toString(), sName, RBtnDhkck->isChecked(), fIniFile);
+    SetIni::ChkAfterSaveAdd.write(fIniFile, sName, chkAfterSaveAdd->isChecked() ? 1 : 0);
+    SetIni::IsShowModal.write(fIniFile, sName, RBtnDhkck->isChecked());
 }
 
 bool TFrmDanJuXinXiBase::FormCloseQuery()

@@ -118,10 +118,6 @@ public:
     // The message a refused save shows for the store's error text.
     static QString SaveErrorMessage(const QString &err);
 
-    // Settings of the window's section.
-    static constexpr QStringView KeyAfterSaveAdd = u"chkAfterSaveAdd";
-    static constexpr QStringView KeyIsShowModal = u"IsShowModal";
-
     // The key code that asks for suggestions after a key (posted, handled once the text has changed).
     static const int SpTiShiEvent;   // goods (1144)
     static const int WldwTiShiEvent; // partners (1145)

@@ -7,6 +7,7 @@
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
 #include "frame/windowhost.h"
+#include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "widgets/tmystringgrid2.h"
@@ -296,7 +297,7 @@ TFrmSonHuoDanXinXi::~TFrmSonHuoDanXinXi()
 
 bool TFrmSonHuoDanXinXi::openModally()
 {
-    return IniReadBool(KeyIsShowModal.toString(), sec(), iniFile(), true);
+    return SetIni::IsShowModal.read(iniFile(), sec(), true);
 }
 
 TFrmSonHuoDanXinXi *TFrmSonHuoDanXinXi::open(int mode, const QString &lsh, quintptr cmdFormHwnd, QWidget *parent,
@@ -356,18 +357,18 @@ void TFrmSonHuoDanXinXi::ChuShiZhi()
 void TFrmSonHuoDanXinXi::ChuShiUi()
 {
     TFrmDanJuXinXiBase::ChuShiUi();
-    int rows = IniReadInt(u"StrGrd1RowCount"_s, sName, fIniFile, 8);
+    int rows = SetIni::StrGrd1RowCount.read(fIniFile, sName, 8);
     if (rows < 2)
         rows = 8;
     StrGrd1->SetRowCount(rows);
-    int price = IniReadInt(u"CbbZiDonDanJia"_s, sName, fIniFile, 1);
+    int price = SetIni::CbbZiDonDanJia.read(fIniFile, sName, 1);
     if (price < 0 || price >= CbbZiDonDanJia->count())
         price = 1;
     CbbZiDonDanJia->setCurrentIndex(price);
     // The grid's columns were built from the line layout when the base loaded it.
-    chkWangLaiDanWei->setChecked(IniReadBool(u"ChkWldwChecked"_s, sName, fIniFile, false));
-    ChkWuLiuXinXi->setChecked(IniReadBool(u"ChkWuLiuXinxiChecked"_s, sName, fIniFile, false));
-    chkScan->setChecked(DanJuXianShiFangShi != 1 && IniReadBool(u"chkScan"_s, sName, fIniFile, false));
+    chkWangLaiDanWei->setChecked(SetIni::ChkWldwChecked.read(fIniFile, sName, false));
+    ChkWuLiuXinXi->setChecked(SetIni::ChkWuLiuXinxiChecked.read(fIniFile, sName, false));
+    chkScan->setChecked(DanJuXianShiFangShi != 1 && SetIni::ChkScan.read(fIniFile, sName, false));
     applyWangLaiDanWei();
     applyWuLiuXinXi();
     applyScan();
@@ -639,12 +640,12 @@ void TFrmSonHuoDanXinXi::writeSettings()
     if (m_settingsWritten)
         return;
     m_settingsWritten = true;
-    IniWriteInt(u"StrGrd1RowCount"_s, sName, StrGrd1->RowCount(), fIniFile);
-    IniWriteInt(u"CbbZiDonDanJia"_s, sName, CbbZiDonDanJia->currentIndex(), fIniFile);
-    IniWriteBool(u"ChkWldwChecked"_s, sName, chkWangLaiDanWei->isChecked(), fIniFile);
-    IniWriteBool(u"ChkWuLiuXinxiChecked"_s, sName, ChkWuLiuXinXi->isChecked(), fIniFile);
+    SetIni::StrGrd1RowCount.write(fIniFile, sName, StrGrd1->RowCount());
+    SetIni::CbbZiDonDanJia.write(fIniFile, sName, CbbZiDonDanJia->currentIndex());
+    SetIni::ChkWldwChecked.write(fIniFile, sName, chkWangLaiDanWei->isChecked());
+    SetIni::ChkWuLiuXinxiChecked.write(fIniFile, sName, ChkWuLiuXinXi->isChecked());
     if (DanJuXianShiFangShi != 1)
-        IniWriteBool(u"chkScan"_s, sName, chkScan->isChecked(), fIniFile);
+        SetIni::ChkScan.write(fIniFile, sName, chkScan->isChecked());
 }
 
 bool TFrmSonHuoDanXinXi::FormCloseQuery()

@@ -66,4 +66,19 @@ inline constexpr IniWindowKeyInt ChkZiFenLei{u"ChkZiFenLei"};
 inline constexpr IniWindowKeyInt RecordInAPage{u"fRecordInAPage"};
 inline constexpr IniWindowKeyStr Cbb1Text{u"Cbb1Text"};
 
+// Delivery notes. The entry window, in its own section: how it opens next time ("IsShowModal", a dialog while
+// missing; the list reads it from the entry window's section), the lines it starts with, the automatic-price
+// choice (1 "预设单价" while missing), and its tick boxes (all off while missing). Its "chkAfterSaveAdd" is
+// ChkAfterSaveAdd above.
+inline constexpr IniWindowKeyBool IsShowModal{u"IsShowModal"};
+inline constexpr IniWindowKeyInt StrGrd1RowCount{u"StrGrd1RowCount"};
+inline constexpr IniWindowKeyInt CbbZiDonDanJia{u"CbbZiDonDanJia"};
+inline constexpr IniWindowKeyBool ChkWldwChecked{u"ChkWldwChecked"};
+inline constexpr IniWindowKeyBool ChkWuLiuXinxiChecked{u"ChkWuLiuXinxiChecked"};
+inline constexpr IniWindowKeyBool ChkScan{u"chkScan"};
+// The note list, in its own section (besides the list keys above): the line grid shown (default yes) and its
+// height (default 400, written only while it is shown).
+inline constexpr IniWindowKeyBool DbGrdCbVisible{u"DbGrdCbVisible"};
+inline constexpr IniWindowKeyInt DbGrdCbHeight{u"DbGrdCbHeight"};
+
 } // namespace SetIni
