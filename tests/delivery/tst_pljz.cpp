@@ -66,9 +66,10 @@ private slots:
         QVERIFY(dlg.dtpQ->isEnabled() && !dlg.dtpQ->isReadOnly());
         ModalDriver modals;
         modals.whenModal<TFrmPiLiangJieZang>([](TFrmPiLiangJieZang *d) {
-            QCOMPARE(QApplication::focusWidget(), d->EdtKeHuMin);
+            // The focus arrives with the window's activation, which a loaded machine may deliver late.
+            QTRY_COMPARE(QApplication::focusWidget(), d->EdtKeHuMin);
             d->rb1->click();
-            QCOMPARE(QApplication::focusWidget(), d->EdtDanJuBianHao);
+            QTRY_COMPARE(QApplication::focusWidget(), d->EdtDanJuBianHao);
             d->btn2->click();
         });
         dlg.showModalDialog();
