@@ -384,6 +384,124 @@ bool TDm1::excSql(const QStringList &cmds, const QStringList &logged, const QVar
     return true;
 }
 
+namespace {
+
+TDm1::TRowFailure::Kind failureKind(const std::exception &e)
+{
+    const auto *fe = dynamic_cast<const fb::Error *>(&e);
+    if (fe && (fe->hasCode(IscUniqueKeyViolation) || fe->hasCode(IscNoDup)))
+        return TDm1::TRowFailure::Duplicate;
+    if (fe && (fe->hasCode(IscStringTruncation) || fe->hasCode(IscMalformedString)))
+        return TDm1::TRowFailure::TooLong;
+    return TDm1::TRowFailure::Other;
+}
+
+} // namespace
+
+int TDm1::dmExcSqlEach(const QStringList &cmds, QList<TRowFailure> &failed, int qx)
+{
+    failed.clear();
+    if (cmds.isEmpty())
+        return 0;
+    auto refuseAll = [&](const QString &why) {
+        failed.clear();
+        for (int i = 0; i < cmds.size(); ++i)
+            failed.append({i, TRowFailure::Refused, why});
+        return 0;
+    };
+    if (!m_sqlCon1.isOpen()) {
+        QString msg;
+        YanZenYonHu(m_sqlCon1, CurUser, msg);
+        return refuseAll(msg);
+    }
+    QList<int> written;
+    try {
+        fb::Transaction tr(m_sqlCon1);
+        QString msg;
+        if (!QuanXianYanZen(tr, msg, qx))
+            return refuseAll(msg);
+        for (int i = 0; i < cmds.size(); ++i) {
+            try {
+                // Each statement is undone on its own when it fails; the transaction goes on.
+                tr.execute(cmds.at(i), {}, fb::Reuse::Once);
+                written.append(i);
+            } catch (const std::exception &e) {
+                const QString db = errorText(e);
+                gatewayLog(db + BatchFailure.logSeparator + cmds.at(i), BatchFailure.errorNo);
+                failed.append({i, failureKind(e), db});
+            }
+        }
+        tr.commit();
+        return int(written.size());
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e) + BatchFailure.logSeparator + u"commit"_s, BatchFailure.errorNo);
+    }
+    // The group could not be committed: each command that had gone through on its own.
+    int count = 0;
+    for (const int i : std::as_const(written)) {
+        QString err;
+        const WriteResult w = runWrite(
+            [&](fb::Transaction &tr, const WriteStatement &execute) {
+                if (!QuanXianYanZen(tr, err, qx))
+                    return false;
+                execute(cmds.at(i));
+                return true;
+            },
+            err, BatchFailure, fb::Reuse::Once);
+        if (w == WriteResult::Committed)
+            ++count;
+        else
+            failed.append({i, TRowFailure::Other, err});
+    }
+    std::sort(failed.begin(), failed.end(),
+              [](const TRowFailure &a, const TRowFailure &b) { return a.index < b.index; });
+    return count;
+}
+
+bool TDm1::dmMaxIdCounter(const QString &table, const QString &prefix, qint64 &counter, QString &err, int qx)
+{
+    counter = 0;
+    err.clear();
+    if (!isPlainIdentifier(table)) {
+        err = badName(table);
+        return false;
+    }
+    QList<DataPacket> data;
+    // The prefix goes as a parameter; the table was checked above.
+    const QString sql = u"select id from "_s + table + u" where id starting with ?"_s;
+    TNetCon *con = nullptr;
+    if (!m_netCon || !m_netCon->GetCon(con)) {
+        if (QuanXianYanZen(err, qx))
+            err = u"取得数据库连接时失败！"_s;
+        return false;
+    }
+    NetConLease lease(*m_netCon, con);
+    try {
+        fb::Transaction tr(lease.attachment(), readOptions());
+        if (!QuanXianYanZen(tr, err, qx))
+            return false;
+        const DataPacket ids = tr.query(sql, {prefix}, fb::Reuse::Once);
+        tr.commit();
+        for (int r = 0; r < ids.rowCount(); ++r) {
+            const QString id = ids.value(r, 0).toString().trimmed();
+            const QStringView rest = QStringView(id).mid(prefix.size());
+            // past 18 digits no counter of this form can stand
+            if (rest.isEmpty() || rest.size() > 18)
+                continue;
+            bool digits = true;
+            for (const QChar c : rest)
+                digits = digits && c >= u'0' && c <= u'9';
+            if (digits)
+                counter = qMax(counter, rest.toLongLong());
+        }
+    } catch (const std::exception &e) {
+        err = errorText(e);
+        gatewayLog(err + u" ML:"_s + sql, 201101261431);
+        return false;
+    }
+    return true;
+}
+
 bool TDm1::runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error)
 {
     if (follow.metaType() != QMetaType::fromType<QStringList>()) {

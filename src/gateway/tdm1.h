@@ -79,6 +79,37 @@ public:
     // Throws when the account-set connection cannot run anything at all.
     void TonBuSuJu(TCommandInfo &cmd, const QVariant &follow);
 
+    // --- imports
+    // A command of dmExcSqlEach that was not written: its index in the list, the kind of refusal and the
+    // database's (or the operator check's) message.
+    struct TRowFailure
+    {
+        enum Kind
+        {
+            Duplicate, // a primary or unique key holds the value already
+            TooLong,   // a text longer than its column
+            Refused,   // the operator check or the permission refused the whole group
+            Other
+        };
+        int index = 0;
+        Kind kind = Other;
+        QString error;
+    };
+    // Writes a group of rows: every command is a statement of its own in one transaction on the account set,
+    // so a statement the database refuses leaves nothing behind and the others are written all the same.
+    // Each refusal is logged (201101261431, as dmExcSql logs its failures) and listed in `failed`; the rest
+    // are committed together. The operator and permission `qx` are checked first: when that fails, every
+    // command is listed as Refused with the check's message. A commit that fails is tried again one command
+    // per transaction. No notification: the caller queues one when its whole work has ended. Returns the
+    // number of commands written.
+    int dmExcSqlEach(const QStringList &cmds, QList<TRowFailure> &failed, int qx);
+    // The largest number that follows `prefix` in an id of `table` made of `prefix` and digits only (ids of
+    // the form date part + counter); 0 when there is none. `table` must be a plain identifier. False with
+    // the error text.
+    bool dmMaxIdCounter(const QString &table, const QString &prefix, qint64 &counter, QString &err, int qx);
+    // Queues a notification that belongs to no single write (the end of an import).
+    void queueNotification(const TCommandInfo &cmd) { m_cmdList.AddCommand(cmd); }
+
     // --- operators
     // Gives operator `name` the stored password `hash` (see MiMaHash): dmExcSql of the one UPDATE, with no
     // notification.

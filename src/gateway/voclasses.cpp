@@ -159,6 +159,11 @@ TCommandInfo TCommandInfo::recordDeleted(const QString &table, const QString &id
     return notification(MsgRecordDeleted, table, id, origin);
 }
 
+TCommandInfo TCommandInfo::excelImported(const QString &table, quintptr origin)
+{
+    return notification(MsgExcelImported, table, QVariant(), origin);
+}
+
 QVariantList TCommandInfo::CmdInfoToOle(const TCommandInfo &cmd)
 {
     return {QVariant(qint32(cmd.MessageID)), cmd.Par1, cmd.Par2, cmd.NeiRon, QVariant(qulonglong(cmd.CtrlFormHandle))};

@@ -142,6 +142,8 @@ struct TCommandInfo
     static TCommandInfo recordChanged(const QString &table, quintptr origin);
     // 1136: the record `id` of `table` (the table the windows read from) was deleted.
     static TCommandInfo recordDeleted(const QString &table, const QString &id, quintptr origin);
+    // 1146: an Excel import into `table` (the table the windows read from) ended.
+    static TCommandInfo excelImported(const QString &table, quintptr origin);
 
     // Transfer form: MessageID, Par1, Par2, NeiRon, CtrlFormHandle (five elements, in this order).
     static QVariantList CmdInfoToOle(const TCommandInfo &cmd);

@@ -12,6 +12,7 @@
 #include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 #include "masterdata/fenleitree.h"
+#include "masterdata/tfrmexcelimport.h"
 #include "widgets/datagrid.h"
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tfrmpaixusezhi.h"
@@ -582,7 +583,14 @@ void TFrmJiBenZiLiaoGuanLiBase::importExcel()
         ShowTiShi(u"当前用户没有“"_s + QuanXianQianZui + u"添加”权限！"_s);
         return;
     }
-    ShowTiShi(u"“Excel导入”功能尚未提供。"_s);
+    TFrmExcelImport frm;
+    frm.Lbzd = Lbzd->cols();
+    frm.TbName = ZlTb;
+    frm.StName = ZlSt;
+    frm.CmdFormHwnd = handle();
+    frm.ZlTjQx = ZlTjQx;
+    frm.ChuShiZhi();
+    frm.showModalDialog(this);
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::toggleLeftPanel()

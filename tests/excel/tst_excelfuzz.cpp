@@ -4,7 +4,7 @@
 // checksums. A round that crashes ends the run with its number in the log; one that takes over 10 s is a hang
 // and aborts it.
 //
-// SENDORA_FUZZ_ROUNDS (default 300 per format) and SENDORA_FUZZ_SEED (default 1) change the run;
+// SENDORA_FUZZ_ROUNDS (default 1000 per format) and SENDORA_FUZZ_SEED (default 1) change the run;
 // SENDORA_FUZZ_SAVE=dir writes each round's input there before it runs.
 
 #include "excel/excelworkbook.h"
@@ -95,7 +95,7 @@ private:
     void disarm();
 
     QList<QByteArray> m_xls, m_xlsx;
-    int m_rounds = 300;
+    int m_rounds = 1000;
     quint32 m_seed = 1;
     QRandomGenerator m_random;
     QTemporaryDir m_dir;

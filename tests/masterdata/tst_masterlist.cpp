@@ -560,7 +560,6 @@ private slots:
         QTest::newRow("delete") << u"btnShanChu"_s << 23 << false << u"当前用户没有“商品资料删除”权限！"_s;
         QTest::newRow("export") << u"SpeedButton1"_s << 24 << false << u"当前用户没有“商品资料导出”权限！"_s;
         QTest::newRow("import") << u"btn9"_s << 21 << false << u"当前用户没有“商品资料添加”权限！"_s;
-        QTest::newRow("import allowed") << u"btn9"_s << 0 << false << u"“Excel导入”功能尚未提供。"_s;
         QTest::newRow("copy none") << u"btnFuZhiTianJia"_s << 0 << true << u"当前没有记录供复制！"_s;
         QTest::newRow("view none") << u"btnChaKan"_s << 0 << true << u"当前没有记录供操作！"_s;
         QTest::newRow("change none") << u"btnXiuGai"_s << 22 << true << u"当前没有记录供操作！"_s;
