@@ -8,6 +8,7 @@
 // SENDORA_FUZZ_SAVE=dir writes each round's input there before it runs.
 
 #include "excel/excelworkbook.h"
+#include "fuzzhangguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include <unzip.h>
 #include <zip.h>
@@ -91,8 +88,6 @@ private:
     void loadSeeds(const QString &folder, QList<QByteArray> &seeds);
     QByteArray mutate(QByteArray bytes);
     void runOne(const QString &file, const QByteArray &what);
-    void arm(const QByteArray &what);
-    void disarm();
 
     QList<QByteArray> m_xls, m_xlsx;
     int m_rounds = 1000;
@@ -101,14 +96,7 @@ private:
     QTemporaryDir m_dir;
     int m_opened = 0, m_refused = 0, m_childCrashes = 0;
 
-    static constexpr int hangSeconds = 10;
-    std::thread m_guard;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    bool m_armed = false;
-    std::chrono::steady_clock::time_point m_since;
-    QByteArray m_current;
+    std::unique_ptr<FuzzHangGuard> m_hang;
 };
 
 void TestExcelFuzz::loadSeeds(const QString &folder, QList<QByteArray> &seeds)
@@ -139,45 +127,14 @@ void TestExcelFuzz::initTestCase()
     QVERIFY(m_xlsx.size() > 10);
     qInfo("fuzz: %d .xls and %d .xlsx seeds, %d rounds per format, seed %u", int(m_xls.size()), int(m_xlsx.size()),
           m_rounds, m_seed);
-    m_guard = std::thread([this] {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            m_wake.wait_for(lock, std::chrono::milliseconds(200));
-            if (m_armed && std::chrono::steady_clock::now() - m_since > std::chrono::seconds(hangSeconds)) {
-                std::fprintf(stderr, "fuzz: HANG over %d s in round %s\n", hangSeconds, m_current.constData());
-                std::fflush(stderr);
-                std::abort();
-            }
-        }
-    });
+    m_hang = std::make_unique<FuzzHangGuard>(10);
 }
 
 void TestExcelFuzz::cleanupTestCase()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_guard.joinable())
-        m_guard.join();
+    m_hang.reset();
     qInfo("fuzz: %d inputs opened, %d refused (%d of them crashed freexl's child)", m_opened, m_refused,
           m_childCrashes);
-}
-
-void TestExcelFuzz::arm(const QByteArray &what)
-{
-    std::fprintf(stderr, "%s\r", what.constData()); // the last one stands in the log of a crash
-    std::lock_guard lock(m_mutex);
-    m_current = what;
-    m_since = std::chrono::steady_clock::now();
-    m_armed = true;
-}
-
-void TestExcelFuzz::disarm()
-{
-    std::lock_guard lock(m_mutex);
-    m_armed = false;
 }
 
 QByteArray TestExcelFuzz::mutate(QByteArray bytes)
@@ -233,7 +190,8 @@ void TestExcelFuzz::runOne(const QString &file, const QByteArray &what)
     static const QString save = qEnvironmentVariable("SENDORA_FUZZ_SAVE");
     if (!save.isEmpty())
         QFile::copy(file, save + u"/current."_s + QFileInfo(file).suffix());
-    arm(what);
+    std::fprintf(stderr, "%s\r", what.constData()); // the last one stands in the log of a crash
+    m_hang->arm(what);
     ExcelFailure failure;
     QString detail;
     auto book = ExcelWorkbook::open(file, failure, &detail);
@@ -261,7 +219,7 @@ void TestExcelFuzz::runOne(const QString &file, const QByteArray &what)
         if (detail.contains(u"crashed"_s))
             ++m_childCrashes; // freexl fell over in its child; the test process did not
     }
-    disarm();
+    m_hang->disarm();
 }
 
 void TestExcelFuzz::xls()

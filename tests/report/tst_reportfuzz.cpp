@@ -1,5 +1,7 @@
 #include "reporttestsupport.h"
 
+#include "fuzzhangguard.h"
+
 #include "report/reportdataloader.h"
 #include "report/reportengine.h"
 #include "report/reporthtmlexporter.h"
@@ -17,13 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 // Bounded mutation fuzzing of the two kinds of user file the engine reads: templates and data.
 // Each round mutates a seed (the test templates and any other .srt in the source tree, their data
@@ -63,14 +61,9 @@ private:
     qint64 m_slowestMs = 0;
     QByteArray m_slowest;
 
-    // the hang guard: a thread that aborts when one round runs for more than hangSeconds
+    // the hang guard: aborts when one round runs for more than hangSeconds
     static constexpr int hangSeconds = 10;
-    std::thread m_guard;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    bool m_armed = false;
-    std::chrono::steady_clock::time_point m_since;
+    std::unique_ptr<FuzzHangGuard> m_hang;
     QByteArray m_current;
 };
 
@@ -117,37 +110,19 @@ void TestReportFuzz::initTestCase()
     }
     qInfo("fuzz: %d seeds, %d rounds per target, seed %u", int(m_seeds.size()), m_rounds, m_seed);
 
-    m_guard = std::thread([this] {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            m_wake.wait_for(lock, std::chrono::milliseconds(200));
-            if (m_armed && std::chrono::steady_clock::now() - m_since > std::chrono::seconds(hangSeconds)) {
-                std::fprintf(stderr, "fuzz: HANG over %d s in round %s\n", hangSeconds, m_current.constData());
-                std::fflush(stderr);
-                std::abort();
-            }
-        }
-    });
+    m_hang = std::make_unique<FuzzHangGuard>(hangSeconds);
 }
 
 void TestReportFuzz::cleanupTestCase()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_guard.joinable())
-        m_guard.join();
+    m_hang.reset();
     qInfo("fuzz: slowest round %lld ms (%s)", m_slowestMs, m_slowest.constData());
 }
 
 void TestReportFuzz::arm(const QByteArray &what)
 {
-    std::lock_guard lock(m_mutex);
     m_current = what;
-    m_since = std::chrono::steady_clock::now();
-    m_armed = true;
+    m_hang->arm(what);
 }
 
 // SENDORA_FUZZ_FROM=n runs only rounds n and later (the earlier ones are still drawn, so round n is
@@ -169,10 +144,7 @@ bool TestReportFuzz::skip(int round, const QByteArray &input, const QString &suf
 
 void TestReportFuzz::disarm()
 {
-    std::lock_guard lock(m_mutex);
-    m_armed = false;
-    const qint64 ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_since).count();
+    const qint64 ms = m_hang->disarm();
     if (ms > m_slowestMs) {
         m_slowestMs = ms;
         m_slowest = m_current;
