@@ -2,6 +2,7 @@
 
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "gateway/session.h"
 #include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 #include "gateway/voclasses.h"
@@ -58,6 +59,14 @@ TFrmBase::~TFrmBase()
 }
 
 void TFrmBase::ExecuteCmd(const TCommandInfo &) {}
+
+void TFrmBase::nameAccountSetWindow(QStringView caption, QStringView name)
+{
+    setWindowTitle(caption.toString());
+    sName = name.toString();
+    fIniFile = CurZtInfo.IniFile;
+    fConfigPath = CurZtInfo.Path;
+}
 
 QString TFrmBase::makeTabSheetName() const
 {

@@ -59,6 +59,10 @@ signals:
     void closed(TFrmBase *window);
 
 protected:
+    // A window of the account set: its caption, its fixed name (sName) and the current account set's Set.Ini
+    // and folder for its settings and layouts. Base windows call it with their kind's names.
+    void nameAccountSetWindow(QStringView caption, QStringView name);
+
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "frame/findbar.h"
 #include "frame/gridlayoutbinding.h"
 #include "frame/pagingbar.h"
+#include "frame/windowkind.h"
 #include "gateway/messageids.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
@@ -52,8 +53,30 @@ QPushButton *toolButton(QWidget *parent, QHBoxLayout *lay, const QString &name, 
 
 } // namespace
 
-TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase(parent)
+namespace {
+
+const TJiBenZiLiaoGuanLiKind &checked(const TJiBenZiLiaoGuanLiKind &k)
 {
+    const QStringView name = k.GlSname;
+    RequireKindPiece(!k.GlSname.isEmpty(), name, u"GlSname");
+    RequireKindPiece(!k.XzSname.isEmpty(), name, u"XzSname");
+    RequireKindPiece(!k.Caption.isEmpty(), name, u"Caption");
+    RequireKindPiece(k.LbzdSetPro, name, u"LbzdSetPro");
+    RequireKindPiece(!k.ZlSt.isEmpty() && !k.ZlTb.isEmpty(), name, u"ZlSt/ZlTb");
+    RequireKindPiece(!k.FlSt.isEmpty() && !k.FlTb.isEmpty(), name, u"FlSt/FlTb");
+    RequireKindPiece(k.FlTjQx && k.FlXgQx, name, u"FlTjQx/FlXgQx");
+    RequireKindPiece(k.ZlTjQx && k.ZlXgQx && k.ZlScQx && k.ZlDCQx, name, u"ZlTjQx/ZlXgQx/ZlScQx/ZlDCQx");
+    RequireKindPiece(!k.QuanXianQianZui.isEmpty(), name, u"QuanXianQianZui");
+    RequireKindPiece(k.XinXiFrmClass, name, u"XinXiFrmClass");
+    return k;
+}
+
+} // namespace
+
+TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(const TJiBenZiLiaoGuanLiKind &kind, QWidget *parent)
+    : TFrmBase(parent), TJiBenZiLiaoGuanLiKind(checked(kind))
+{
+    nameAccountSetWindow(Caption, GlSname);
     designedSize = QSize(1040, 640); // the status line and the six paging buttons side by side
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
@@ -122,6 +145,11 @@ TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     main->addWidget(splitter, 1);
+    tv1->FlTb = FlTb;
+    tv1->FlSt = FlSt;
+    tv1->originHandle = handle();
+    Lbzd = new TGridLayoutBinding(DbGrdEh1, LbzdSetPro, this);
+    Lbzd->setTitleClickSorting(true);
 
     // Category popup.
     pm1 = new QMenu(this);
@@ -195,6 +223,7 @@ TFrmJiBenZiLiaoGuanLiBase::TFrmJiBenZiLiaoGuanLiBase(QWidget *parent) : TFrmBase
         DbGrd1Fill();
     });
     connect(chkZiFenLei, &QCheckBox::clicked, this, &TFrmJiBenZiLiaoGuanLiBase::ziFenLeiClicked);
+    connect(Lbzd, &TGridLayoutBinding::sortChanged, this, [this] { DbGrd1Fill(); });
 }
 
 TFrmJiBenZiLiaoGuanLiBase::~TFrmJiBenZiLiaoGuanLiBase()
@@ -206,23 +235,9 @@ TFrmJiBenZiLiaoGuanLiBase::~TFrmJiBenZiLiaoGuanLiBase()
 void TFrmJiBenZiLiaoGuanLiBase::setChooseMode()
 {
     m_chooseMode = true;
+    sName = XzSname;
     fIsShowModal = true;
     btn10->show();
-}
-
-void TFrmJiBenZiLiaoGuanLiBase::applyConfiguration()
-{
-    sName = m_chooseMode ? XzSname : GlSname;
-    fIniFile = CurZtInfo.IniFile;
-    fConfigPath = CurZtInfo.Path;
-    tv1->FlTb = FlTb;
-    tv1->FlSt = FlSt;
-    tv1->originHandle = handle();
-    if (!Lbzd) {
-        Lbzd = new TGridLayoutBinding(DbGrdEh1, LbzdSetPro, this);
-        Lbzd->setTitleClickSorting(true);
-        connect(Lbzd, &TGridLayoutBinding::sortChanged, this, [this] { DbGrd1Fill(); });
-    }
 }
 
 // ------------------------------------------------------------------ opening

@@ -3,15 +3,17 @@
 // 基本资料管理: the list window of one kind of master data (partners, goods, employees). The category tree on
 // the left, one page of the records of the selected category on the right, the find bar above and the
 // paging bar below; the record commands open the kind's entry form modally. The same window serves as a
-// picker ("选择"): setChooseMode before ChuShiZhi, then HadSelect and currentValue after the run, or
+// picker ("选择"): setChooseMode before showing, then HadSelect and currentValue after the run, or
 // ChooseRecord<T> for the whole sequence.
 
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
+#include "gateway/permissions.h"
 #include "masterdata/tfrmjibenziliaoxinxibase.h"
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -27,25 +29,33 @@ class TFindBar;
 class TGridLayoutBinding;
 class TPagingBar;
 
-class TFrmJiBenZiLiaoGuanLiBase : public TFrmBase
+// One kind of master data as its list, its entry form (through XinXiFrmClass) and the pickers of other
+// windows have it.
+struct TJiBenZiLiaoGuanLiKind
+{
+    const QString Caption;                  // the list's caption: "商品资料管理"
+    const QString GlSname;                  // sName as a tab page
+    const QString XzSname;                  // sName as a picker (its own layout and settings)
+    const TLbzdSetProcedure LbzdSetPro;     // default column set of the grid
+    const QString ZlSt, ZlTb;               // record table read from / written to
+    const QString FlSt, FlTb;               // category table read from / written to
+    const TQuanXian FlTjQx, FlXgQx;         // add / change categories
+    const TQuanXian ZlTjQx, ZlXgQx, ZlScQx; // add / change / delete records (delete also for categories)
+    const TQuanXian ZlDCQx;                 // export
+    const QString QuanXianQianZui;          // prefix of the permission messages: "商品资料", ...
+    const TXinXiFrmClass XinXiFrmClass;     // entry form of one record
+};
+
+class TFrmJiBenZiLiaoGuanLiBase : public TFrmBase, public TJiBenZiLiaoGuanLiKind
 {
     Q_OBJECT
 public:
-    explicit TFrmJiBenZiLiaoGuanLiBase(QWidget *parent = nullptr);
+    // Throws TWindowKindError when the kind lacks a piece.
+    explicit TFrmJiBenZiLiaoGuanLiBase(const TJiBenZiLiaoGuanLiKind &kind, QWidget *parent = nullptr);
     ~TFrmJiBenZiLiaoGuanLiBase() override;
 
-    // --- configuration, set by the concrete window's ChuShiZhi
-    TLbzdSetProcedure LbzdSetPro = nullptr; // default column set of the grid
-    QString ZlSt, ZlTb;                     // record table read from / written to
-    QString FlSt, FlTb;                     // category table read from / written to
-    int FlTjQx = 0, FlXgQx = 0;             // add / change categories
-    int ZlTjQx = 0, ZlXgQx = 0, ZlScQx = 0; // add / change / delete records (delete also for categories)
-    int ZlDCQx = 0;                         // export
-    QString QuanXianQianZui;                // prefix of the permission messages: "商品资料", ...
-    TXinXiFrmClass XinXiFrmClass = nullptr; // entry form of one record
-
     // --- choose mode
-    // "选择" (btn10) visible, modal; call before ChuShiZhi (which then takes the picker's sName).
+    // "选择" (btn10) visible, modal, the picker's sName; call before showing.
     void setChooseMode();
     bool chooseMode() const { return m_chooseMode; }
     bool HadSelect = false;
@@ -111,13 +121,6 @@ public:
     QMenu *pm1 = nullptr;                   // category popup
     QMenu *pm3 = nullptr;                   // record popup
 
-protected:
-    // The concrete window's names: the tab's and the picker's sName.
-    QString GlSname, XzSname;
-    // Run by the concrete ChuShiZhi after its fields are set: sName by the mode, the tree's tables, the
-    // account set's Set.Ini and folder.
-    void applyConfiguration();
-
 private:
     void DuRuIniZhi();
     void openingBatch();
@@ -148,7 +151,6 @@ template <class T> bool ChooseRecord(QWidget *parent, const QStringList &fields,
 {
     T list;
     list.setChooseMode();
-    list.ChuShiZhi();
     list.showModalDialog(parent);
     if (!list.HadSelect)
         return false;

@@ -1,12 +1,16 @@
 #include "masterdata/tfrmjibenziliaoxinxibase.h"
 
 #include "common/datapacket.h"
+#include "common/fixeddecimal.h"
+#include "common/lbzdsets.h"
 #include "common/pinyin.h"
 #include "common/utils.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 #include "gateway/voclasses.h"
+#include "frame/windowkind.h"
+#include "masterdata/tfrmjibenziliaoguanlibase.h"
 #include "masterdata/tfrmfenleixuanze.h"
 #include "widgets/formtexts.h"
 
@@ -42,10 +46,76 @@ QString saveFailureText(const QString &err)
     return u"保存到数据库失败！a"_s + err;
 }
 
+// Dates go into the commands as "yyyy-m-d" text literals.
+QString sqlDate(const QDateEdit *d)
+{
+    return QuotedStr(d->date().toString(u"yyyy-M-d"_s));
+}
+
+QStringList columnList(const QString &text)
+{
+    QStringList columns = text.split(u',');
+    for (QString &c : columns)
+        c = c.trimmed();
+    return columns;
+}
+
+bool isIdColumn(QStringView column)
+{
+    return column.compare(u"id", Qt::CaseInsensitive) == 0;
+}
+
+const TJiBenZiLiaoXinXiKind &checked(const TJiBenZiLiaoXinXiKind &k)
+{
+    const QStringView name = k.Name;
+    RequireKindPiece(!k.Name.isEmpty(), name, u"Name");
+    RequireKindPiece(!k.Caption.isEmpty(), name, u"Caption");
+    RequireKindPiece(!k.ReloadFun.isEmpty(), name, u"ReloadFun");
+    RequireKindPiece(!k.Fields.empty(), name, u"Fields");
+    RequireKindPiece(k.GuanLi.LbzdSetPro && !k.GuanLi.ZlTb.isEmpty() && !k.GuanLi.ZlSt.isEmpty(), name, u"GuanLi");
+    // Every field is a column of the kind's column set (its follow-up selects them all), once.
+    TCols_vo cols;
+    k.GuanLi.LbzdSetPro(cols);
+    QStringList seen;
+    for (const TZiLiaoField &f : k.Fields) {
+        RequireKindPiece(!f.Column.isEmpty() && !f.Caption.isEmpty(), name, u"Fields: Column/Caption");
+        RequireKindPiece(cols.IndexOfDbZdm(f.Column) >= 0, name, u"Fields: column " + f.Column + u" of the column set");
+        RequireKindPiece(!seen.contains(f.Column, Qt::CaseInsensitive), name, u"Fields: " + f.Column + u" once");
+        seen << f.Column;
+        RequireKindPiece(f.FieldType != TZiLiaoField::Choice || !f.Items.empty(), name, f.Column + u": Items");
+        RequireKindPiece(f.FieldType != TZiLiaoField::Mnemonic || !f.MnemonicOf.isEmpty(), name,
+                         f.Column + u": MnemonicOf");
+        RequireKindPiece(f.FieldType == TZiLiaoField::Category || !f.ObjectName.isEmpty(), name,
+                         f.Column + u": ObjectName");
+    }
+    // The commands write exactly fields of the form (and the new id).
+    for (const QString *list : {&k.InsertColumns, &k.UpdateColumns}) {
+        RequireKindPiece(!list->isEmpty(), name, list == &k.InsertColumns ? u"InsertColumns" : u"UpdateColumns");
+        for (const QString &c : columnList(*list))
+            RequireKindPiece((list == &k.InsertColumns && isIdColumn(c)) || seen.contains(c, Qt::CaseInsensitive), name,
+                             u"command column " + c);
+    }
+    for (const QString *focus : {&k.FirstFocus, &k.SaveOnEnter})
+        RequireKindPiece(seen.contains(*focus, Qt::CaseInsensitive), name,
+                         focus == &k.FirstFocus ? u"FirstFocus" : u"SaveOnEnter");
+    return k;
+}
+
+QDateEdit *datePicker(QWidget *parent, const QString &name)
+{
+    auto *d = new QDateEdit(TFrmJiBenZiLiaoXinXiBase::designedDate(), parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(u"yyyy-MM-dd"_s);
+    return d;
+}
+
 } // namespace
 
-TFrmJiBenZiLiaoXinXiBase::TFrmJiBenZiLiaoXinXiBase(QWidget *parent) : TFrmBase(parent)
+TFrmJiBenZiLiaoXinXiBase::TFrmJiBenZiLiaoXinXiBase(const TJiBenZiLiaoXinXiKind &kind, QWidget *parent)
+    : TFrmBase(parent), TJiBenZiLiaoXinXiKind(checked(kind))
 {
+    nameAccountSetWindow(Caption, Name);
     // Title panel: the caption once the record is loaded.
     auto *titlePanel = new QFrame(this);
     titlePanel->setObjectName(u"PnlTitle"_s);
@@ -102,34 +172,232 @@ TFrmJiBenZiLiaoXinXiBase::TFrmJiBenZiLiaoXinXiBase(QWidget *parent) : TFrmBase(p
 
     connect(btn1, &QPushButton::clicked, this, &TFrmJiBenZiLiaoXinXiBase::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TFrmJiBenZiLiaoXinXiBase::btn2Click);
+    buildFields();
 }
 
 TFrmJiBenZiLiaoXinXiBase::~TFrmJiBenZiLiaoXinXiBase() = default;
 
+void TFrmJiBenZiLiaoXinXiBase::buildFields()
+{
+    QList<QWidget *> order;
+    for (const TZiLiaoField &f : Fields) {
+        QWidget *w = nullptr;
+        QWidget *extra = nullptr;
+        switch (f.FieldType) {
+        case TZiLiaoField::Category:
+            addCategoryRow(f.Caption);
+            m_widgets.insert(f.Column.toLower(), edtLbbh);
+            order << btnLb;
+            continue;
+        case TZiLiaoField::Text:
+        case TZiLiaoField::Mnemonic:
+        case TZiLiaoField::Price: {
+            auto *e = new QLineEdit(m_panel);
+            e->setObjectName(f.ObjectName);
+            e->setMaxLength(f.MaxLength);
+            w = e;
+            if (f.FieldType == TZiLiaoField::Price) {
+                e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                e->installEventFilter(this);
+                m_priceFields << e;
+            } else if (f.FieldType == TZiLiaoField::Mnemonic) {
+                btnPinYin = new QPushButton(u"按拼音生成"_s, m_panel);
+                btnPinYin->setObjectName(u"btnPinYin"_s);
+                btnPinYin->setAutoDefault(false);
+                btnPinYin->setFocusPolicy(Qt::NoFocus);
+                btnPinYin->setFixedWidth(btnPinYin->fontMetrics().horizontalAdvance(u"按拼音生成"_s) + 24);
+                btnPinYin->setToolTip(u"用名称的拼音首字母填写助记码"_s);
+                extra = btnPinYin;
+                const QString source = f.MnemonicOf;
+                connect(btnPinYin, &QPushButton::clicked, this, [this, e, source] {
+                    if (e->isReadOnly())
+                        return;
+                    if (QLineEdit *name = lineEdit(source))
+                        e->setText(PinYinSouZiMu(name->text().trimmed()));
+                });
+            }
+            break;
+        }
+        case TZiLiaoField::Choice: {
+            auto *c = new QComboBox(m_panel);
+            c->setObjectName(f.ObjectName);
+            for (QStringView item : f.Items)
+                c->addItem(item.toString());
+            c->setCurrentIndex(0);
+            w = c;
+            break;
+        }
+        case TZiLiaoField::Date:
+            w = datePicker(m_panel, f.ObjectName);
+            break;
+        }
+        addFieldRow(f.Caption, w, extra, f.Marked || !f.EmptyMessage.isEmpty());
+        m_widgets.insert(f.Column.toLower(), w);
+        order << w;
+    }
+    // Tab and Enter go through the fields in the order of the form.
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+QWidget *TFrmJiBenZiLiaoXinXiBase::field(QStringView column) const
+{
+    return m_widgets.value(column.toString().toLower());
+}
+
+QLineEdit *TFrmJiBenZiLiaoXinXiBase::lineEdit(QStringView column) const
+{
+    return qobject_cast<QLineEdit *>(field(column));
+}
+
+QComboBox *TFrmJiBenZiLiaoXinXiBase::comboBox(QStringView column) const
+{
+    return qobject_cast<QComboBox *>(field(column));
+}
+
+QDateEdit *TFrmJiBenZiLiaoXinXiBase::dateEdit(QStringView column) const
+{
+    return qobject_cast<QDateEdit *>(field(column));
+}
+
+const TZiLiaoField *TFrmJiBenZiLiaoXinXiBase::fieldOf(QStringView column) const
+{
+    for (const TZiLiaoField &f : Fields)
+        if (f.Column.compare(column, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+QString TFrmJiBenZiLiaoXinXiBase::normalisedPrice(const QString &text)
+{
+    return FormatXiaoSu(CurXtszInfo.DanJiaXiaoSu, FixedDecimal::fromText(text.trimmed()));
+}
+
+void TFrmJiBenZiLiaoXinXiBase::normalisePrices()
+{
+    for (QLineEdit *e : std::as_const(m_priceFields)) {
+        const QString shown = normalisedPrice(e->text());
+        if (shown != e->text())
+            e->setText(shown);
+    }
+}
+
 bool TFrmJiBenZiLiaoXinXiBase::FillCtrls()
 {
+    DataPacket row;
+    if (!loadRecord(ReloadFun, Qx::WuXu, row))
+        return false;
+    // The texts first, with the category row; then the fields of the other types.
+    QList<std::pair<QLineEdit *, QStringView>> edits;
+    for (const TZiLiaoField &f : Fields)
+        if (f.FieldType == TZiLiaoField::Text || f.FieldType == TZiLiaoField::Mnemonic)
+            edits.append({lineEdit(f.Column), f.Column});
+    if (!copyRecord(row, edits))
+        return false;
+    for (const TZiLiaoField &f : Fields) {
+        if (f.FieldType == TZiLiaoField::Text || f.FieldType == TZiLiaoField::Mnemonic ||
+            f.FieldType == TZiLiaoField::Category)
+            continue;
+        if (row.fieldIndex(f.Column) < 0) {
+            showReadError(u"字段不存在："_s + f.Column);
+            return false;
+        }
+    }
+    for (const TZiLiaoField &f : Fields) {
+        const QVariant v = row.value(0, f.Column);
+        switch (f.FieldType) {
+        case TZiLiaoField::Price:
+            lineEdit(f.Column)->setText(FormatXiaoSu(
+                CurXtszInfo.DanJiaXiaoSu, v.canConvert<FixedDecimal>() ? v.value<FixedDecimal>() : FixedDecimal()));
+            break;
+        case TZiLiaoField::Choice: {
+            // A stored value that is not in the list shows the first one.
+            QComboBox *c = comboBox(f.Column);
+            const int i = c->findText(v.toString());
+            c->setCurrentIndex(i < 0 ? 0 : i);
+            break;
+        }
+        case TZiLiaoField::Date:
+            // A date the record does not have keeps the picker's value.
+            if (const QDate d = v.toDate(); d.isValid())
+                dateEdit(f.Column)->setDate(d);
+            break;
+        default:
+            break;
+        }
+    }
     return true;
 }
 
 bool TFrmJiBenZiLiaoXinXiBase::BeforeSaveCheck()
 {
+    TrimFormTexts(this);
+    normalisePrices();
+    for (const TZiLiaoField &f : Fields) {
+        if (f.EmptyMessage.isEmpty())
+            continue;
+        QLineEdit *e = lineEdit(f.Column);
+        if (e && e->text().isEmpty()) {
+            ShowTiShi(f.EmptyMessage);
+            e->setFocus();
+            return false;
+        }
+    }
+    for (const TZiLiaoField &f : Fields)
+        if (f.FieldType == TZiLiaoField::Mnemonic)
+            field(f.Column)->setFocus();
     return true;
+}
+
+QString TFrmJiBenZiLiaoXinXiBase::sqlValue(const TZiLiaoField &f) const
+{
+    switch (f.FieldType) {
+    case TZiLiaoField::Category:
+        return quotedOrNull(edtLbbh->text());
+    case TZiLiaoField::Price:
+        // The number as shown, so the stored price has the unit-price places; it is made of digits, a sign
+        // and a point only, so it needs no quotes.
+        return lineEdit(f.Column)->text();
+    case TZiLiaoField::Choice:
+        return QuotedStr(comboBox(f.Column)->currentText());
+    case TZiLiaoField::Date:
+        return sqlDate(dateEdit(f.Column));
+    case TZiLiaoField::Text:
+    case TZiLiaoField::Mnemonic:
+        break;
+    }
+    const QString text = lineEdit(f.Column)->text();
+    return f.NullWhenEmpty ? quotedOrNull(text) : QuotedStr(text);
 }
 
 QStringList TFrmJiBenZiLiaoXinXiBase::SetSaveSql()
 {
-    return {};
+    normalisePrices();
+    switch (DanJuXianShiFangShi) {
+    case 2:
+    case 3: {
+        IDValue = newRecordId();
+        QStringList values;
+        for (const QString &c : columnList(InsertColumns))
+            values << (isIdColumn(c) ? QuotedStr(IDValue) : sqlValue(*fieldOf(c)));
+        return {u"insert into "_s + GuanLi.ZlTb + u'(' + InsertColumns + u") values ("_s + values.join(u',') + u')'};
+    }
+    case 4: {
+        QStringList sets;
+        for (const QString &c : columnList(UpdateColumns))
+            sets << c + u" = "_s + sqlValue(*fieldOf(c));
+        return {u"update "_s + GuanLi.ZlTb + u" set   "_s + sets.join(u", "_s) + u" where id = "_s +
+                QuotedStr(IDValue)};
+    }
+    default:
+        ShowTiShi(u"传入参数错误，无法获得sql！"_s);
+        return {};
+    }
 }
 
 QStringList TFrmJiBenZiLiaoXinXiBase::SetCmdSql()
 {
-    return {};
-}
-
-void TFrmJiBenZiLiaoXinXiBase::ChuShiZhi()
-{
-    fIniFile = CurZtInfo.IniFile;
-    fConfigPath = CurZtInfo.Path;
+    return {Lbzd.GetSql() + u" from "_s + GuanLi.ZlSt + u" where id = "_s + QuotedStr(IDValue)};
 }
 
 QLabel *TFrmJiBenZiLiaoXinXiBase::addFieldRow(const QString &caption, QWidget *field, QWidget *extra, bool required)
@@ -153,7 +421,7 @@ QLabel *TFrmJiBenZiLiaoXinXiBase::addFieldRow(const QString &caption, QWidget *f
     return label;
 }
 
-void TFrmJiBenZiLiaoXinXiBase::addCategoryRow()
+void TFrmJiBenZiLiaoXinXiBase::addCategoryRow(const QString &caption)
 {
     edtLbPath = new QLineEdit(m_panel);
     edtLbPath->setObjectName(u"edtLbPath"_s);
@@ -166,44 +434,8 @@ void TFrmJiBenZiLiaoXinXiBase::addCategoryRow()
     btnLb->setObjectName(u"btnLb"_s);
     btnLb->setAutoDefault(false);
     btnLb->setFixedWidth(btnLb->fontMetrics().horizontalAdvance(u"按拼音生成"_s) + 24);
-    addFieldRow(u"类别"_s, edtLbPath, btnLb);
+    addFieldRow(caption, edtLbPath, btnLb);
     connect(btnLb, &QPushButton::clicked, this, &TFrmJiBenZiLiaoXinXiBase::chooseCategory);
-}
-
-QPushButton *TFrmJiBenZiLiaoXinXiBase::addMnemonicRow(QLineEdit *jm, QLineEdit *name)
-{
-    auto *button = new QPushButton(u"按拼音生成"_s, m_panel);
-    button->setObjectName(u"btnPinYin"_s);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(u"按拼音生成"_s) + 24);
-    button->setToolTip(u"用名称的拼音首字母填写助记码"_s);
-    addFieldRow(u"助记码"_s, jm, button);
-    connect(button, &QPushButton::clicked, this, [jm, name] {
-        if (jm->isReadOnly())
-            return;
-        jm->setText(PinYinSouZiMu(name->text().trimmed()));
-    });
-    return button;
-}
-
-void TFrmJiBenZiLiaoXinXiBase::setFieldOrder(const QList<QWidget *> &fields)
-{
-    for (qsizetype i = 1; i < fields.size(); ++i)
-        setTabOrder(fields.at(i - 1), fields.at(i));
-}
-
-void TFrmJiBenZiLiaoXinXiBase::setSaveOnEnter(QWidget *field)
-{
-    m_saveOnEnter = field;
-}
-
-QLineEdit *TFrmJiBenZiLiaoXinXiBase::newLineEdit(const QString &name, int maxLength) const
-{
-    auto *e = new QLineEdit(m_panel);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
 }
 
 void TFrmJiBenZiLiaoXinXiBase::FormShow()
@@ -213,10 +445,11 @@ void TFrmJiBenZiLiaoXinXiBase::FormShow()
         edtLbbh->setText(CurentLbbh);
         edtLbPath->setText(CurentLbPath);
     }
-    if (LbzdSetPro) {
-        Lbzd = TCols_vo();
-        LbzdSetPro(Lbzd);
-    }
+    Lbzd = TCols_vo();
+    GuanLi.LbzdSetPro(Lbzd);
+    // The price shows 0 in the unit-price places until a record is loaded.
+    for (QLineEdit *e : std::as_const(m_priceFields))
+        e->setText(normalisedPrice(QString()));
     if (!fIniFile.isEmpty() && !sName.isEmpty())
         chkAfterSaveAdd->setChecked(SetIni::ChkAfterSaveAdd.read(fIniFile, sName, SetIni::ChkAfterSaveAddDefault) != 0);
     else
@@ -273,17 +506,21 @@ void TFrmJiBenZiLiaoXinXiBase::loadOnce()
         }
     }
     m_title->setText(windowTitle());
-    if (m_firstFocus)
-        m_firstFocus->setFocus();
+    field(FirstFocus)->setFocus();
 }
 
 bool TFrmJiBenZiLiaoXinXiBase::eventFilter(QObject *watched, QEvent *event)
 {
+    // A price is shown in the unit-price places as soon as the operator leaves it.
+    if (auto *e = qobject_cast<QLineEdit *>(watched); event->type() == QEvent::FocusOut && m_priceFields.contains(e)) {
+        if (!e->isReadOnly() && normalisedPrice(e->text()) != e->text())
+            e->setText(normalisedPrice(e->text()));
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (watched == m_saveOnEnter && btn1->isVisible()) {
+            if (watched == field(SaveOnEnter) && btn1->isVisible()) {
                 btn1Click();
             } else {
                 focusNextChild();
@@ -305,8 +542,7 @@ void TFrmJiBenZiLiaoXinXiBase::btn1Click()
     ShowTiShi(u"保存成功！"_s);
     if (chkAfterSaveAdd->isChecked() && (DanJuXianShiFangShi == 2 || DanJuXianShiFangShi == 3)) {
         DelSelfText();
-        if (m_firstFocus)
-            m_firstFocus->setFocus();
+        field(FirstFocus)->setFocus();
         return;
     }
     closeWindow(QDialog::Accepted);
@@ -325,10 +561,10 @@ bool TFrmJiBenZiLiaoXinXiBase::SaveToDb()
         return false;
     const QStringList follow = SetCmdSql();
     const bool change = DanJuXianShiFangShi == 4;
-    const TCommandInfo cmd =
-        change ? TCommandInfo::recordChanged(ZlSt, CmdFormHwnd) : TCommandInfo::recordAdded(ZlSt, CmdFormHwnd);
+    const TCommandInfo cmd = change ? TCommandInfo::recordChanged(GuanLi.ZlSt, CmdFormHwnd)
+                                    : TCommandInfo::recordAdded(GuanLi.ZlSt, CmdFormHwnd);
     QString err;
-    if (!Dm1 || !Dm1->dmExcSql(cmds, follow, err, cmd, change ? ZlXgQx : ZlTjQx)) {
+    if (!Dm1 || !Dm1->dmExcSql(cmds, follow, err, cmd, change ? GuanLi.ZlXgQx : GuanLi.ZlTjQx)) {
         ShowTiShi(saveFailureText(err));
         return false;
     }
@@ -363,9 +599,9 @@ void TFrmJiBenZiLiaoXinXiBase::chooseCategory()
     if (!edtLbbh || !edtLbPath || !btnLb || !btnLb->isEnabled())
         return;
     TfrmFenLeiXuanZe dlg;
-    dlg.FlTb = FlTb;
+    dlg.FlTb = GuanLi.FlTb;
     dlg.SelectedFenLei = edtLbbh->text();
-    dlg.FlTjQx = FlTjQx;
+    dlg.FlTjQx = GuanLi.FlTjQx;
     dlg.ChuShiZhi();
     dlg.showModalDialog(this);
     if (!dlg.HadSelected)

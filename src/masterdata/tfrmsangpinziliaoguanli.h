@@ -4,10 +4,12 @@
 
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
 
+// The kind, which its entry form shares.
+extern const TJiBenZiLiaoGuanLiKind SangPinZiLiao;
+
 class TFrmSangPinZiLiaoGuanLi : public TFrmJiBenZiLiaoGuanLiBase
 {
     Q_OBJECT
 public:
-    explicit TFrmSangPinZiLiaoGuanLi(QWidget *parent = nullptr);
-    void ChuShiZhi() override;
+    explicit TFrmSangPinZiLiaoGuanLi(QWidget *parent = nullptr) : TFrmJiBenZiLiaoGuanLiBase(SangPinZiLiao, parent) {}
 };

@@ -5,10 +5,13 @@
 
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
 
+// The kind, which its entry form shares.
+extern const TJiBenZiLiaoGuanLiKind WangLaiDanWeiZiLiao;
+
 class TFrmWangLaiDanWeiGuanLi : public TFrmJiBenZiLiaoGuanLiBase
 {
     Q_OBJECT
 public:
-    explicit TFrmWangLaiDanWeiGuanLi(QWidget *parent = nullptr);
-    void ChuShiZhi() override;
+    explicit TFrmWangLaiDanWeiGuanLi(QWidget *parent = nullptr) : TFrmJiBenZiLiaoGuanLiBase(WangLaiDanWeiZiLiao, parent)
+    {}
 };

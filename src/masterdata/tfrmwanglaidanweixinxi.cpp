@@ -1,123 +1,52 @@
 #include "masterdata/tfrmwanglaidanweixinxi.h"
 
-#include "common/datapacket.h"
-#include "common/lbzdsets.h"
-#include "common/utils.h"
-#include "gateway/permissions.h"
-#include "widgets/formtexts.h"
-
-#include <QLineEdit>
-#include <QPushButton>
+#include "masterdata/tfrmwanglaidanweiguanli.h"
 
 using namespace Qt::StringLiterals;
 
-TFrmWangLaiDanWeiXinXi::TFrmWangLaiDanWeiXinXi(QWidget *parent) : TFrmJiBenZiLiaoXinXiBase(parent)
-{
-    setWindowTitle(u"客户资料信息"_s);
-    QWidget *p = fieldsPanel();
-    edtDwmc = newLineEdit(u"edtDwmc"_s, 50);
-    edtJm = newLineEdit(u"edtJm"_s, 50);
-    edtLxr = newLineEdit(u"edtLxr"_s, 10);
-    edtLxdh = newLineEdit(u"edtLxdh"_s, 50);
-    edtCz = newLineEdit(u"edtCz"_s, 20);
-    edtLxdz = newLineEdit(u"edtLxdz"_s, 50);
-    edtKhh = newLineEdit(u"edtKhh"_s, 50);
-    edtDzyx = newLineEdit(u"edtDzyx"_s, 50);
-    edtZh = newLineEdit(u"edtZh"_s, 50);
-    edtSh = newLineEdit(u"edtSh"_s, 50);
-    edtBz = newLineEdit(u"edtBz"_s, 50);
+namespace {
 
-    addFieldRow(u"客户名称"_s, edtDwmc, nullptr, true);
-    btnPinYin = addMnemonicRow(edtJm, edtDwmc);
-    addCategoryRow();
-    addFieldRow(u"联系人"_s, edtLxr);
-    addFieldRow(u"联系电话"_s, edtLxdh);
-    addFieldRow(u"传真"_s, edtCz);
-    addFieldRow(u"联系地址"_s, edtLxdz);
-    addFieldRow(u"开户行"_s, edtKhh);
-    addFieldRow(u"电子邮箱"_s, edtDzyx);
-    addFieldRow(u"账号"_s, edtZh);
-    addFieldRow(u"税号"_s, edtSh);
-    addFieldRow(u"备注"_s, edtBz);
+const TZiLiaoField Fields[] = {
+    {.Column = u"dwmc"_s,
+     .Caption = u"客户名称"_s,
+     .ObjectName = u"edtDwmc"_s,
+     .MaxLength = 50,
+     .EmptyMessage = u"单位名称不能为空！"_s},
+    {.Column = u"jm"_s,
+     .Caption = u"助记码"_s,
+     .ObjectName = u"edtJm"_s,
+     .FieldType = TZiLiaoField::Mnemonic,
+     .MaxLength = 50,
+     .MnemonicOf = u"dwmc"_s},
+    {.Column = u"lbbh"_s, .Caption = u"类别"_s, .FieldType = TZiLiaoField::Category},
+    {.Column = u"lxr"_s, .Caption = u"联系人"_s, .ObjectName = u"edtLxr"_s, .MaxLength = 10},
+    {.Column = u"lxdh"_s, .Caption = u"联系电话"_s, .ObjectName = u"edtLxdh"_s, .MaxLength = 50},
+    {.Column = u"cz"_s, .Caption = u"传真"_s, .ObjectName = u"edtCz"_s, .MaxLength = 20},
+    {.Column = u"lxdz"_s, .Caption = u"联系地址"_s, .ObjectName = u"edtLxdz"_s, .MaxLength = 50},
+    {.Column = u"khh"_s, .Caption = u"开户行"_s, .ObjectName = u"edtKhh"_s, .MaxLength = 50},
+    {.Column = u"dzyx"_s, .Caption = u"电子邮箱"_s, .ObjectName = u"edtDzyx"_s, .MaxLength = 50},
+    {.Column = u"zh"_s, .Caption = u"账号"_s, .ObjectName = u"edtZh"_s, .MaxLength = 50},
+    {.Column = u"sh"_s, .Caption = u"税号"_s, .ObjectName = u"edtSh"_s, .MaxLength = 50},
+    {.Column = u"bz"_s, .Caption = u"备注"_s, .ObjectName = u"edtBz"_s, .MaxLength = 50},
+};
 
-    setSaveOnEnter(edtBz);
-    setFirstFocus(edtDwmc);
-    setFieldOrder({edtDwmc, edtJm, btnLb, edtLxr, edtLxdh, edtCz, edtLxdz, edtKhh, edtDzyx, edtZh, edtSh, edtBz});
-}
+const TJiBenZiLiaoXinXiKind Kind{
+    .Caption = u"客户资料信息"_s,
+    .Name = u"WldwXxSname"_s,
+    .GuanLi = WangLaiDanWeiZiLiao,
+    .ReloadFun = u"fun_wldwxq"_s,
+    .Fields = Fields,
+    .InsertColumns = u"id, dwmc, khh, zh, sh, lxr,lxdh, cz, lxdz, dzyx, bz, lbbh, jm"_s,
+    .UpdateColumns = u"dwmc, khh, zh, sh, lxr, lxdh, cz, lxdz, dzyx, bz, lbbh, jm"_s,
+    .FirstFocus = u"dwmc"_s,
+    .SaveOnEnter = u"bz"_s,
+};
 
-void TFrmWangLaiDanWeiXinXi::ChuShiZhi()
-{
-    TFrmJiBenZiLiaoXinXiBase::ChuShiZhi();
-    sName = u"WldwXxSname"_s;
-    LbzdSetPro = WldwzlLbzdSetPro;
-    ZlTb = u"wldwzl"_s;
-    ZlSt = u"wldwzl"_s;
-    FlTb = u"wldwfl"_s;
-    ZlTjQx = Qx::KeHuTianJia;
-    ZlXgQx = Qx::KeHuXiuGai;
-    FlTjQx = Qx::KeHuFenLeiTianJia;
-}
+} // namespace
 
-bool TFrmWangLaiDanWeiXinXi::FillCtrls()
-{
-    DataPacket row;
-    if (!loadRecord(u"fun_wldwxq"_s, Qx::WuXu, row))
-        return false;
-    return copyRecord(row, {{edtDwmc, u"dwmc"},
-                            {edtJm, u"jm"},
-                            {edtLxr, u"lxr"},
-                            {edtLxdh, u"lxdh"},
-                            {edtCz, u"cz"},
-                            {edtLxdz, u"lxdz"},
-                            {edtKhh, u"khh"},
-                            {edtDzyx, u"dzyx"},
-                            {edtZh, u"zh"},
-                            {edtSh, u"sh"},
-                            {edtBz, u"bz"}});
-}
-
-bool TFrmWangLaiDanWeiXinXi::BeforeSaveCheck()
-{
-    TrimFormTexts(this);
-    if (edtDwmc->text().isEmpty()) {
-        ShowTiShi(u"单位名称不能为空！"_s);
-        edtDwmc->setFocus();
-        return false;
-    }
-    edtJm->setFocus();
-    return true;
-}
-
-QStringList TFrmWangLaiDanWeiXinXi::SetSaveSql()
-{
-    const QString lbbh = quotedOrNull(edtLbbh->text());
-    switch (DanJuXianShiFangShi) {
-    case 2:
-    case 3: {
-        IDValue = newRecordId();
-        const QStringList values{QuotedStr(IDValue),         QuotedStr(edtDwmc->text()), QuotedStr(edtKhh->text()),
-                                 QuotedStr(edtZh->text()),   QuotedStr(edtSh->text()),   QuotedStr(edtLxr->text()),
-                                 QuotedStr(edtLxdh->text()), QuotedStr(edtCz->text()),   QuotedStr(edtLxdz->text()),
-                                 QuotedStr(edtDzyx->text()), QuotedStr(edtBz->text()),   lbbh,
-                                 QuotedStr(edtJm->text())};
-        return {u"insert into wldwzl(id, dwmc, khh, zh, sh, lxr,lxdh, cz, lxdz, dzyx, bz, lbbh, jm) values ("_s +
-                values.join(u',') + u')'};
-    }
-    case 4:
-        return {u"update wldwzl set   dwmc = "_s + QuotedStr(edtDwmc->text()) + u", khh = "_s +
-                QuotedStr(edtKhh->text()) + u", zh = "_s + QuotedStr(edtZh->text()) + u", sh = "_s +
-                QuotedStr(edtSh->text()) + u", lxr = "_s + QuotedStr(edtLxr->text()) + u", lxdh = "_s +
-                QuotedStr(edtLxdh->text()) + u", cz = "_s + QuotedStr(edtCz->text()) + u", lxdz = "_s +
-                QuotedStr(edtLxdz->text()) + u", dzyx = "_s + QuotedStr(edtDzyx->text()) + u", bz = "_s +
-                QuotedStr(edtBz->text()) + u", lbbh = "_s + lbbh + u", jm = "_s + QuotedStr(edtJm->text()) +
-                u" where id = "_s + QuotedStr(IDValue)};
-    default:
-        ShowTiShi(u"传入参数错误，无法获得sql！"_s);
-        return {};
-    }
-}
-
-QStringList TFrmWangLaiDanWeiXinXi::SetCmdSql()
-{
-    return {Lbzd.GetSql() + u" from "_s + ZlSt + u" where id = "_s + QuotedStr(IDValue)};
-}
+TFrmWangLaiDanWeiXinXi::TFrmWangLaiDanWeiXinXi(QWidget *parent)
+    : TFrmJiBenZiLiaoXinXiBase(Kind, parent), edtDwmc(lineEdit(u"dwmc")), edtJm(lineEdit(u"jm")),
+      edtLxr(lineEdit(u"lxr")), edtLxdh(lineEdit(u"lxdh")), edtCz(lineEdit(u"cz")), edtLxdz(lineEdit(u"lxdz")),
+      edtKhh(lineEdit(u"khh")), edtDzyx(lineEdit(u"dzyx")), edtZh(lineEdit(u"zh")), edtSh(lineEdit(u"sh")),
+      edtBz(lineEdit(u"bz"))
+{}

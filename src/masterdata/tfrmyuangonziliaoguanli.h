@@ -4,10 +4,12 @@
 
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
 
+// The kind, which its entry form shares.
+extern const TJiBenZiLiaoGuanLiKind YuanGonZiLiao;
+
 class TFrmYuanGonZiLiaoGuanLi : public TFrmJiBenZiLiaoGuanLiBase
 {
     Q_OBJECT
 public:
-    explicit TFrmYuanGonZiLiaoGuanLi(QWidget *parent = nullptr);
-    void ChuShiZhi() override;
+    explicit TFrmYuanGonZiLiaoGuanLi(QWidget *parent = nullptr) : TFrmJiBenZiLiaoGuanLiBase(YuanGonZiLiao, parent) {}
 };

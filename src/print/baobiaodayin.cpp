@@ -24,7 +24,6 @@ bool BaoBiaoDaYin(QWidget *parent, const QString &kind, const DataPacket &rows, 
     frm->MuBanLeiXin = kind;
     frm->MuBanMin = choice.name;
     frm->MuBanFile = choice.file;
-    frm->ChuShiZhi();
     frm->Cds1 = rows;
     frm->CdsTonJiTiaoJian = conditions;
     frm->SetOtherCds();

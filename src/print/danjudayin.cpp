@@ -46,7 +46,6 @@ bool DanJuDaYin(QWidget *parent, const TDanJuDaYinArgs &args)
     frm->MuBanLeiXin = args.muBanName;
     frm->MuBanMin = choice.name;
     frm->MuBanFile = choice.file;
-    frm->ChuShiZhi();
     frm->CdsZb = zb;
     if (data.size() > 1)
         frm->CdsCb = data.at(1);

@@ -1,10 +1,13 @@
 #pragma once
 
-// The print windows of the statements and statistics. Each names its column set (the aliases of its rows),
-// its main data set and the groups of condition fields it offers in "统计条件"; the statistics windows hand
-// them their rows and condition record.
+// The print windows of the statements and statistics, one kind each: its column set (the aliases of its
+// rows), its main data set, the groups of condition fields it offers in "统计条件" and the template kinds it
+// prints. The statistics windows hand them their rows and condition record (BaoBiaoDaYin).
 
 #include "print/tfrmdayinbase.h"
+
+// Every kind, in the order of the template chooser's table.
+extern const TBaoBiaoDaYinKind *const BaoBiaoDaYinKinds[9];
 
 // 送货单对账打印 (ShdjTjMb)
 class TFrmSonHuoDanJuDuiZangDaYin : public TFrmBaoBiaoDaYinBase
@@ -12,7 +15,6 @@ class TFrmSonHuoDanJuDuiZangDaYin : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmSonHuoDanJuDuiZangDaYin(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 送货明细打印 (ShMxTjMb)
@@ -21,7 +23,6 @@ class TFrmSonHuoMinXiDuiZangDaYin : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmSonHuoMinXiDuiZangDaYin(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售整体情况报表打印 (XstjAnRMb, XstjAnYMb, XstjAnNMb)
@@ -30,7 +31,6 @@ class TFrmxiaoSouZenTitonJiDaYinAnRiQi : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmxiaoSouZenTitonJiDaYinAnRiQi(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售整体情况报表打印 (XstjAnKhMb)
@@ -39,7 +39,6 @@ class TFrmXiaoSouZenTitonJiDaYinAnKeHu : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmXiaoSouZenTitonJiDaYinAnKeHu(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售整体情况报表打印 (XstjAnJsrMb)
@@ -48,7 +47,6 @@ class TFrmXiaoSouZenTiTonJiDanYinAnJinSouRen : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmXiaoSouZenTiTonJiDanYinAnJinSouRen(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售明细情况报表打印 (XsMxtjAnRMb, XsMxtjAnYMb, XsMxtjAnNMb)
@@ -57,7 +55,6 @@ class TFrmxiaoSouMinXitonJiDaYinAnRiQi : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmxiaoSouMinXitonJiDaYinAnRiQi(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售明细情况客户报表 (XsMxtjAnKhMb)
@@ -66,7 +63,6 @@ class TFrmXiaoSouMinXiTonJiAnKehuDaYin : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmXiaoSouMinXiTonJiAnKehuDaYin(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售明细情况报表打印 (XsMxtjAnJsrMb)
@@ -75,7 +71,6 @@ class TFrmXiaoSouMinXiTonJiDaYinAnJinSouRen : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmXiaoSouMinXiTonJiDaYinAnJinSouRen(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };
 
 // 销售明细情况报表打印 (XsMxtjAnSpMb)
@@ -84,5 +79,4 @@ class TFrmXiaoSouMinXiTonJiDaYinAnSangPin : public TFrmBaoBiaoDaYinBase
     Q_OBJECT
 public:
     explicit TFrmXiaoSouMinXiTonJiDaYinAnSangPin(QWidget *owner = nullptr, int dyfs = 1);
-    void FuChuZhi() override;
 };

@@ -2,6 +2,7 @@
 
 #include "common/utils.h"
 #include "frame/filedialogs.h"
+#include "frame/windowkind.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
@@ -43,9 +44,12 @@ const QString LoadFailed = u"载入模板文件失败！请重试。错误号：
 
 // ------------------------------------------------------------------------------------------------ TFrmDaYinBase
 
-TFrmDaYinBase::TFrmDaYinBase(QWidget *owner, int dyfs) : TFrmBase(owner), fdyfs(dyfs)
+TFrmDaYinBase::TFrmDaYinBase(QStringView sName, QStringView caption, QWidget *owner, int dyfs)
+    : TFrmBase(owner), fdyfs(dyfs), m_xtsz(DaYin::XiTonSeZhiDataSet())
 {
-    setWindowTitle(u"打印基础窗口"_s);
+    setObjectName(sName.toString());
+    setWindowTitle(caption.toString());
+    this->sName = sName.toString();
     designedSize = {1000, 720};
     auto button = [this](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
@@ -119,23 +123,14 @@ TFrmDaYinBase::TFrmDaYinBase(QWidget *owner, int dyfs) : TFrmBase(owner), fdyfs(
     connect(JPG1, &QAction::triggered, this, &TFrmDaYinBase::JPG1Click);
     connect(HTML1, &QAction::triggered, this, &TFrmDaYinBase::HTML1Click);
     connect(RTF1, &QAction::triggered, this, &TFrmDaYinBase::RTF1Click);
+    for (const DaYin::FunctionDecl &f : DaYin::BaseFunctions())
+        registerFunction(f.name, f.description);
 }
 
 TFrmDaYinBase::~TFrmDaYinBase()
 {
     // The preview points into the engine's document; let it go first.
     frxprvw1->setDocument(nullptr);
-}
-
-void TFrmDaYinBase::ChuShiZhi()
-{
-    if (m_created)
-        return;
-    m_created = true;
-    FuChuZhi();
-    FrxAddFunction();
-    m_xtsz = DaYin::XiTonSeZhiDataSet();
-    afterCreate();
 }
 
 void TFrmDaYinBase::FormShow()
@@ -150,12 +145,6 @@ void TFrmDaYinBase::registerFunction(const QString &name, const QString &descrip
     FrxRpt1.registerFunction(
         name, [this, name](const QVariantList &args) { return FrxRpt1UserFunction(name, args); }, description,
         DaYin::FunctionCategory.toString());
-}
-
-void TFrmDaYinBase::FrxAddFunction()
-{
-    for (const DaYin::FunctionDecl &f : DaYin::BaseFunctions())
-        registerFunction(f.name, f.description);
 }
 
 bool TFrmDaYinBase::answerFunction(const QString &name, const QVariantList &args, QVariant &result)
@@ -179,7 +168,6 @@ void TFrmDaYinBase::offerDataSets()
 
 bool TFrmDaYinBase::loadTemplate()
 {
-    ChuShiZhi();
     if (MuBanFile.isEmpty() || !FrxRpt1.loadTemplate(MuBanFile)) {
         ShowTiShi(LoadFailed);
         return false;
@@ -190,7 +178,6 @@ bool TFrmDaYinBase::loadTemplate()
 
 bool TFrmDaYinBase::ShowReport()
 {
-    ChuShiZhi();
     beforeShowReport();
     if (!loadTemplate()) {
         frxprvw1->setDocument(nullptr);
@@ -203,7 +190,6 @@ bool TFrmDaYinBase::ShowReport()
 
 bool TFrmDaYinBase::ZhiJieDaYin()
 {
-    ChuShiZhi();
     if (!SetZhi())
         return false;
     if (!loadTemplate())
@@ -270,7 +256,6 @@ void TFrmDaYinBase::btn3Click()
         ShowTiShi(u"此操作需要："_s + QxName(Qx::DaYinMuBanGuanLi) + u" 权限！"_s);
         return;
     }
-    ChuShiZhi();
     beforeShowReport();
     offerDataSets();
     const QByteArray before = fileDigest(MuBanFile);
@@ -350,15 +335,35 @@ void TFrmDaYinBase::RTF1Click()
 
 // ----------------------------------------------------------------------------------------- TFrmBaoBiaoDaYinBase
 
-TFrmBaoBiaoDaYinBase::TFrmBaoBiaoDaYinBase(QWidget *owner, int dyfs) : TFrmDaYinBase(owner, dyfs)
+namespace {
+
+const TBaoBiaoDaYinKind &checked(const TBaoBiaoDaYinKind &k)
 {
-    setWindowTitle(u"报表打印基础窗口"_s);
+    RequireKindPiece(!k.Name.isEmpty(), k.Name, u"Name");
+    RequireKindPiece(!k.Caption.isEmpty(), k.Name, u"Caption");
+    RequireKindPiece(k.ZbzdSetPro, k.Name, u"ZbzdSetPro");
+    RequireKindPiece(!k.MainName.isEmpty(), k.Name, u"MainName");
+    RequireKindPiece(!k.MuBanKinds.empty(), k.Name, u"MuBanKinds");
+    RequireKindPiece(k.DaYinClass, k.Name, u"DaYinClass");
+    return k;
 }
 
-void TFrmBaoBiaoDaYinBase::afterCreate()
+const TDanJuDaYinKind &checked(const TDanJuDaYinKind &k)
 {
-    if (ZbzdSetPro)
-        ZbzdSetPro(Zbzd);
+    RequireKindPiece(!k.Name.isEmpty(), k.Name, u"Name");
+    RequireKindPiece(!k.Caption.isEmpty(), k.Name, u"Caption");
+    RequireKindPiece(k.ZbzdSetPro, k.Name, u"ZbzdSetPro");
+    RequireKindPiece(!k.MuBanKinds.empty(), k.Name, u"MuBanKinds");
+    RequireKindPiece(k.DaYinClass, k.Name, u"DaYinClass");
+    return k;
+}
+
+} // namespace
+
+TFrmBaoBiaoDaYinBase::TFrmBaoBiaoDaYinBase(const TBaoBiaoDaYinKind &kind, QWidget *owner, int dyfs)
+    : TFrmDaYinBase(checked(kind).Name, kind.Caption, owner, dyfs), TBaoBiaoDaYinKind(kind)
+{
+    ZbzdSetPro(Zbzd);
 }
 
 void TFrmBaoBiaoDaYinBase::offerDataSets()
@@ -371,27 +376,16 @@ void TFrmBaoBiaoDaYinBase::offerDataSets()
 
 // ------------------------------------------------------------------------------------------ TFrmDanJuDaYinBase
 
-TFrmDanJuDaYinBase::TFrmDanJuDaYinBase(QWidget *owner, int dyfs) : TFrmDaYinBase(owner, dyfs)
+TFrmDanJuDaYinBase::TFrmDanJuDaYinBase(const TDanJuDaYinKind &kind, QWidget *owner, int dyfs)
+    : TFrmDaYinBase(checked(kind).Name, kind.Caption, owner, dyfs), TDanJuDaYinKind(kind)
 {
-    setWindowTitle(u"单据打印"_s);
     pnl3->show();
-}
-
-void TFrmDanJuDaYinBase::afterCreate()
-{
-    if (ZbzdSetPro)
-        ZbzdSetPro(Zbzd);
-    if (HasConBiao && CbzdSetPro)
+    ZbzdSetPro(Zbzd);
+    if (HasConBiao()) {
         CbzdSetPro(Cbzd);
-}
-
-void TFrmDanJuDaYinBase::FrxAddFunction()
-{
-    TFrmDaYinBase::FrxAddFunction();
-    if (!HasConBiao)
-        return;
-    for (const DaYin::FunctionDecl &f : DaYin::DocumentFunctions())
-        registerFunction(f.name, f.description);
+        for (const DaYin::FunctionDecl &f : DaYin::DocumentFunctions())
+            registerFunction(f.name, f.description);
+    }
 }
 
 bool TFrmDanJuDaYinBase::answerFunction(const QString &name, const QVariantList &args, QVariant &result)
@@ -439,12 +433,11 @@ void TFrmDanJuDaYinBase::writeMinNum()
 
 void TFrmDanJuDaYinBase::buKonhang()
 {
-    m_kongHang = DaYin::KongHangDataSet(HasConBiao ? CdsCb.rowCount() : 0, SEdtedt1->value());
+    m_kongHang = DaYin::KongHangDataSet(HasConBiao() ? CdsCb.rowCount() : 0, SEdtedt1->value());
 }
 
 bool TFrmDanJuDaYinBase::SetZhi()
 {
-    ChuShiZhi();
     readMinNum();
     buKonhang();
     return true;
@@ -471,7 +464,7 @@ void TFrmDanJuDaYinBase::offerDataSets()
 {
     TFrmDaYinBase::offerDataSets();
     FrxRpt1.setDataSet(DaYin::ToReportDataSet(u"主表"_s, CdsZb, &Zbzd));
-    if (HasConBiao)
+    if (HasConBiao())
         FrxRpt1.setDataSet(DaYin::ToReportDataSet(u"从表"_s, CdsCb, &Cbzd));
     else
         FrxRpt1.removeDataSet(u"从表"_s);

@@ -4,7 +4,8 @@
 // functions to the report engine and either prints directly without showing itself or shows a maximised
 // preview with zoom, print, redisplay, export and design (the designed template is stored back into the
 // template database). TFrmBaoBiaoDaYinBase prints statistics and statements (rows and the condition record),
-// TFrmDanJuDaYinBase prints one document (header, lines, blank rows up to a minimum row count).
+// TFrmDanJuDaYinBase prints one document (header, lines, blank rows up to a minimum row count); each takes
+// the description of its kind.
 
 #include "common/datapacket.h"
 #include "common/tcols_vo.h"
@@ -12,7 +13,9 @@
 #include "report/reportengine.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
+#include <span>
 
 class QAction;
 class QComboBox;
@@ -22,16 +25,48 @@ class QSpinBox;
 class QWidget;
 class ReportPreview;
 
+class TFrmDaYinBase;
+class TFrmBaoBiaoDaYinBase;
+class TFrmDanJuDaYinBase;
+
+// What a print window of a kind is created by: the owner and the number of copies.
+template <class Base> using TDaYinClass = Base *(*)(QWidget *owner, int copies);
+template <class T, class Base> Base *daYinClass(QWidget *owner, int copies)
+{
+    return new T(owner, copies);
+}
+
+// 报表打印: a kind of statistics or statement print window.
+struct TBaoBiaoDaYinKind
+{
+    const QString Name;                                 // sName and object name: "FrmSonHuoDanJuDuiZangDaYin"
+    const QString Caption;                              // "送货单对账打印"
+    const TLbzdSetProcedure ZbzdSetPro;                 // column set of the rows (their aliases)
+    const QString MainName = QStringLiteral("主表");    // the rows' data set: "明细表" for the detail statement
+    const unsigned TiaoJianGroups = 0;                  // DaYin::TiaoJianGroup flags of "统计条件"
+    const std::span<const QStringView> MuBanKinds;      // the template kinds printed with it
+    const TDaYinClass<TFrmBaoBiaoDaYinBase> DaYinClass; // the window of the kind
+};
+
+// 单据打印: a kind of document print window.
+struct TDanJuDaYinKind
+{
+    const QString Name;                 // sName and object name: "FrmSonHuoDanDaYin"
+    const QString Caption;              // "送货单打印"
+    const TLbzdSetProcedure ZbzdSetPro; // column set of the header (its aliases)
+    const TLbzdSetProcedure CbzdSetPro; // column set of the lines; null: the document has no lines
+    const std::span<const QStringView> MuBanKinds;
+    const TDaYinClass<TFrmDanJuDaYinBase> DaYinClass;
+
+    bool HasConBiao() const { return CbzdSetPro != nullptr; }
+};
+
 class TFrmDaYinBase : public TFrmBase
 {
     Q_OBJECT
 public:
-    explicit TFrmDaYinBase(QWidget *owner = nullptr, int dyfs = 1);
     ~TFrmDaYinBase() override;
 
-    // The creation steps (FormCreate): FuChuZhi, FrxAddFunction, "系统设置", then the layouts and aliases
-    // of the bases. Runs once; ShowReport and ZhiJieDaYin run it when the caller has not.
-    void ChuShiZhi() override;
     void FormShow() override;
 
     int fdyfs = 1;
@@ -40,8 +75,6 @@ public:
     QString MuBanFile;
     QVariant fFunResult;
 
-    virtual void FuChuZhi() = 0;
-    virtual void FrxAddFunction();
     virtual bool SetZhi() = 0;
     // The answer to a report function called from the template: the name is compared without regard to
     // case; any other name gives 0.
@@ -77,8 +110,8 @@ public:
             *RTF1 = nullptr;
 
 protected:
-    // The bases' part of the creation (layouts, aliases).
-    virtual void afterCreate() {}
+    // The window of kind `sName` with the report functions every template may call and "系统设置".
+    TFrmDaYinBase(QStringView sName, QStringView caption, QWidget *owner, int dyfs);
     // Puts every data set the template may use on the engine.
     virtual void offerDataSets();
     // Runs before the template is laid out for the preview (document windows: the blank rows).
@@ -90,22 +123,19 @@ protected:
     void registerFunction(const QString &name, const QString &description);
     bool loadTemplate();
 
-    bool m_created = false;
     ReportDataSet m_xtsz;
 };
 
 // 报表打印基础窗口: statistics and statements. The caller fills Cds1 (the rows) and CdsTonJiTiaoJian (the
 // one-row condition record) as whole packets.
-class TFrmBaoBiaoDaYinBase : public TFrmDaYinBase
+class TFrmBaoBiaoDaYinBase : public TFrmDaYinBase, public TBaoBiaoDaYinKind
 {
     Q_OBJECT
 public:
-    explicit TFrmBaoBiaoDaYinBase(QWidget *owner = nullptr, int dyfs = 1);
+    // Throws TWindowKindError when the kind lacks a piece.
+    TFrmBaoBiaoDaYinBase(const TBaoBiaoDaYinKind &kind, QWidget *owner, int dyfs);
 
     TCols_vo Zbzd;
-    TLbzdSetProcedure ZbzdSetPro = nullptr;
-    QString MainName = QStringLiteral("主表"); // "明细表" for the detail statement
-    unsigned TiaoJianGroups = 0;               // DaYin::TiaoJianGroup flags of "统计条件"
     DataPacket Cds1;
     DataPacket CdsTonJiTiaoJian;
 
@@ -114,25 +144,22 @@ public:
     bool SetZhi() override { return true; }
 
 protected:
-    void afterCreate() override;
     void offerDataSets() override;
 };
 
 // 单据打印: one document. The caller fills CdsZb (the header row) and CdsCb (the lines).
-class TFrmDanJuDaYinBase : public TFrmDaYinBase
+class TFrmDanJuDaYinBase : public TFrmDaYinBase, public TDanJuDaYinKind
 {
     Q_OBJECT
 public:
-    explicit TFrmDanJuDaYinBase(QWidget *owner = nullptr, int dyfs = 1);
+    // Throws TWindowKindError when the kind lacks a piece.
+    TFrmDanJuDaYinBase(const TDanJuDaYinKind &kind, QWidget *owner, int dyfs);
 
     TCols_vo Zbzd, Cbzd;
-    TLbzdSetProcedure ZbzdSetPro = nullptr, CbzdSetPro = nullptr;
-    bool HasConBiao = false;
     DataPacket CdsZb;
     DataPacket CdsCb;
     int KongHangCount() const; // rows of "空行" as last built
 
-    void FrxAddFunction() override;
     bool SetZhi() override;
     bool FormCloseQuery() override;
     // Rebuilds "空行" from the lines and the minimum row count.
@@ -143,7 +170,6 @@ public:
     int minNum() const;
 
 protected:
-    void afterCreate() override;
     void offerDataSets() override;
     void beforeShowReport() override;
     bool answerFunction(const QString &name, const QVariantList &args, QVariant &result) override;

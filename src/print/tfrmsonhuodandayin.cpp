@@ -6,20 +6,22 @@
 
 using namespace Qt::StringLiterals;
 
-TFrmSonHuoDanDaYin::TFrmSonHuoDanDaYin(QWidget *owner, int dyfs) : TFrmDanJuDaYinBase(owner, dyfs)
-{
-    setObjectName(u"FrmSonHuoDanDaYin"_s);
-    setWindowTitle(u"送货单打印"_s);
-    sName = u"FrmSonHuoDanDaYin"_s;
-}
+namespace {
 
-void TFrmSonHuoDanDaYin::FuChuZhi()
-{
-    sName = u"FrmSonHuoDanDaYin"_s;
-    ZbzdSetPro = ShdZbzdSetPro;
-    CbzdSetPro = ShdCbzdSetPro;
-    HasConBiao = true;
-}
+constexpr QStringView SonHuoDanMuBan[] = {u"ShdMb"};
+
+} // namespace
+
+const TDanJuDaYinKind SonHuoDanDaYin{
+    .Name = u"FrmSonHuoDanDaYin"_s,
+    .Caption = u"送货单打印"_s,
+    .ZbzdSetPro = ShdZbzdSetPro,
+    .CbzdSetPro = ShdCbzdSetPro,
+    .MuBanKinds = SonHuoDanMuBan,
+    .DaYinClass = daYinClass<TFrmSonHuoDanDaYin, TFrmDanJuDaYinBase>,
+};
+
+TFrmSonHuoDanDaYin::TFrmSonHuoDanDaYin(QWidget *owner, int dyfs) : TFrmDanJuDaYinBase(SonHuoDanDaYin, owner, dyfs) {}
 
 QString TFrmSonHuoDanDaYin::GetFileName()
 {
