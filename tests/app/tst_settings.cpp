@@ -83,8 +83,8 @@ private slots:
         }
         CurXtszInfo.GonSiMin = u"不应留下"_s;
         TFrmZuCuangKou w;
+        w.setStartUpOnShow(false); // before show(), which would start the start-up sequence
         w.show();
-        w.setStartUpOnShow(false);
         QVERIFY(w.GetXtSz());
         const TXtszInfo &x = CurXtszInfo;
         QCOMPARE(CurLbzdDecimals().DanJiaXiaoSu, x.DanJiaXiaoSu);
@@ -111,8 +111,8 @@ private slots:
         QVERIFY(QFile::remove(CurZtInfo.Path + u"dymb.mdb"_s));
         ScriptedAnswers capture;
         TFrmZuCuangKou w;
+        w.setStartUpOnShow(false); // before show(), which would start the start-up sequence
         w.show();
-        w.setStartUpOnShow(false);
         QVERIFY(!w.GetXtSz());
         QVERIFY(capture.allText().contains(
             u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s));

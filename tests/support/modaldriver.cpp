@@ -114,6 +114,18 @@ void ModalDriver::tick()
             continue;
         if (!e->wait.title.isEmpty() && m->windowTitle() != e->wait.title && target->windowTitle() != e->wait.title)
             continue;
+        if (!m->isActiveWindow()) {
+            // Focus and keys reach a window only once it is active, which a loaded machine may deliver well
+            // after the window is shown; a window that never becomes active is acted on all the same.
+            QPointer<QWidget> shown(m);
+            e->running = true;
+            ++m_running;
+            QTest::qWaitForWindowActive(m, 10000);
+            --m_running;
+            e->running = false;
+            if (!shown || !shown->isVisible() || !(target = e->match(m)))
+                return; // gone meanwhile: looked at again on the next tick
+        }
         if (!e->wait.every)
             e->done = true;
         if (e->wait.seen)
