@@ -11,7 +11,6 @@
 #include "report/reportengine.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -58,6 +57,10 @@ TfrmDanJuMuBanXuanZe::TfrmDanJuMuBanXuanZe(QWidget *parent) : TFrmBase(parent)
     pnl1->setFrameShape(QFrame::Panel);
     pnl1->setAutoFillBackground(true);
     pnl1->hide();
+    lblTiShi = new QLabel(u"本电脑没有安装打印机：可以预览和导出，打印需先安装打印机。"_s, this);
+    lblTiShi->setObjectName(u"lblTiShi"_s);
+    lblTiShi->setWordWrap(true);
+    lblTiShi->hide();
     tmr1 = new QTimer(this);
     tmr1->setObjectName(u"tmr1"_s);
     tmr1->setSingleShot(true);
@@ -80,6 +83,7 @@ TfrmDanJuMuBanXuanZe::TfrmDanJuMuBanXuanZe(QWidget *parent) : TFrmBase(parent)
     middle->addLayout(side);
     auto *all = new QVBoxLayout(this);
     all->addLayout(top);
+    all->addWidget(lblTiShi);
     all->addLayout(middle, 1);
 
     connect(tmr1, &QTimer::timeout, this, &TfrmDanJuMuBanXuanZe::tmr1Timer);
@@ -121,7 +125,10 @@ void TfrmDanJuMuBanXuanZe::tmr1Timer()
     pnl1->setGeometry(rect().adjusted(width() / 6, height() / 3, -width() / 6, -height() / 3));
     pnl1->raise();
     pnl1->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted at once, without an event loop of its own: one here ran whatever else was due (other windows'
+    // notifications and timers) in the middle of the load, and what waited there for the list waited on
+    // the load it had interrupted.
+    pnl1->repaint();
     const QString ini = CurZtInfo.IniFile;
 
     GetMuBanList();
@@ -148,9 +155,10 @@ void TfrmDanJuMuBanXuanZe::tmr1Timer()
         Cbb1->setCurrentIndex(def >= 0 ? def : 0);
     }
     pnl1->hide();
+    // Without a printer the chooser still previews and exports; it says so in place instead of a box.
+    lblTiShi->setVisible(!m_printersInstalled);
+    Cbb1->setEnabled(m_printersInstalled);
     ListLoaded = true;
-    if (!m_printersInstalled)
-        ShowTiShi(u"您电脑未安装打印机！"_s);
 }
 
 bool TfrmDanJuMuBanXuanZe::GetMuBanList()
@@ -205,7 +213,7 @@ bool TfrmDanJuMuBanXuanZe::GetDyMb()
 
 bool TfrmDanJuMuBanXuanZe::choose(bool print)
 {
-    if (!m_printersInstalled) {
+    if (print && !m_printersInstalled) {
         ShowTiShi(u"本电脑没有安装打印机！"_s);
         return false;
     }
@@ -222,7 +230,9 @@ bool TfrmDanJuMuBanXuanZe::choose(bool print)
     if (!Cbb1->currentText().isEmpty())
         DaYin::SetCurrentPrinter(Cbb1->currentText());
     const QString ini = CurZtInfo.IniFile;
-    SetIni::MuBanPrinter.write(ini, Cbb1->currentText());
+    // a preview on a machine without printers keeps the printer remembered for when there is one again
+    if (m_printersInstalled)
+        SetIni::MuBanPrinter.write(ini, Cbb1->currentText());
     IniWriteInt(MuBanLeiXin + SetIni::MuBanCopiesSuffix, section(), SEdt1->value(), ini);
     const QString name = selectedName();
     IniWriteStr(MuBanLeiXin + SetIni::MuBanLastTempSuffix, section(), print ? name : name.trimmed(), ini);

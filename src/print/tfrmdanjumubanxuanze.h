@@ -51,6 +51,7 @@ public:
     QListWidget *lst1 = nullptr;
     QPushButton *btn1 = nullptr, *btn2 = nullptr, *btn3 = nullptr, *btn4 = nullptr, *btn5 = nullptr, *btn6 = nullptr;
     QLabel *pnl1 = nullptr;
+    QLabel *lblTiShi = nullptr; // printing needs a printer (shown only without one)
     QTimer *tmr1 = nullptr;
 
 private:

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace PrintTest;
@@ -51,6 +52,7 @@ private slots:
     void previewAndPrintRememberAndWriteTheWorkingFile();
     void refusals();
     void noPrinterInstalled();
+    void nothingElseRunsWhileTheListLoads();
     void closeBoxCancels();
     void kindWithoutTemplates();
     void addedNamesGetSuffixes();
@@ -280,18 +282,47 @@ void TstMuBan::refusals()
 
 void TstMuBan::noPrinterInstalled()
 {
+    // Printing needs a printer; previewing, and every export from the preview, does not.
     printers.clear();
+    const QString ini = CurZtInfo.IniFile;
+    IniWriteStr(u"Cbb1Text"_s, Section, u"P2"_s, ini);
+    QFile::remove(DaYin::WorkingFileName());
     TfrmDanJuMuBanXuanZe dlg;
     run(dlg, [&](TfrmDanJuMuBanXuanZe *c) {
-        QCOMPARE(boxes->texts(), QStringList{u"您电脑未安装打印机！"_s});
+        // said in place, not in a box the operator must close first
+        QCOMPARE(boxes->texts(), QStringList());
+        QVERIFY(c->lblTiShi->isVisible());
+        QVERIFY(c->lblTiShi->text().contains(u"没有安装打印机"_s));
         QCOMPARE(c->Cbb1->count(), 0);
-        boxes->clear();
+        c->hostDialog()->grab().save(ScreenshotPath(u"chooser_without_printer.png"_s));
         QTest::mouseClick(c->btn1, Qt::LeftButton);
-        QTest::mouseClick(c->btn3, Qt::LeftButton);
-        QCOMPARE(boxes->texts(), (QStringList{u"本电脑没有安装打印机！"_s, u"本电脑没有安装打印机！"_s}));
+        QCOMPARE(boxes->texts(), QStringList{u"本电脑没有安装打印机！"_s});
         QVERIFY(c->isVisible());
+        QTest::mouseClick(c->btn3, Qt::LeftButton);
     });
-    QCOMPARE(dlg.XuanZeJieGuo, MbXzQx);
+    QCOMPARE(boxes->texts(), QStringList{u"本电脑没有安装打印机！"_s});
+    QCOMPARE(dlg.XuanZeJieGuo, MbXzYl);
+    QCOMPARE(dlg.MuBanMin, u"a"_s);
+    QCOMPARE(readFile(dlg.MubanFileName), readFile(templateFile(u"shd_a4.srt"_s)));
+    // the printer chosen on a day with printers is still the one remembered
+    QCOMPARE(IniReadStr(u"Cbb1Text"_s, Section, ini, QString()), u"P2"_s);
+}
+
+void TstMuBan::nothingElseRunsWhileTheListLoads()
+{
+    // Whatever is due while the list is loading (another window's timer, a notification, a test's driver)
+    // waits until the load is done: it never finds the chooser half filled.
+    int duringLoad = 0;
+    QTimer other;
+    other.setInterval(0);
+    TfrmDanJuMuBanXuanZe dlg;
+    connect(&other, &QTimer::timeout, this, [&] {
+        if (dlg.pnl1->isVisible())
+            ++duringLoad;
+    });
+    other.start();
+    run(dlg, [&](TfrmDanJuMuBanXuanZe *c) { QCOMPARE(c->lst1->count(), 3); });
+    QCOMPARE(duringLoad, 0);
 }
 
 void TstMuBan::closeBoxCancels()
