@@ -90,6 +90,7 @@ private slots:
     void designNeedsPermission();
     void exports_data();
     void exports();
+    void withoutAPrinter();
 
 private:
     // Runs the printing sequence of `lsh`: the chooser takes template `name` with `button`, then, when it is
@@ -449,6 +450,23 @@ void TstDanJuDaYin::exports()
     QVERIFY(readFile(out->filePath(written.first())).startsWith(magic));
     if (item == u"JPG1"_s || item == u"ExcelExcel1"_s)
         QFile::copy(out->filePath(written.first()), ScreenshotPath(u"exported."_s + suffix));
+}
+
+void TstDanJuDaYin::withoutAPrinter()
+{
+    // A machine with no printer at all: the note is previewed and saved as a PDF; only printing is refused.
+    DaYin::SetPrinterSetup({.printers = [] { return QStringList(); }, .defaultPrinter = {}, .outputPdf = {}});
+    const QString target = out->filePath(u"note.pdf"_s);
+    SetFileDialogHook([&](QWidget *, const TFileDialogRequest &) { return target; });
+    QVERIFY(print(u"L1"_s, u"A4送货单"_s, "btn3", [&](TFrmSonHuoDanDaYin *frm) {
+        QVERIFY(!frm->FrxRpt1.document().pages.isEmpty());
+        frm->PDF1->trigger();
+    }));
+    QCOMPARE(boxes->texts(), QStringList());
+    QVERIFY(readFile(target).startsWith("%PDF"));
+    QCOMPARE(pdfPages(target).size(), 1);
+    QVERIFY(!print(u"L1"_s, u"A4送货单"_s, "btn1"));
+    QCOMPARE(boxes->texts(), QStringList{u"本电脑没有安装打印机！"_s});
 }
 
 QTEST_MAIN(TstDanJuDaYin)
