@@ -104,7 +104,7 @@ struct Bench
         static const QStringList cmds = note();
         QString lsh, err;
         TCommandInfo cmd;
-        cmd.MessageID = 1134;
+        cmd.MessageID = MsgRecordAdded;
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = dm->dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8);
         const auto t1 = std::chrono::steady_clock::now();

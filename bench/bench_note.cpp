@@ -51,7 +51,7 @@ struct Bench
         CurXtszInfo.ZiDonJiXinSangPin = true;
         CurXtszInfo.ZiDonJiXinYuanGon = true;
         w = std::make_unique<TFrmSonHuoDanXinXi>();
-        w->DanJuXianShiFangShi = 2;
+        w->DanJuXianShiFangShi = XsTianJia;
         w->ChuShiZhi();
         w->show();
         if (!QTest::qWaitFor([&] { return !w->Timer1->isActive(); }, 5000))

@@ -43,9 +43,9 @@ QString barcodeSql(const QString &code)
     return u"select * from spzl where txm = "_s + QuotedStr(code);
 }
 
-QString goodsField(const TCols_vo &layout, QStringView caption)
+QString goodsField(const TCols_vo &layout, QStringView field)
 {
-    const int idx = layout.IndexOfCxXsm(caption.toString());
+    const int idx = field.isEmpty() ? -1 : layout.IndexOfDbZdm(field.toString());
     return idx < 0 ? QString() : layout.ColInfos[idx].DbZdm.toLower();
 }
 
@@ -60,7 +60,7 @@ FixedDecimal fixedOf(const QVariant &v)
     return FixedDecimal::fromText(v.toString());
 }
 
-// The goods list's layout: the captions the grid shares with it name the goods' fields.
+// The goods list's layout: the fields the grid shares with it go from a goods record into a line.
 const TCols_vo &goodsLayout()
 {
     static const TCols_vo layout = [] {
@@ -73,31 +73,36 @@ const TCols_vo &goodsLayout()
 
 } // namespace
 
-int TFrmSonHuoDanXinXi::colOf(QStringView caption) const
+int TFrmSonHuoDanXinXi::colOf(QStringView field) const
 {
-    return StrGrd1->columnOfCaption(caption);
+    return StrGrd1->columnOfField(field);
+}
+
+QString TFrmSonHuoDanXinXi::cellOf(QStringView field, int row) const
+{
+    const int col = colOf(field);
+    return col >= 0 ? StrGrd1->Cells(col, row) : QString();
 }
 
 void TFrmSonHuoDanXinXi::setUpLineEntry()
 {
     StrGrd1->OnSelectCell = [this](int col, int row, bool &canSelect) { gridSelectCell(col, row, canSelect); };
     StrGrd1->OnGetEditStyle = [this](int col, int, TMyStringGrid2::TEditStyle &style) {
-        const QString title = StrGrd1->Cells(col, 0);
-        style = (title == u"商品名称"_s || title == u"单价"_s) ? TMyStringGrid2::esEllipsis : TMyStringGrid2::esSimple;
+        style = (col == colOf(u"SPMC") || col == colOf(u"DJ")) ? TMyStringGrid2::esEllipsis : TMyStringGrid2::esSimple;
     };
     StrGrd1->OnEditButtonClick = [this](TMyStringGrid2 *, int col, int row) { gridEditButton(col, row); };
     StrGrd1->OnKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { gridKeyDown(key, mods); };
     StrGrd1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StrGrd1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (DanJuXianShiFangShi != 1)
+        if (DanJuXianShiFangShi != XsCaKan)
             PopupMenu1->popup(StrGrd1->viewport()->mapToGlobal(pos));
     });
     connect(btn9, &QPushButton::clicked, this, [this] {
-        if (DanJuXianShiFangShi != 1)
+        if (DanJuXianShiFangShi != XsCaKan)
             StrGrd1->AppendRows(1);
     });
     connect(btn8, &QPushButton::clicked, this, [this] {
-        if (DanJuXianShiFangShi != 1 && StrGrd1->RowCount() > 3)
+        if (DanJuXianShiFangShi != XsCaKan && StrGrd1->RowCount() > 3)
             StrGrd1->SetRowCount(StrGrd1->RowCount() - 1);
     });
     connect(N2, &QAction::triggered, this, [this] { StrGrd1->AppendRows(1); });
@@ -110,7 +115,7 @@ void TFrmSonHuoDanXinXi::setUpLineEntry()
             return;
         if (now && (now == SpSsTs || SpSsTs->isAncestorOf(now)))
             return;
-        if (DanJuXianShiFangShi != 1)
+        if (DanJuXianShiFangShi != XsCaKan)
             ReCalc(StrGrd1->Row());
         SpSsTs->hide();
     });
@@ -119,7 +124,7 @@ void TFrmSonHuoDanXinXi::setUpLineEntry()
 void TFrmSonHuoDanXinXi::ReCalc(int row)
 {
     const TShdDecimals dec = TShdDecimals::current();
-    const int cSpmc = colOf(u"商品名称"), cDj = colOf(u"单价"), cSl = colOf(u"数量"), cJe = colOf(u"金额");
+    const int cSpmc = colOf(u"SPMC"), cDj = colOf(u"DJ"), cSl = colOf(u"SL"), cJe = colOf(u"JE");
     if (cSpmc < 0 || cDj < 0 || cSl < 0 || cJe < 0)
         return;
     if (row >= 1 && row < StrGrd1->RowCount()) {
@@ -146,11 +151,11 @@ FixedDecimal TFrmSonHuoDanXinXi::GetLastJiaGe(const QString &spmc, const QString
 {
     QString customer;
     switch (CbbZiDonDanJia->currentIndex()) {
-    case 0:
+    case DanJiaWeiLing:
         return FixedDecimal();
-    case 2:
+    case ZuiHouXiaoShouJia:
         break;
-    case 3:
+    case DanWeiZuiHouJia:
         customer = EdtWangLaiDanWei->text().trimmed();
         if (customer.isEmpty())
             return current;
@@ -160,7 +165,7 @@ FixedDecimal TFrmSonHuoDanXinXi::GetLastJiaGe(const QString &spmc, const QString
     }
     QList<DataPacket> data;
     // The gateway shows its own message for a failed batch; this one says what could not be had.
-    if (!Dm1->dmGetSj1({DanJuHang::lastPriceSql(spmc, xhgg, customer)}, 2, data) || data.isEmpty()) {
+    if (!Dm1->dmGetSj1({DanJuHang::lastPriceSql(spmc, xhgg, customer)}, Qx::WuXu, data) || data.isEmpty()) {
         ShowTiShi(u"取得单价信息失败！"_s);
         return FixedDecimal();
     }
@@ -173,19 +178,19 @@ void TFrmSonHuoDanXinXi::FillRowFromGoods(int row, const QVariantMap &record)
 {
     const TCols_vo &layout = goodsLayout();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
-        const QString field = DanJuHang::goodsField(layout, StrGrd1->Cells(c, 0));
+        const QString field = DanJuHang::goodsField(layout, StrGrd1->ColField(c));
         if (field.isEmpty())
             continue;
         const QVariant v = record.value(field);
         StrGrd1->SetCells(c, row,
                           v.metaType() == QMetaType::fromType<FixedDecimal>() ? fixedOf(v).toText() : v.toString());
     }
-    const int cDj = colOf(u"单价");
+    const int cDj = colOf(u"DJ");
     if (cDj < 0)
         return;
     const FixedDecimal current = ShdMoney::toNumber(StrGrd1->Cells(cDj, row).trimmed());
-    const int cXhgg = colOf(u"型号规格");
-    const FixedDecimal price = GetLastJiaGe(StrGrd1->GetCellValue(u"商品名称"_s, row).trimmed(),
+    const int cXhgg = colOf(u"XHGG");
+    const FixedDecimal price = GetLastJiaGe(cellOf(u"SPMC", row).trimmed(),
                                             cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(), current);
     StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
 }
@@ -202,22 +207,22 @@ void TFrmSonHuoDanXinXi::SangPinZiDonSangPin()
     // The list's own layout decides which of its fields go into which column.
     const TCols_vo &layout = SpSsTs->Lbzd();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
-        const QString field = DanJuHang::goodsField(layout, StrGrd1->Cells(c, 0));
+        const QString field = DanJuHang::goodsField(layout, StrGrd1->ColField(c));
         if (field.isEmpty())
             continue;
         const QVariant v = rec.value(field);
         StrGrd1->SetCells(c, row,
                           v.metaType() == QMetaType::fromType<FixedDecimal>() ? fixedOf(v).toText() : v.toString());
     }
-    const int cDj = colOf(u"单价");
+    const int cDj = colOf(u"DJ");
     if (cDj > 0) {
-        const int cXhgg = colOf(u"型号规格");
-        const FixedDecimal price = GetLastJiaGe(StrGrd1->GetCellValue(u"商品名称"_s, row).trimmed(),
-                                                cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(),
-                                                ShdMoney::toNumber(StrGrd1->Cells(cDj, row).trimmed()));
+        const int cXhgg = colOf(u"XHGG");
+        const FixedDecimal price =
+            GetLastJiaGe(cellOf(u"SPMC", row).trimmed(), cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(),
+                         ShdMoney::toNumber(StrGrd1->Cells(cDj, row).trimmed()));
         StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
     }
-    const int cSl = colOf(u"数量");
+    const int cSl = colOf(u"SL");
     if (cSl > 0) {
         m_selectSuspended = true; // the row stays the same: nothing to recalculate on the way
         StrGrd1->SetCurrentCell(cSl, row);
@@ -238,7 +243,7 @@ bool TFrmSonHuoDanXinXi::GetGrpSangPinNeedTiShi(QString &text, QRect &anchor, in
     if (!StrGrd1->hasFocus() && !StrGrd1->isAncestorOf(QApplication::focusWidget()))
         return false;
     const int col = StrGrd1->Col();
-    if (StrGrd1->Cells(col, 0) != u"商品名称"_s)
+    if (col != colOf(u"SPMC"))
         return false;
     text = currentCellText().trimmed();
     if (text.isEmpty())
@@ -256,20 +261,20 @@ void TFrmSonHuoDanXinXi::gridSelectCell(int col, int, bool &)
 {
     if (m_selectSuspended)
         return;
-    if (DanJuXianShiFangShi == 1) {
+    if (DanJuXianShiFangShi == XsCaKan) {
         StrGrd1->SetEditing(false);
     } else {
-        const int idx = Cbzd().IndexOfCxXsm(StrGrd1->Cells(col, 0));
+        const int idx = Cbzd().IndexOfDbZdm(StrGrd1->ColField(col));
         StrGrd1->SetEditing(!(idx >= 0 && Cbzd().ColInfos[idx].SFZD));
     }
     SpSsTs->hide();
-    if (DanJuXianShiFangShi != 1)
+    if (DanJuXianShiFangShi != XsCaKan)
         ReCalc(StrGrd1->Row());
 }
 
 void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)
 {
-    if (DanJuXianShiFangShi == 1)
+    if (DanJuXianShiFangShi == XsCaKan)
         return;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) {
         if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab)
@@ -281,7 +286,7 @@ void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)
         key = 0;
         return;
     }
-    if (StrGrd1->Cells(StrGrd1->Col(), 0) == u"商品名称"_s && currentCellText().trimmed().isEmpty()) {
+    if (StrGrd1->Col() == colOf(u"SPMC") && currentCellText().trimmed().isEmpty()) {
         key = 0;
         const int row = StrGrd1->Row();
         QMetaObject::invokeMethod(
@@ -291,12 +296,11 @@ void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)
 
 void TFrmSonHuoDanXinXi::gridEditButton(int col, int row)
 {
-    if (DanJuXianShiFangShi == 1)
+    if (DanJuXianShiFangShi == XsCaKan)
         return;
-    const QString title = StrGrd1->Cells(col, 0);
-    if (title == u"商品名称"_s)
+    if (col == colOf(u"SPMC"))
         chooseGoods(row);
-    else if (title == u"单价"_s)
+    else if (col == colOf(u"DJ"))
         choosePrice(row);
 }
 
@@ -305,7 +309,7 @@ void TFrmSonHuoDanXinXi::chooseGoods(int row)
     QStringList fields;
     const TCols_vo &layout = goodsLayout();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
-        const QString f = DanJuHang::goodsField(layout, StrGrd1->Cells(c, 0));
+        const QString f = DanJuHang::goodsField(layout, StrGrd1->ColField(c));
         if (!f.isEmpty())
             fields << f;
     }
@@ -315,7 +319,7 @@ void TFrmSonHuoDanXinXi::chooseGoods(int row)
     if (StrGrd1->EditorMode())
         StrGrd1->SetEditorMode(false);
     FillRowFromGoods(row, rec);
-    const int cDj = colOf(u"单价"), cSl = colOf(u"数量");
+    const int cDj = colOf(u"DJ"), cSl = colOf(u"SL");
     const int next = (cDj > 0 && (cSl < 0 || cDj < cSl)) ? cDj : cSl;
     if (next > 0) {
         m_selectSuspended = true;
@@ -327,10 +331,10 @@ void TFrmSonHuoDanXinXi::chooseGoods(int row)
 
 void TFrmSonHuoDanXinXi::choosePrice(int row)
 {
-    const QString spmc = StrGrd1->GetCellValue(u"商品名称"_s, row).trimmed();
+    const QString spmc = cellOf(u"SPMC", row).trimmed();
     if (spmc.isEmpty())
         return;
-    const int cXhgg = colOf(u"型号规格"), cDw = colOf(u"单位"), cDj = colOf(u"单价");
+    const int cXhgg = colOf(u"XHGG"), cDw = colOf(u"DW"), cDj = colOf(u"DJ");
     FixedDecimal price;
     if (!TFrmCanKaoDanJia::chooseReferencePrice(this, sName, EdtWangLaiDanWei->text().trimmed(), spmc,
                                                 cXhgg > 0 ? StrGrd1->Cells(cXhgg, row).trimmed() : QString(),
@@ -348,7 +352,7 @@ void TFrmSonHuoDanXinXi::ScanBarCode()
         return;
     EdtBarCode->selectAll();
     QList<DataPacket> data;
-    if (!Dm1->dmGetSj1({DanJuHang::barcodeSql(code)}, 2, data) || data.isEmpty()) {
+    if (!Dm1->dmGetSj1({DanJuHang::barcodeSql(code)}, Qx::WuXu, data) || data.isEmpty()) {
         scanHint->setText(u"扫描失败！"_s);
         return;
     }
@@ -361,26 +365,26 @@ void TFrmSonHuoDanXinXi::ScanBarCode()
     EdtBarCode->clear();
     const QString spmc = g.value(0, u"spmc").toString();
     const QString xhgg = g.value(0, u"xhgg").toString();
-    const int cSpmc = colOf(u"商品名称"), cXhgg = colOf(u"型号规格"), cDw = colOf(u"单位"), cDj = colOf(u"单价"),
-              cSl = colOf(u"数量");
+    const int cSpmc = colOf(u"SPMC"), cXhgg = colOf(u"XHGG"), cDw = colOf(u"DW"), cDj = colOf(u"DJ"),
+              cSl = colOf(u"SL");
     for (int r = 1; r < StrGrd1->RowCount(); ++r) {
         if (StrGrd1->Cells(cSpmc, r) == spmc && (cXhgg < 0 || StrGrd1->Cells(cXhgg, r) == xhgg)) {
             const FixedDecimal sl = ShdMoney::toNumber(StrGrd1->Cells(cSl, r).trimmed()) + FixedDecimal::fromInt(1);
-            StrGrd1->SetCellValue(u"数量"_s, r, sl);
+            StrGrd1->SetCells(cSl, r, sl.toText());
             ReCalc(r);
             scanHint->setText(u"扫描成功！"_s);
             return;
         }
     }
-    const int row = StrGrd1->GetCanInputContentRow({u"商品名称"_s});
+    const int row = StrGrd1->GetCanInputContentRow({StrGrd1->Cells(cSpmc, 0)});
     StrGrd1->SetCells(cSpmc, row, spmc);
     if (cXhgg > 0)
         StrGrd1->SetCells(cXhgg, row, xhgg);
     if (cDw > 0)
         StrGrd1->SetCells(cDw, row, g.value(0, u"dw").toString());
-    StrGrd1->SetCellValue(u"数量"_s, row, FixedDecimal::fromInt(1));
+    StrGrd1->SetCells(cSl, row, FixedDecimal::fromInt(1).toText());
     const FixedDecimal preset = fixedOf(g.value(0, u"dj"));
-    StrGrd1->SetCellValue(u"单价"_s, row, preset);
+    StrGrd1->SetCells(cDj, row, preset.toText());
     const FixedDecimal price = GetLastJiaGe(spmc, xhgg, preset);
     StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
     ReCalc(row);
@@ -389,7 +393,7 @@ void TFrmSonHuoDanXinXi::ScanBarCode()
 
 void TFrmSonHuoDanXinXi::lineColumnSettings()
 {
-    if (DanJuXianShiFangShi == 1) {
+    if (DanJuXianShiFangShi == XsCaKan) {
         ShowTiShi(u"在查看单据时不可以进行列设置！"_s);
         return;
     }

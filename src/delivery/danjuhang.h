@@ -14,7 +14,7 @@ namespace DanJuHang {
 QString lastPriceSql(const QString &spmc, const QString &xhgg, const QString &customer = {});
 // The goods with a scanned code.
 QString barcodeSql(const QString &code);
-// The field (lower case) of a goods layout entry with `caption`; empty when the layout has none.
-QString goodsField(const TCols_vo &layout, QStringView caption);
+// The field (lower case) of a goods layout entry named `field`; empty when the layout has none.
+QString goodsField(const TCols_vo &layout, QStringView field);
 
 } // namespace DanJuHang

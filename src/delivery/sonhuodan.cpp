@@ -220,7 +220,7 @@ QStringList saveBatch(bool adding, const TShdHeader &h, const QString &lry, cons
     }
     int spmc = -1;
     for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].CxXsm.compare(u"商品名称"_s, Qt::CaseInsensitive) == 0) {
+        if (cols[i].DbZdm.compare(u"SPMC"_s, Qt::CaseInsensitive) == 0) {
             spmc = i;
             break;
         }

@@ -1,7 +1,6 @@
 #include "delivery/tfrmcakanxuanzebase.h"
 
 #include "common/utils.h"
-#include "masterdata/fenleitree.h"
 #include "masterdata/tfrmfenleixuanze.h"
 
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,13 +26,6 @@ template <class T> bool chooseField(QWidget *parent, const QString &field, QStri
         return false;
     value = out.value(field).toString();
     return true;
-}
-
-void appendCodes(const QTreeWidgetItem *item, QStringList &codes)
-{
-    codes << QuotedStr(TFenLeiTree::codeOf(item));
-    for (int i = 0; i < item->childCount(); ++i)
-        appendCodes(item->child(i), codes);
 }
 
 } // namespace
@@ -57,15 +48,6 @@ bool ChooseKeHuMinCen(QWidget *parent, QString &name)
 bool ChooseJinSouRenXingMing(QWidget *parent, QString &name)
 {
     return ChooseFromYuanGon(parent, u"ygxm"_s, name);
-}
-
-QString CategoryCodeList(const QTreeWidgetItem *item)
-{
-    if (!item)
-        return {};
-    QStringList codes;
-    appendCodes(item, codes);
-    return codes.join(u',');
 }
 
 TFrmCaKanXuanZeBase::TFrmCaKanXuanZeBase(QWidget *parent) : TFrmBase(parent)
@@ -159,14 +141,14 @@ void TFrmCaKanXuanZeBase::chooseCategory()
     dlg.showModalDialog(this);
     if (!dlg.HadSelected)
         return;
-    const QTreeWidgetItem *item = dlg.tv1 ? dlg.tv1->currentItem() : nullptr;
-    if (!item || TFenLeiTree::isRoot(item) || !TFenLeiTree::isCategory(item)) {
+    // The root has no code.
+    if (dlg.selectedCode().isEmpty()) {
         ShowTiShi(u"所选择分类为：(所有) ，请选择一个有效的分类，在为所有分类时，则无须选择按分类查看！"_s);
         return;
     }
-    EdtLbPath->setText(TFenLeiTree::pathOf(item));
-    EdtLbbh->setText(TFenLeiTree::codeOf(item));
-    EdtFlQuan->setText(CategoryCodeList(item));
+    EdtLbPath->setText(dlg.selectedPath());
+    EdtLbbh->setText(dlg.selectedCode());
+    EdtFlQuan->setText(dlg.FenLeiQuan);
 }
 
 void TFrmCaKanXuanZeBase::confirm()

@@ -12,7 +12,6 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidgetItem;
 
 // Opens a master-data list as a chooser and gives the field `field` of the chosen record; false when nothing
 // was chosen.
@@ -25,9 +24,6 @@ bool ChooseFromYuanGon(QWidget *parent, const QString &field, QString &value);
 // Shorthands: a partner's dwmc, an employee's ygxm.
 bool ChooseKeHuMinCen(QWidget *parent, QString &name);
 bool ChooseJinSouRenXingMing(QWidget *parent, QString &name);
-
-// The quoted codes of a category node and of every node below it, in pre-order, joined by ",".
-QString CategoryCodeList(const QTreeWidgetItem *item);
 
 class TFrmCaKanXuanZeBase : public TFrmBase
 {

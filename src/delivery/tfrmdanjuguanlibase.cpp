@@ -11,6 +11,7 @@
 #include "frame/gridlayoutbinding.h"
 #include "frame/pagingbar.h"
 #include "frame/windowhost.h"
+#include "frame/windowkind.h"
 #include "gateway/messageids.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
@@ -59,10 +60,28 @@ QLineEdit *readOnlyEdit(QWidget *parent)
     return e;
 }
 
+const TDanJuGuanLiKind &checked(const TDanJuGuanLiKind &k)
+{
+    const QStringView name = k.Name;
+    RequireKindPiece(!k.Name.isEmpty(), name, u"Name");
+    RequireKindPiece(!k.Caption.isEmpty(), name, u"Caption");
+    RequireKindPiece(k.ZbzdSetPro, name, u"ZbzdSetPro");
+    RequireKindPiece(!k.ZTb.isEmpty() && !k.ZSt.isEmpty(), name, u"ZTb/ZSt");
+    RequireKindPiece(k.CSt.isEmpty() || (k.CbzdSetPro && !k.CTb.isEmpty()), name, u"CbzdSetPro/CTb");
+    RequireKindPiece(k.DjTjQx && k.DjXgQx && k.DjScQx, name, u"DjTjQx/DjXgQx/DjScQx");
+    RequireKindPiece(k.DjShQx && k.DjFsQx && k.DjDyQx, name, u"DjShQx/DjFsQx/DjDyQx");
+    RequireKindPiece(k.DjSkQx && k.DjYhQx && k.DjPljzQx, name, u"DjSkQx/DjYhQx/DjPljzQx");
+    RequireKindPiece(k.DanJuXinXiClass && !k.DanJuXinXiSname.isEmpty(), name, u"DanJuXinXiClass/DanJuXinXiSname");
+    RequireKindPiece(!k.DanJuMuBanName.isEmpty(), name, u"DanJuMuBanName");
+    return k;
+}
+
 } // namespace
 
-TFrmDanJuGuanLiBase::TFrmDanJuGuanLiBase(QWidget *parent) : TFrmBase(parent)
+TFrmDanJuGuanLiBase::TFrmDanJuGuanLiBase(const TDanJuGuanLiKind &kind, QWidget *parent)
+    : TFrmBase(parent), TDanJuGuanLiKind(checked(kind))
 {
+    nameAccountSetWindow(Caption, Name);
     designedSize = QSize(1000, 680);
     buildUi();
 }
@@ -375,14 +394,8 @@ bool TFrmDanJuGuanLiBase::DuRuIniZhi()
     splitterLeft->setSizes({w, qMax(100, width() - w)});
     // The base table's fields: the page queries read keys and counts from it when they can.
     m_zTbFields.clear();
-    if (!ZTb.isEmpty() && Dm1) {
-        QList<DataPacket> data;
-        const QString sql = u"select trim(rdb$field_name) as fd from rdb$relation_fields where rdb$relation_name = "_s +
-                            QuotedStr(ZTb.toUpper());
-        if (Dm1->dmGetSj1({sql}, Qx::WuXu, data))
-            for (int r = 0; r < data.first().rowCount(); ++r)
-                m_zTbFields << data.first().value(r, 0).toString();
-    }
+    if (!ZTb.isEmpty() && Dm1)
+        Dm1->dmTableFields(ZTb, m_zTbFields);
     return true;
 }
 
@@ -809,11 +822,9 @@ QString TFrmDanJuGuanLiBase::currentLsh() const
     return currentField(u"lsh");
 }
 
-void TFrmDanJuGuanLiBase::openEntry(int mode, const QString &lsh)
+void TFrmDanJuGuanLiBase::openEntry(TXianShiFangShi mode, const QString &lsh)
 {
-    if (!DanJuXinXiClass)
-        return;
-    const bool modal = DanJuXinXiSname.isEmpty() || SetIni::IsShowModal.read(fIniFile, DanJuXinXiSname, true);
+    const bool modal = SetIni::IsShowModal.read(fIniFile, DanJuXinXiSname, true);
     TFrmDanJuXinXiBase *frm = DanJuXinXiClass(nullptr);
     frm->DanJuXianShiFangShi = mode;
     frm->fLSH = lsh;
@@ -832,14 +843,14 @@ void TFrmDanJuGuanLiBase::ChaKan()
 {
     if (!haveRecord())
         return;
-    openEntry(1, currentLsh());
+    openEntry(XsCaKan, currentLsh());
 }
 
 void TFrmDanJuGuanLiBase::TianJia()
 {
     if (!allowed(DjTjQx, u"添加"_s))
         return;
-    openEntry(2, QString());
+    openEntry(XsTianJia, QString());
 }
 
 void TFrmDanJuGuanLiBase::XiuGai()
@@ -850,7 +861,7 @@ void TFrmDanJuGuanLiBase::XiuGai()
         ShowTiShi(u"单据已审核，如需修改请先反审本单！"_s);
         return;
     }
-    openEntry(4, currentLsh());
+    openEntry(XsXiuGai, currentLsh());
 }
 
 void TFrmDanJuGuanLiBase::ShuaXin()

@@ -7,12 +7,14 @@
 // window and follows every change any window made through the change notifications (1134-1138), without a
 // reload where the notification carries the changed row.
 //
-// The concrete list sets its names, tables, permissions and window classes in ChuShiZhi and fills the
-// totals row of the line grid in SetHeJiRow.
+// The concrete list is its kind (names, tables, permissions, the entry window) and fills the totals row of
+// the line grid in SetHeJiRow.
 
 #include "common/tcols_vo.h"
 #include "delivery/danjutiaojian.h"
 #include "frame/tfrmbase.h"
+#include "frame/xianshifangshi.h"
+#include "gateway/permissions.h"
 
 #include <QStringList>
 
@@ -40,21 +42,31 @@ template <class T> TFrmDanJuXinXiBase *danJuXinXiClass(QWidget *owner)
     return new T(owner);
 }
 
-class TFrmDanJuGuanLiBase : public TFrmBase
+// A kind of document list.
+struct TDanJuGuanLiKind
+{
+    const QString Caption;                    // "送货单据管理"
+    const QString Name;                       // sName: "ShdGlSname"
+    const TLbzdSetProcedure ZbzdSetPro;       // header column set
+    const TLbzdSetProcedure CbzdSetPro;       // line column set
+    const QString ZTb, ZSt;                   // header table and view
+    const QString CTb, CSt;                   // line table and view; empty CSt: no line grid
+    const TQuanXian DjTjQx, DjXgQx, DjScQx;   // add, change, delete
+    const TQuanXian DjShQx, DjFsQx, DjDyQx;   // audit, un-audit, print
+    const TQuanXian DjSkQx, DjYhQx, DjPljzQx; // receive, discount, batch settlement
+    const QString QuanXianQianZui;            // before the action word of a refusal (empty for the notes)
+    const TDanJuXinXiClass DanJuXinXiClass;   // the entry window
+    const QString DanJuXinXiSname;            // the entry window's section (its "IsShowModal")
+    const QString DanJuMuBanName;             // template kind of printing
+};
+
+class TFrmDanJuGuanLiBase : public TFrmBase, public TDanJuGuanLiKind
 {
     Q_OBJECT
 public:
-    explicit TFrmDanJuGuanLiBase(QWidget *parent = nullptr);
+    // Throws TWindowKindError when the kind lacks a piece.
+    explicit TFrmDanJuGuanLiBase(const TDanJuGuanLiKind &kind, QWidget *parent = nullptr);
     ~TFrmDanJuGuanLiBase() override;
-
-    // ---- set by the concrete list in ChuShiZhi
-    TLbzdSetProcedure ZbzdSetPro = nullptr, CbzdSetPro = nullptr;
-    QString ZTb, ZSt, CTb, CSt; // header table and view, line table and view; empty CSt: no line grid
-    int DjTjQx = 0, DjXgQx = 0, DjScQx = 0, DjShQx = 0, DjFsQx = 0, DjDyQx = 0, DjSkQx = 0, DjYhQx = 0, DjPljzQx = 0;
-    QString QuanXianQianZui; // before the action word of a refusal
-    TDanJuXinXiClass DanJuXinXiClass = nullptr;
-    QString DanJuXinXiSname; // the entry window's section (its "IsShowModal")
-    QString DanJuMuBanName;  // template kind of printing
 
     // ---- state
     QString fSqlTiaoJian; // empty or " where ..."
@@ -162,7 +174,7 @@ private:
     bool allowed(int qx, const QString &action) const;
     QString currentLsh() const;
     QString currentField(QStringView field) const;
-    void openEntry(int mode, const QString &lsh);
+    void openEntry(TXianShiFangShi mode, const QString &lsh);
     void changeAmount(bool discount);
     void auditCommand(bool audit);
     void setLineGridVisible(bool visible);

@@ -6,6 +6,7 @@
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "frame/windowkind.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -39,10 +40,28 @@ QString DanJuShortKey(const QDateTime &now)
     return now.toString(u"yyMMddHHmmsszzz"_s);
 }
 
-TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(QWidget *parent) : TFrmBase(parent)
+namespace {
+
+const TDanJuXinXiKind &checked(const TDanJuXinXiKind &k)
 {
-    fIniFile = CurZtInfo.IniFile;
-    fConfigPath = CurZtInfo.Path;
+    const QStringView name = k.Name;
+    RequireKindPiece(!k.Name.isEmpty(), name, u"Name");
+    RequireKindPiece(!k.Caption.isEmpty(), name, u"Caption");
+    RequireKindPiece(k.ZbzdSetPro && k.CbzdSetPro, name, u"ZbzdSetPro/CbzdSetPro");
+    RequireKindPiece(!k.zTbName.isEmpty() && !k.zStName.isEmpty(), name, u"zTbName/zStName");
+    RequireKindPiece(!k.cTbName.isEmpty() && !k.cStName.isEmpty(), name, u"cTbName/cStName");
+    RequireKindPiece(!k.DanJuMuBanName.isEmpty(), name, u"DanJuMuBanName");
+    RequireKindPiece(!k.WldwSsTsSName.isEmpty() && !k.SpSsTsSname.isEmpty(), name, u"WldwSsTsSName/SpSsTsSname");
+    RequireKindPiece(k.DjShQx && k.DjDyQx && k.DjTjQx && k.DjXgQx, name, u"DjShQx/DjDyQx/DjTjQx/DjXgQx");
+    return k;
+}
+
+} // namespace
+
+TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(const TDanJuXinXiKind &kind, QWidget *parent)
+    : TFrmBase(parent), TDanJuXinXiKind(checked(kind))
+{
+    nameAccountSetWindow(Caption, Name);
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
@@ -133,8 +152,9 @@ const TCols_vo &TFrmDanJuXinXiBase::Cbzd() const
     return m_lineLayout ? m_lineLayout->cols() : m_noLines;
 }
 
-void TFrmDanJuXinXiBase::setLineGrid(TMyStringGrid2 *grid)
+void TFrmDanJuXinXiBase::setNumberAndLines(QLineEdit *number, TMyStringGrid2 *grid)
 {
+    fDjBhEdt = number;
     if (!m_lineLayout)
         m_lineLayout = new TGridLayoutBinding(grid, CbzdSetPro, this);
 }
@@ -159,14 +179,12 @@ void TFrmDanJuXinXiBase::ChuShiUi()
 
 void TFrmDanJuXinXiBase::FormShow()
 {
+    RequireKindPiece(fDjBhEdt && m_lineLayout, Name, u"setNumberAndLines");
     (fIsShowModal ? RBtnDhkck : RBtnBqck)->setChecked(true);
 
-    if (m_lineLayout) {
-        m_lineLayout->setLayoutFile(fConfigPath, sName, u"db2.db"_s);
-        m_lineLayout->load();
-    }
-    if (ZbzdSetPro)
-        ZbzdSetPro(Zbzd);
+    m_lineLayout->setLayoutFile(fConfigPath, sName, u"db2.db"_s);
+    m_lineLayout->load();
+    ZbzdSetPro(Zbzd);
 
     ChuShiUi();
 
@@ -174,11 +192,11 @@ void TFrmDanJuXinXiBase::FormShow()
 
     QString caption = windowTitle();
     switch (DanJuXianShiFangShi) {
-    case 2:
-    case 3:
+    case XsTianJia:
+    case XsFuZhiTianJia:
         caption += u" @ 添加"_s;
         break;
-    case 1:
+    case XsCaKan:
         caption += u" @ 查看"_s;
         btn1->hide();
         btn3->hide();
@@ -186,7 +204,7 @@ void TFrmDanJuXinXiBase::FormShow()
         btn4->setText(u"打印"_s);
         SetSelfReadOnly();
         break;
-    case 4:
+    case XsXiuGai:
         caption += u" @ 修改"_s;
         chkAfterSaveAdd->hide();
         break;
@@ -208,14 +226,13 @@ void TFrmDanJuXinXiBase::FormShow()
 void TFrmDanJuXinXiBase::firstTick()
 {
     Timer1->stop();
-    const int mode = DanJuXianShiFangShi;
-    if (mode == 1 || mode == 3 || mode == 4) {
+    if (LoadsRecord(DanJuXianShiFangShi)) {
         if (!FillCtrls()) {
             postClose();
             return;
         }
     }
-    if (mode == 2 || mode == 3) {
+    if (IsAdding(DanJuXianShiFangShi)) {
         if (!newNumber())
             return;
     }
@@ -282,17 +299,16 @@ void TFrmDanJuXinXiBase::ExecuteCmd(const TCommandInfo &cmd)
         return;
     // The sets keep every entry's position; the grid's columns stay as they are (widths and order are taken
     // from the grid when the layout is saved).
-    if (CbzdSetPro && m_lineLayout)
+    if (m_lineLayout)
         CbzdSetPro(m_lineLayout->cols());
-    if (ZbzdSetPro)
-        ZbzdSetPro(Zbzd);
+    ZbzdSetPro(Zbzd);
 }
 
 bool TFrmDanJuXinXiBase::SaveToDb()
 {
     const QStringList cmds = SetSaveSql();
     const QStringList follow = SetCmdSql();
-    const bool modifying = DanJuXianShiFangShi == 4;
+    const bool modifying = DanJuXianShiFangShi == XsXiuGai;
     TCommandInfo cmd;
     cmd.MessageID = modifying ? MsgRecordChanged : MsgRecordAdded;
     cmd.Par1 = zStName;
@@ -300,7 +316,7 @@ bool TFrmDanJuXinXiBase::SaveToDb()
     const int qx = modifying ? DjXgQx : DjTjQx;
     QString err;
     bool ok = false;
-    if (DanJuXianShiFangShi == 2 || DanJuXianShiFangShi == 3)
+    if (IsAdding(DanJuXianShiFangShi))
         ok = Dm1->dmDjbcA(cmds, follow, fLSH, err, zStName, cmd, qx);
     else
         ok = Dm1->dmDjBcU(cmds, follow, err, fLSH, zStName, cmd, qx);
@@ -359,8 +375,7 @@ void TFrmDanJuXinXiBase::saveAndContinue(bool audit, bool print)
             DanJuDaYin(ignored);
         }
     }
-    const int mode = DanJuXianShiFangShi;
-    if (chkAfterSaveAdd->isChecked() && (mode == 2 || mode == 3)) {
+    if (chkAfterSaveAdd->isChecked() && IsAdding(DanJuXianShiFangShi)) {
         DelSelfText();
         newNumber();
         return;
@@ -380,7 +395,7 @@ void TFrmDanJuXinXiBase::btn3Click()
 
 void TFrmDanJuXinXiBase::btn4Click()
 {
-    if (DanJuXianShiFangShi == 1) {
+    if (DanJuXianShiFangShi == XsCaKan) {
         QString ignored;
         if (DanJuDaYin(ignored))
             postClose();
@@ -413,7 +428,7 @@ bool TFrmDanJuXinXiBase::JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *Edt
     const QString name = EdtJinSouRen->text();
     const QString sql = u"select id, ygxm from ygzl where ygxm = "_s + QuotedStr(name);
     QList<DataPacket> data;
-    if (!Dm1->dmGetSj1({sql}, 2, data) || data.isEmpty()) {
+    if (!Dm1->dmGetSj1({sql}, Qx::WuXu, data) || data.isEmpty()) {
         ShowTiShi(u"检查经手人资料情况失败！"_s);
         return true;
     }
@@ -429,7 +444,7 @@ bool TFrmDanJuXinXiBase::JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *Edt
     cmd.CtrlFormHandle = handle();
     QString err;
     if (!Dm1->dmExcSql({u"insert into ygzl(id, ygxm) values ("_s + QuotedStr(key) + u","_s + QuotedStr(name) + u")"_s},
-                       QStringList{sql}, err, cmd, 33)) {
+                       QStringList{sql}, err, cmd, Qx::YuanGonTianJia)) {
         ShowTiShi(u"添加员工资料失败！"_s + err);
     } else if (EdtJinSouRenId) {
         EdtJinSouRenId->setText(key);
@@ -443,7 +458,7 @@ bool TFrmDanJuXinXiBase::JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &Lei
         return true;
     const QString sql = u"select id, dwmc from wldwzl where dwmc = "_s + QuotedStr(Wldw.dwmc);
     QList<DataPacket> data;
-    if (!Dm1->dmGetSj1({sql}, 2, data) || data.isEmpty()) {
+    if (!Dm1->dmGetSj1({sql}, Qx::WuXu, data) || data.isEmpty()) {
         ShowTiShi(u"检查"_s + LeiXin + u"资料情况失败！"_s);
         return true;
     }
@@ -460,7 +475,7 @@ bool TFrmDanJuXinXiBase::JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &Lei
     const QString insert = u"insert into wldwzl(id, dwmc, lxr, lxdh, lxdz) values ("_s + QuotedStr(Wldw.id) + u","_s +
                            QuotedStr(Wldw.dwmc) + u","_s + QuotedStr(Wldw.lxr) + u","_s + QuotedStr(Wldw.lxdh) +
                            u","_s + QuotedStr(Wldw.lxdz) + u")"_s;
-    if (!Dm1->dmExcSql({insert}, QStringList{sql}, err, cmd, 27))
+    if (!Dm1->dmExcSql({insert}, QStringList{sql}, err, cmd, Qx::KeHuTianJia))
         ShowTiShi(u"添加不存在的"_s + LeiXin + u"资料失败！"_s + err);
     return true;
 }
@@ -475,18 +490,18 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
     };
     QList<Goods> goods;
     QStringList queries;
-    const bool hasModel = grid->columnOfCaption(u"型号规格") > 0;
-    const bool hasUnit = grid->columnOfCaption(u"单位") > 0;
+    const int cSpmc = grid->columnOfField(u"SPMC"), cSl = grid->columnOfField(u"SL");
+    const int cXhgg = grid->columnOfField(u"XHGG"), cDw = grid->columnOfField(u"DW");
+    auto cell = [grid](int col, int row) { return col >= 0 ? grid->Cells(col, row) : QString(); };
     for (int r = 1; r < grid->RowCount(); ++r) {
-        const QString spmc = grid->GetCellValue(u"商品名称"_s, r);
+        const QString spmc = cell(cSpmc, r);
         if (spmc.isEmpty())
             continue;
-        if (ShdMoney::toNumber(grid->GetCellValue(u"数量"_s, r).trimmed()).isZero()) {
+        if (ShdMoney::toNumber(cell(cSl, r).trimmed()).isZero()) {
             ShowTiShi(u"第"_s + QString::number(r) + u"行商品数量不能为0!"_s);
             return false;
         }
-        Goods g{spmc, hasModel ? grid->GetCellValue(u"型号规格"_s, r) : QString(),
-                hasUnit ? grid->GetCellValue(u"单位"_s, r) : QString()};
+        Goods g{spmc, cXhgg > 0 ? grid->Cells(cXhgg, r) : QString(), cDw > 0 ? grid->Cells(cDw, r) : QString()};
         queries << u"select id, spmc, xhgg, dw from spzl where spmc = "_s + QuotedStr(g.spmc) + u" and xhgg = "_s +
                        QuotedStr(g.xhgg);
         goods << g;
@@ -522,7 +537,7 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
             batch.last() += u" union all "_s + branch;
     }
     QList<DataPacket> data;
-    if (!Dm1->dmGetSj1(batch, 2, data) || data.size() != batch.size()) {
+    if (!Dm1->dmGetSj1(batch, Qx::WuXu, data) || data.size() != batch.size()) {
         ShowTiShi(u"检查商品资料情况时失败！"_s);
         return true;
     }
@@ -550,7 +565,7 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
         cmd.Par1 = u"spzl"_s;
         cmd.CtrlFormHandle = handle();
         QString err;
-        Dm1->dmExcSql(cmds, follow, err, cmd, 21); // not reported; the save goes on
+        Dm1->dmExcSql(cmds, follow, err, cmd, Qx::SangPinTianJia); // not reported; the save goes on
     }
     return true;
 }
@@ -572,7 +587,7 @@ void TFrmDanJuXinXiBase::postTiShi(int eventType)
 
 void TFrmDanJuXinXiBase::CuLiStrGrdSangPinShiShiTiShi()
 {
-    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == 1)
+    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == XsCaKan)
         return;
     QString text;
     QRect anchor;
@@ -588,7 +603,7 @@ void TFrmDanJuXinXiBase::CuLiStrGrdSangPinShiShiTiShi()
 
 void TFrmDanJuXinXiBase::CuLiStrGrdWangLaiDanWeiShiShiTiShi()
 {
-    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == 1)
+    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == XsCaKan)
         return;
     QString text;
     QRect anchor;

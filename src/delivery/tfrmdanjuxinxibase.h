@@ -7,11 +7,13 @@
 // routes the keys (Up/Down to the visible list, Enter to the next control except in controls tagged 50) and
 // remembers the operator's choices in its section of the account set's Set.Ini.
 //
-// Opening: create, set DanJuXianShiFangShi, fLSH (modes 1, 3, 4), CmdFormHwnd, call ChuShiZhi, then
+// Opening: create, set DanJuXianShiFangShi, fLSH (modes other than XsTianJia), CmdFormHwnd, fIsShowModal, then
 // showFunctionWindow(frm, modal) — the concrete window offers a static open function that does all of it.
 
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
+#include "frame/xianshifangshi.h"
+#include "gateway/permissions.h"
 
 #include <QPointer>
 #include <QString>
@@ -40,26 +42,36 @@ struct TWldwInfo
     QString lxr;  // contact
 };
 
-class TFrmDanJuXinXiBase : public TFrmBase
+// A kind of document entry window.
+struct TDanJuXinXiKind
+{
+    const QString Caption;                    // "送货单信息"
+    const QString Name;                       // sName: "ShdXxSname"
+    const TLbzdSetProcedure ZbzdSetPro;       // header column set (the select list of loading and refreshing)
+    const TLbzdSetProcedure CbzdSetPro;       // line column set (the entry grid's columns)
+    const QString zTbName, zStName;           // header table and view (also the numbering rule)
+    const QString cTbName, cStName;           // line table and view
+    const QString DanJuMuBanName;             // template kind of printing
+    const QString WldwSsTsSName, SpSsTsSname; // sections of the partner and goods suggestion lists
+    const TQuanXian DjShQx, DjDyQx;           // audit, print
+    const TQuanXian DjTjQx, DjXgQx;           // add, change
+};
+
+class TFrmDanJuXinXiBase : public TFrmBase, public TDanJuXinXiKind
 {
     Q_OBJECT
 public:
-    explicit TFrmDanJuXinXiBase(QWidget *parent = nullptr);
+    // Throws TWindowKindError when the kind lacks a piece.
+    explicit TFrmDanJuXinXiBase(const TDanJuXinXiKind &kind, QWidget *parent = nullptr);
     ~TFrmDanJuXinXiBase() override;
 
     // Set by the opener before ChuShiZhi.
-    int DanJuXianShiFangShi = 0; // 1 view, 2 add, 3 add from a copy, 4 modify
-    QString fLSH;                // the document's key; after an insert the new key
-    quintptr CmdFormHwnd = 0;    // the list that opened the window (carried in the notification)
+    TXianShiFangShi DanJuXianShiFangShi{}; // modes other than XsTianJia take the document fLSH
+    QString fLSH;                          // the document's key; after an insert the new key
+    quintptr CmdFormHwnd = 0;              // the list that opened the window (carried in the notification)
 
-    // Set by the concrete window in ChuShiZhi.
+    // The document number's box, set by the concrete window's constructor (setNumberAndLines).
     QLineEdit *fDjBhEdt = nullptr;
-    TLbzdSetProcedure ZbzdSetPro = nullptr;
-    TLbzdSetProcedure CbzdSetPro = nullptr;
-    QString zTbName, zStName, cTbName, cStName;
-    QString DanJuMuBanName;
-    QString WldwSsTsSName, SpSsTsSname;
-    int DjShQx = 0, DjDyQx = 0, DjTjQx = 0, DjXgQx = 0;
 
     // Header layout (only its select list is used) and line layout (the entry grid's columns).
     TCols_vo Zbzd;
@@ -124,8 +136,9 @@ public:
     void postTiShi(int eventType);
 
 protected:
-    // The concrete window's line grid, bound to CbzdSetPro and the layout file sName + "db2.db".
-    void setLineGrid(TMyStringGrid2 *grid);
+    // The concrete window's number box and line grid (the grid bound to CbzdSetPro and the layout file sName +
+    // "db2.db"), given by its constructor; a window shown without them stops with a TWindowKindError.
+    void setNumberAndLines(QLineEdit *number, TMyStringGrid2 *grid);
     TGridLayoutBinding *lineLayout() const { return m_lineLayout; }
 
     void FormShow() override;

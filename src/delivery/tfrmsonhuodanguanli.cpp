@@ -3,41 +3,38 @@
 #include "common/lbzdsets.h"
 #include "delivery/tfrmsonhuodanxinxi.h"
 #include "gateway/permissions.h"
-#include "gateway/session.h"
 #include "widgets/datagrid.h"
 
 using namespace Qt::StringLiterals;
 
-TFrmSonHuoDanGuanLi::TFrmSonHuoDanGuanLi(QWidget *parent) : TFrmDanJuGuanLiBase(parent)
-{
-    setWindowTitle(u"送货单据管理"_s);
-}
+namespace {
 
-void TFrmSonHuoDanGuanLi::ChuShiZhi()
-{
-    sName = u"ShdGlSname"_s;
-    fIniFile = CurZtInfo.IniFile;
-    fConfigPath = CurZtInfo.Path;
-    ZbzdSetPro = ShdZbzdSetPro;
-    CbzdSetPro = ShdCbzdSetPro;
-    ZTb = u"shdzb"_s;
-    ZSt = u"shdzbst"_s;
-    CTb = u"shdcb"_s;
-    CSt = u"shdcb"_s;
-    DjTjQx = Qx::SonHuoDanTianJia;
-    DjXgQx = Qx::SonHuoDanXiuGai;
-    DjScQx = Qx::SonHuoDanShanChu;
-    DjShQx = Qx::SonHuoDanSenHe;
-    DjFsQx = Qx::SonHuoDanFanSen;
-    DjDyQx = Qx::SonHuoDanDaYin;
-    DjSkQx = Qx::SonHuoDanSouKuan;
-    DjYhQx = Qx::SonHuoDanYouHui;
-    DjPljzQx = Qx::SonHuoDanPiLiangJieZang;
-    DanJuMuBanName = u"ShdMb"_s;
-    DanJuXinXiClass = &danJuXinXiClass<TFrmSonHuoDanXinXi>;
-    DanJuXinXiSname = u"ShdXxSname"_s;
-    QuanXianQianZui.clear();
-}
+const TDanJuGuanLiKind SonHuoDanGuanLi{
+    .Caption = u"送货单据管理"_s,
+    .Name = u"ShdGlSname"_s,
+    .ZbzdSetPro = ShdZbzdSetPro,
+    .CbzdSetPro = ShdCbzdSetPro,
+    .ZTb = u"shdzb"_s,
+    .ZSt = u"shdzbst"_s,
+    .CTb = u"shdcb"_s,
+    .CSt = u"shdcb"_s,
+    .DjTjQx = Qx::SonHuoDanTianJia,
+    .DjXgQx = Qx::SonHuoDanXiuGai,
+    .DjScQx = Qx::SonHuoDanShanChu,
+    .DjShQx = Qx::SonHuoDanSenHe,
+    .DjFsQx = Qx::SonHuoDanFanSen,
+    .DjDyQx = Qx::SonHuoDanDaYin,
+    .DjSkQx = Qx::SonHuoDanSouKuan,
+    .DjYhQx = Qx::SonHuoDanYouHui,
+    .DjPljzQx = Qx::SonHuoDanPiLiangJieZang,
+    .DanJuXinXiClass = &danJuXinXiClass<TFrmSonHuoDanXinXi>,
+    .DanJuXinXiSname = TFrmSonHuoDanXinXi::Section.toString(),
+    .DanJuMuBanName = u"ShdMb"_s,
+};
+
+} // namespace
+
+TFrmSonHuoDanGuanLi::TFrmSonHuoDanGuanLi(QWidget *parent) : TFrmDanJuGuanLiBase(SonHuoDanGuanLi, parent) {}
 
 void TFrmSonHuoDanGuanLi::SetHeJiRow()
 {

@@ -11,6 +11,5 @@ class TFrmSonHuoDanGuanLi : public TFrmDanJuGuanLiBase
 public:
     explicit TFrmSonHuoDanGuanLi(QWidget *parent = nullptr);
 
-    void ChuShiZhi() override;
     void SetHeJiRow() override;
 };

@@ -9,6 +9,7 @@
 #include "frame/windowhost.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
+#include "gateway/permissions.h"
 #include "gateway/tdm1.h"
 #include "widgets/tmystringgrid2.h"
 
@@ -72,9 +73,30 @@ QPushButton *ellipsisButton(QWidget *parent)
 
 } // namespace
 
-TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(parent)
+namespace {
+
+const TDanJuXinXiKind SonHuoDanXinXi{
+    .Caption = u"送货单信息"_s,
+    .Name = TFrmSonHuoDanXinXi::Section.toString(),
+    .ZbzdSetPro = ShdZbzdSetPro,
+    .CbzdSetPro = ShdCbzdSetPro,
+    .zTbName = u"Shdzb"_s,
+    .zStName = u"Shdzbst"_s,
+    .cTbName = u"Shdcb"_s,
+    .cStName = u"Shdcb"_s,
+    .DanJuMuBanName = u"ShdMb"_s,
+    .WldwSsTsSName = u"ShdWldwSsts"_s,
+    .SpSsTsSname = u"ShdSpSsts"_s,
+    .DjShQx = Qx::SonHuoDanSenHe,
+    .DjDyQx = Qx::SonHuoDanDaYin,
+    .DjTjQx = Qx::SonHuoDanTianJia,
+    .DjXgQx = Qx::SonHuoDanXiuGai,
+};
+
+} // namespace
+
+TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(SonHuoDanXinXi, parent)
 {
-    setWindowTitle(u"送货单信息"_s);
     setMinimumSize(860, 510);
     designedSize = QSize(980, 640);
 
@@ -288,6 +310,20 @@ TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(par
     // Focus and input-method events of the boxes reach eventFilter through the window's application-wide filter.
 
     setUpLineEntry();
+    setNumberAndLines(EdtDjbh, StrGrd1);
+    // First use (no layout file yet): room for goods names and remarks, numbers to the right.
+    lineLayout()->adjustDefaults = [](TCols_vo &cols) {
+        const std::pair<QStringView, int> widths[] = {{u"SPMC", 200}, {u"XHGG", 110}, {u"DW", 60}, {u"DJ", 90},
+                                                      {u"SL", 90},    {u"JE", 100},   {u"BZ", 160}};
+        for (const auto &[field, width] : widths) {
+            const int i = cols.IndexOfDbZdm(field.toString());
+            if (i < 0)
+                continue;
+            cols.ColInfos[i].Lk = width;
+            if (cols.ColInfos[i].Sjlx == sjlxXs)
+                cols.ColInfos[i].Dqfs = DqfsRight;
+        }
+    };
 }
 
 TFrmSonHuoDanXinXi::~TFrmSonHuoDanXinXi()
@@ -304,7 +340,7 @@ TFrmSonHuoDanXinXi *TFrmSonHuoDanXinXi::open(int mode, const QString &lsh, quint
                                              std::optional<bool> modal)
 {
     auto *frm = new TFrmSonHuoDanXinXi;
-    frm->DanJuXianShiFangShi = mode;
+    frm->DanJuXianShiFangShi = TXianShiFangShi(mode);
     frm->fLSH = lsh;
     frm->CmdFormHwnd = cmdFormHwnd;
     const bool asDialog = modal.value_or(openModally()) || !WindowHost();
@@ -319,41 +355,6 @@ TFrmSonHuoDanXinXi *TFrmSonHuoDanXinXi::open(int mode, const QString &lsh, quint
     return frm;
 }
 
-void TFrmSonHuoDanXinXi::ChuShiZhi()
-{
-    sName = Section.toString();
-    fIniFile = CurZtInfo.IniFile;
-    fConfigPath = CurZtInfo.Path;
-    fDjBhEdt = EdtDjbh;
-    ZbzdSetPro = ShdZbzdSetPro;
-    CbzdSetPro = ShdCbzdSetPro;
-    zStName = u"Shdzbst"_s;
-    zTbName = u"Shdzb"_s;
-    cStName = u"Shdcb"_s;
-    cTbName = u"Shdcb"_s;
-    DjShQx = 11;
-    DjDyQx = 13;
-    DjTjQx = 8;
-    DjXgQx = 9;
-    DanJuMuBanName = u"ShdMb"_s;
-    WldwSsTsSName = u"ShdWldwSsts"_s;
-    SpSsTsSname = u"ShdSpSsts"_s;
-    setLineGrid(StrGrd1);
-    // First use (no layout file yet): room for goods names and remarks, numbers to the right.
-    lineLayout()->adjustDefaults = [](TCols_vo &cols) {
-        const std::pair<QStringView, int> widths[] = {{u"SPMC", 200}, {u"XHGG", 110}, {u"DW", 60}, {u"DJ", 90},
-                                                      {u"SL", 90},    {u"JE", 100},   {u"BZ", 160}};
-        for (const auto &[field, width] : widths) {
-            const int i = cols.IndexOfDbZdm(field.toString());
-            if (i < 0)
-                continue;
-            cols.ColInfos[i].Lk = width;
-            if (cols.ColInfos[i].Sjlx == sjlxXs)
-                cols.ColInfos[i].Dqfs = DqfsRight;
-        }
-    };
-}
-
 void TFrmSonHuoDanXinXi::ChuShiUi()
 {
     TFrmDanJuXinXiBase::ChuShiUi();
@@ -361,14 +362,14 @@ void TFrmSonHuoDanXinXi::ChuShiUi()
     if (rows < 2)
         rows = 8;
     StrGrd1->SetRowCount(rows);
-    int price = SetIni::CbbZiDonDanJia.read(fIniFile, sName, 1);
+    int price = SetIni::CbbZiDonDanJia.read(fIniFile, sName, YuSheDanJia);
     if (price < 0 || price >= CbbZiDonDanJia->count())
-        price = 1;
+        price = YuSheDanJia;
     CbbZiDonDanJia->setCurrentIndex(price);
     // The grid's columns were built from the line layout when the base loaded it.
     chkWangLaiDanWei->setChecked(SetIni::ChkWldwChecked.read(fIniFile, sName, false));
     ChkWuLiuXinXi->setChecked(SetIni::ChkWuLiuXinxiChecked.read(fIniFile, sName, false));
-    chkScan->setChecked(DanJuXianShiFangShi != 1 && SetIni::ChkScan.read(fIniFile, sName, false));
+    chkScan->setChecked(DanJuXianShiFangShi != XsCaKan && SetIni::ChkScan.read(fIniFile, sName, false));
     applyWangLaiDanWei();
     applyWuLiuXinXi();
     applyScan();
@@ -407,7 +408,7 @@ bool TFrmSonHuoDanXinXi::FillCtrls()
     QList<DataPacket> data;
     if (!Dm1->dmGetSj1({Zbzd.GetSql() + u" from "_s + zStName + u" where lsh = "_s + key,
                         Cbzd().GetSql() + u" from "_s + cStName + u" where lsh = "_s + key},
-                       2, data) ||
+                       Qx::WuXu, data) ||
         data.size() != 2)
         return false;
     const DataPacket &h = data[0];
@@ -447,7 +448,7 @@ bool TFrmSonHuoDanXinXi::FillCtrls()
         StrGrd1->SetRowCount(l.rowCount() + 1);
     const TCols_vo &cols = Cbzd();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
-        const int idx = cols.IndexOfCxXsm(StrGrd1->Cells(c, 0));
+        const int idx = cols.IndexOfDbZdm(StrGrd1->ColField(c));
         if (idx < 0)
             continue;
         const TColInfo_vo &col = cols.ColInfos[idx];
@@ -496,11 +497,11 @@ QList<TColInfo_vo> TFrmSonHuoDanXinXi::gridColumns() const
     QList<TColInfo_vo> out;
     const TCols_vo &cols = Cbzd();
     for (int c = 1; c < StrGrd1->ColCount(); ++c) {
-        const int idx = cols.IndexOfCxXsm(StrGrd1->Cells(c, 0));
+        const int idx = StrGrd1->ColField(c).isEmpty() ? -1 : cols.IndexOfDbZdm(StrGrd1->ColField(c));
         if (idx >= 0) {
             out << cols.ColInfos[idx];
         } else {
-            TColInfo_vo unknown; // a title the layout does not know: written as text
+            TColInfo_vo unknown; // a column the layout does not know: written as text
             unknown.CxXsm = StrGrd1->Cells(c, 0);
             out << unknown;
         }
@@ -596,14 +597,14 @@ bool TFrmSonHuoDanXinXi::BeforeSaveCheck()
 
 QStringList TFrmSonHuoDanXinXi::SetSaveSql()
 {
-    const bool adding = DanJuXianShiFangShi == 2 || DanJuXianShiFangShi == 3;
+    const bool adding = IsAdding(DanJuXianShiFangShi);
     return ShdSql::saveBatch(adding, header(), operatorName(), fLSH, gridColumns(), gridRows(),
                              TShdDecimals::current());
 }
 
 QStringList TFrmSonHuoDanXinXi::SetCmdSql()
 {
-    const bool adding = DanJuXianShiFangShi == 2 || DanJuXianShiFangShi == 3;
+    const bool adding = IsAdding(DanJuXianShiFangShi);
     return {ShdSql::refresh(Zbzd.GetSql(), adding, fLSH)};
 }
 
@@ -644,7 +645,7 @@ void TFrmSonHuoDanXinXi::writeSettings()
     SetIni::CbbZiDonDanJia.write(fIniFile, sName, CbbZiDonDanJia->currentIndex());
     SetIni::ChkWldwChecked.write(fIniFile, sName, chkWangLaiDanWei->isChecked());
     SetIni::ChkWuLiuXinxiChecked.write(fIniFile, sName, ChkWuLiuXinXi->isChecked());
-    if (DanJuXianShiFangShi != 1)
+    if (DanJuXianShiFangShi != XsCaKan)
         SetIni::ChkScan.write(fIniFile, sName, chkScan->isChecked());
 }
 
@@ -704,7 +705,7 @@ void TFrmSonHuoDanXinXi::partnerEnter(int tag)
 
 void TFrmSonHuoDanXinXi::chooseHandler()
 {
-    if (DanJuXianShiFangShi == 1)
+    if (DanJuXianShiFangShi == XsCaKan)
         return;
     QVariantMap rec;
     if (ChooseRecord<TFrmYuanGonZiLiaoGuanLi>(this, {u"ygxm"_s}, rec)) {
@@ -715,7 +716,7 @@ void TFrmSonHuoDanXinXi::chooseHandler()
 
 void TFrmSonHuoDanXinXi::choosePartner(int tag)
 {
-    if (DanJuXianShiFangShi == 1)
+    if (DanJuXianShiFangShi == XsCaKan)
         return;
     QVariantMap rec;
     if (ChooseRecord<TFrmWangLaiDanWeiGuanLi>(this, {u"dwmc"_s, u"lxdz"_s, u"lxdh"_s, u"lxr"_s}, rec)) {
@@ -732,7 +733,7 @@ void TFrmSonHuoDanXinXi::normaliseAmountBox(QLineEdit *box)
 bool TFrmSonHuoDanXinXi::eventFilter(QObject *watched, QEvent *e)
 {
     // Text from an input method (Chinese) comes without key presses: it asks for suggestions likewise.
-    if (e->type() == QEvent::InputMethod && watched->isWidgetType() && DanJuXianShiFangShi != 1 &&
+    if (e->type() == QEvent::InputMethod && watched->isWidgetType() && DanJuXianShiFangShi != XsCaKan &&
         !static_cast<QInputMethodEvent *>(e)->commitString().isEmpty()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w == EdtWangLaiDanWei || w == EdtCenYunDanWei) {

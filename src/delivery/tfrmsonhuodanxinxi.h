@@ -37,7 +37,6 @@ public:
     // Whether the next entry window opens modally (the operator's last choice; a dialog until one was made).
     static bool openModally();
 
-    void ChuShiZhi() override;
     void ChuShiUi() override;
     bool FillCtrls() override;
     bool BeforeSaveCheck() override;
@@ -109,6 +108,14 @@ public:
     QComboBox *CbbZiDonDanJia = nullptr;
 
     static constexpr QStringView Section = u"ShdXxSname";
+    // 自动填入单价: the entries of CbbZiDonDanJia, in their order.
+    enum TZiDonDanJia
+    {
+        DanJiaWeiLing = 0,     // 单价为0
+        YuSheDanJia = 1,       // 预设单价
+        ZuiHouXiaoShouJia = 2, // 最后销售价
+        DanWeiZuiHouJia = 3,   // 当前单位最后销售价
+    };
     static const QString ScanHintText;
 
 protected:
@@ -138,7 +145,9 @@ private:
     void lineColumnSettings();
     void rebuildGridColumns();
     QString currentCellText() const;
-    int colOf(QStringView caption) const;
+    // The grid column of a line field ("SPMC", "DJ", ...) and its cell in `row` (empty without the column).
+    int colOf(QStringView field) const;
+    QString cellOf(QStringView field, int row) const;
 
     QMetaObject::Connection m_focusWatch; // the application's focus changes, cut before the children go
     int m_partnerTag = 0;                 // which box the partner list serves: 1 客户名称, 2 承运单位

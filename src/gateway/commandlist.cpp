@@ -11,7 +11,7 @@ void TCommandList::AddCommand(const TCommandInfo &cmd)
 void TCommandList::AddCommand(int messageId, const QVariant &par1, const QVariant &neiRon, const QVariant &par2)
 {
     TCommandInfo cmd;
-    cmd.MessageID = messageId;
+    cmd.MessageID = MessageId(messageId);
     cmd.Par1 = par1;
     cmd.Par2 = par2;
     cmd.NeiRon = neiRon;

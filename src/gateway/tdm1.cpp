@@ -300,6 +300,17 @@ bool TDm1::dmGetSj2(const QStringList &sqls, int qx, QStringList &xml)
     return true;
 }
 
+bool TDm1::dmTableFields(const QString &table, QStringList &fields)
+{
+    fields.clear();
+    const QString sql = u"select trim(rdb$field_name) as fd from rdb$relation_fields where rdb$relation_name = "_s +
+                        QuotedStr(table.toUpper());
+    return runQueries({sql}, 2, [&](int, const DataPacket &p) {
+        for (int r = 0; r < p.rowCount(); ++r)
+            fields << p.value(r, 0).toString();
+    });
+}
+
 struct TDm1::WriteFailure
 {
     qint64 errorNo; // of the log entry: the database's message, `logSeparator`, the failed statement

@@ -87,7 +87,8 @@ bool TXtszInfo::readSwitches(const DataPacket &xtsz, int row)
 
 namespace {
 
-TCommandInfo notification(int messageId, const QVariant &par1 = {}, const QVariant &par2 = {}, quintptr origin = 0)
+TCommandInfo notification(MessageId messageId, const QVariant &par1 = {}, const QVariant &par2 = {},
+                          quintptr origin = 0)
 {
     TCommandInfo cmd;
     cmd.MessageID = messageId;
@@ -176,7 +177,7 @@ TCommandInfo TCommandInfo::CmdInfoFromOle(const QVariantList &v)
         cmd.MessageID = MsgForNobody;
         return cmd;
     }
-    cmd.MessageID = v.at(0).toInt();
+    cmd.MessageID = MessageId(v.at(0).toInt());
     cmd.Par1 = v.at(1);
     cmd.Par2 = v.at(2);
     cmd.NeiRon = v.at(3);

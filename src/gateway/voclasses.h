@@ -117,8 +117,8 @@ enum TMuBanXuanZeJieGuo
 // 命令信息: one change notification. MessageID -1 (and 0) are delivered but ignored by every receiver.
 struct TCommandInfo
 {
-    int MessageID = MsgEmpty; // a MessageId
-    QVariant Par1;            // as a rule a table name or a key
+    MessageId MessageID = MsgEmpty;
+    QVariant Par1; // as a rule a table name or a key
     QVariant Par2;
     QVariant NeiRon;             // after the commit: QStringList of XML packets, one per follow-up SELECT
     quintptr CtrlFormHandle = 0; // the window that made the change, 0 when none

@@ -214,19 +214,26 @@ QString TFenLeiTree::pathOf(const QTreeWidgetItem *item)
     return path;
 }
 
+QString TFenLeiTree::codeList(const QTreeWidgetItem *item)
+{
+    if (!item)
+        return {};
+    QStringList codes;
+    QList<const QTreeWidgetItem *> stack{item};
+    while (!stack.isEmpty()) {
+        const QTreeWidgetItem *node = stack.takeLast();
+        codes << QuotedStr(codeOf(node));
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            stack.append(node->child(i));
+    }
+    return codes.join(u',');
+}
+
 QString TFenLeiTree::childCodes(const QTreeWidgetItem *item)
 {
     if (!item)
         return {};
-    QString list;
-    QList<const QTreeWidgetItem *> stack{item};
-    while (!stack.isEmpty()) {
-        const QTreeWidgetItem *node = stack.takeLast();
-        list += QuotedStr(codeOf(node)) + u',';
-        for (int i = node->childCount() - 1; i >= 0; --i)
-            stack.append(node->child(i));
-    }
-    return list + QuotedStr(codeOf(item));
+    return codeList(item) + u',' + QuotedStr(codeOf(item));
 }
 
 int TFenLeiTree::levelOf(const QTreeWidgetItem *item)

@@ -56,8 +56,9 @@ public:
     QTreeWidgetItem *findByCode(const QString &code) const;
     // The node's text preceded by each ancestor's text and a backslash: "(所有)\A\B".
     static QString pathOf(const QTreeWidgetItem *item);
-    // The quoted code of `item` and of every descendant in pre-order, each followed by ",", then the quoted
-    // code of `item` once more: the list of an SQL "in (...)".
+    // The quoted code of `item` and of every descendant in pre-order, joined by ",".
+    static QString codeList(const QTreeWidgetItem *item);
+    // codeList, then "," and the quoted code of `item` once more: the list of an SQL "in (...)".
     static QString childCodes(const QTreeWidgetItem *item);
     // 0 for the root and the search node, 1 for a top-level category, parent's level + 1 below.
     static int levelOf(const QTreeWidgetItem *item);

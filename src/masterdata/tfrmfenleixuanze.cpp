@@ -174,6 +174,7 @@ void TfrmFenLeiXuanZe::btnSelectClick()
         return;
     }
     ChildFenLeiJi = TFenLeiTree::childCodes(node);
+    FenLeiQuan = TFenLeiTree::codeList(node);
     HadSelected = true;
     closeWindow(QDialog::Accepted);
 }

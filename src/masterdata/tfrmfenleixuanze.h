@@ -8,7 +8,7 @@ class TFenLeiTree;
 
 // 分类选择: the modal category picker of one kind of master data. The caller sets FlTb, SelectedFenLei and,
 // to offer adding categories, FlTjQx, runs it modally and reads HadSelected, selectedCode(), selectedPath()
-// and ChildFenLeiJi:
+// and ChildFenLeiJi (or FenLeiQuan):
 //
 //     TfrmFenLeiXuanZe dlg;
 //     dlg.FlTb = u"spfl"_s;
@@ -36,6 +36,7 @@ public:
     // After the run.
     bool HadSelected = false;
     QString ChildFenLeiJi; // quoted codes of the picked category and its descendants (see TFenLeiTree::childCodes)
+    QString FenLeiQuan;    // the same, each code once (TFenLeiTree::codeList)
 
     QString selectedCode() const;
     QString selectedPath() const;

@@ -434,7 +434,7 @@ void TFrmJiBenZiLiaoGuanLiBase::showCategoryMenu(const QPoint &globalPos)
 
 // ------------------------------------------------------------------ record commands
 
-void TFrmJiBenZiLiaoGuanLiBase::openForm(int mode, const QString &id)
+void TFrmJiBenZiLiaoGuanLiBase::openForm(TXianShiFangShi mode, const QString &id)
 {
     if (!XinXiFrmClass)
         return;
@@ -462,7 +462,7 @@ void TFrmJiBenZiLiaoGuanLiBase::addRecord()
         ShowTiShi(u"当前用户没有“"_s + QuanXianQianZui + u"添加”权限！"_s);
         return;
     }
-    openForm(2, QString());
+    openForm(XsTianJia, QString());
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::copyAddRecord()
@@ -475,7 +475,7 @@ void TFrmJiBenZiLiaoGuanLiBase::copyAddRecord()
         ShowTiShi(u"当前没有记录供复制！"_s);
         return;
     }
-    openForm(3, currentId());
+    openForm(XsFuZhiTianJia, currentId());
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::viewRecord()
@@ -484,7 +484,7 @@ void TFrmJiBenZiLiaoGuanLiBase::viewRecord()
         ShowTiShi(u"当前没有记录供操作！"_s);
         return;
     }
-    openForm(1, currentId());
+    openForm(XsCaKan, currentId());
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::changeRecord()
@@ -497,7 +497,7 @@ void TFrmJiBenZiLiaoGuanLiBase::changeRecord()
         ShowTiShi(u"当前用户没有“"_s + QuanXianQianZui + u"修改”权限！"_s);
         return;
     }
-    openForm(4, currentId());
+    openForm(XsXiuGai, currentId());
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::deleteRecord()

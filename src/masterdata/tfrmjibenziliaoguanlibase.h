@@ -8,6 +8,7 @@
 
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
+#include "frame/xianshifangshi.h"
 #include "gateway/permissions.h"
 #include "masterdata/tfrmjibenziliaoxinxibase.h"
 
@@ -132,7 +133,7 @@ private:
     void showSearchState(bool on);
     bool hasRows() const;
     // Opens the entry form in `mode` (IDValue for 1, 3, 4).
-    void openForm(int mode, const QString &id);
+    void openForm(TXianShiFangShi mode, const QString &id);
     QString currentId() const;
     // Rows of a notification: its first packet, or an empty packet when none can be read.
     bool notificationPacket(const TCommandInfo &cmd, DataPacket &packet) const;

@@ -374,8 +374,8 @@ QStringList TFrmJiBenZiLiaoXinXiBase::SetSaveSql()
 {
     normalisePrices();
     switch (DanJuXianShiFangShi) {
-    case 2:
-    case 3: {
+    case XsTianJia:
+    case XsFuZhiTianJia: {
         IDValue = newRecordId();
         QStringList values;
         for (const QString &c : columnList(InsertColumns))
@@ -464,17 +464,17 @@ void TFrmJiBenZiLiaoXinXiBase::FormShow()
 
     m_baseCaption = windowTitle();
     switch (DanJuXianShiFangShi) {
-    case 1:
+    case XsCaKan:
         setWindowTitle(m_baseCaption + u" @ 查看"_s);
         btn1->setVisible(false);
         chkAfterSaveAdd->setVisible(false);
         SetSelfReadOnly();
         break;
-    case 2:
-    case 3:
+    case XsTianJia:
+    case XsFuZhiTianJia:
         setWindowTitle(m_baseCaption + u" @ 添加"_s);
         break;
-    case 4:
+    case XsXiuGai:
         setWindowTitle(m_baseCaption + u" @ 修改"_s);
         chkAfterSaveAdd->setVisible(false);
         break;
@@ -499,7 +499,7 @@ void TFrmJiBenZiLiaoXinXiBase::FormShow()
 
 void TFrmJiBenZiLiaoXinXiBase::loadOnce()
 {
-    if (DanJuXianShiFangShi == 1 || DanJuXianShiFangShi == 3 || DanJuXianShiFangShi == 4) {
+    if (LoadsRecord(DanJuXianShiFangShi)) {
         if (!FillCtrls()) {
             closeWindow(QDialog::Rejected);
             return;
@@ -533,14 +533,14 @@ bool TFrmJiBenZiLiaoXinXiBase::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmJiBenZiLiaoXinXiBase::btn1Click()
 {
-    if (DanJuXianShiFangShi == 1)
+    if (DanJuXianShiFangShi == XsCaKan)
         return; // viewing saves nothing
     if (!BeforeSaveCheck())
         return;
     if (!SaveToDb())
         return;
     ShowTiShi(u"保存成功！"_s);
-    if (chkAfterSaveAdd->isChecked() && (DanJuXianShiFangShi == 2 || DanJuXianShiFangShi == 3)) {
+    if (chkAfterSaveAdd->isChecked() && (IsAdding(DanJuXianShiFangShi))) {
         DelSelfText();
         field(FirstFocus)->setFocus();
         return;
@@ -560,7 +560,7 @@ bool TFrmJiBenZiLiaoXinXiBase::SaveToDb()
     if (cmds.isEmpty())
         return false;
     const QStringList follow = SetCmdSql();
-    const bool change = DanJuXianShiFangShi == 4;
+    const bool change = DanJuXianShiFangShi == XsXiuGai;
     const TCommandInfo cmd = change ? TCommandInfo::recordChanged(GuanLi.ZlSt, CmdFormHwnd)
                                     : TCommandInfo::recordAdded(GuanLi.ZlSt, CmdFormHwnd);
     QString err;

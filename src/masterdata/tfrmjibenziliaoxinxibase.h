@@ -9,6 +9,7 @@
 
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
+#include "frame/xianshifangshi.h"
 
 #include <QDate>
 #include <QHash>
@@ -78,11 +79,11 @@ public:
     ~TFrmJiBenZiLiaoXinXiBase() override;
 
     // Set by the opener before showing.
-    int DanJuXianShiFangShi = 0; // 1 view, 2 add, 3 add as a copy of IDValue, 4 change IDValue
-    QString IDValue;             // the record shown or changed; the new id once a record was added
-    quintptr CmdFormHwnd = 0;    // the opener's handle(): origin of the notification
-    QString CurentLbbh;          // category code preset for a new record
-    QString CurentLbPath;        // category path preset for a new record
+    TXianShiFangShi DanJuXianShiFangShi{}; // XsFuZhiTianJia copies IDValue, XsCaKan and XsXiuGai show it
+    QString IDValue;                       // the record shown or changed; the new id once a record was added
+    quintptr CmdFormHwnd = 0;              // the opener's handle(): origin of the notification
+    QString CurentLbbh;                    // category code preset for a new record
+    QString CurentLbPath;                  // category path preset for a new record
 
     TCols_vo Lbzd; // the kind's column set, filled on show: the select list of the follow-up
 

@@ -48,6 +48,7 @@ void TCols_vo::FillStrGrdCol(TMyStringGrid2 *grid)
         if (col.Lk > MaxStrGrdWidth)
             col.Lk = MaxStrGrdWidth;
         grid->SetCells(next, 0, col.CxXsm);
+        grid->SetColField(next, col.DbZdm);
         grid->SetColWidths(next, col.Lk);
         grid->SetColAligns(next, int(col.Dqfs));
         ++next;

@@ -54,6 +54,8 @@ int TMyStringGrid2::ColCount() const
 
 void TMyStringGrid2::SetColCount(int count)
 {
+    if (m_fields.size() > count)
+        m_fields.resize(count);
     m_model->setGridColCount(count);
 }
 
@@ -305,6 +307,30 @@ int TMyStringGrid2::columnOfCaption(QStringView caption) const
 {
     for (int c = 0; c < ColCount(); ++c)
         if (Cells(c, 0).compare(caption, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QString TMyStringGrid2::ColField(int col) const
+{
+    return col >= 0 && col < ColCount() ? m_fields.value(col) : QString();
+}
+
+void TMyStringGrid2::SetColField(int col, const QString &field)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    if (m_fields.size() <= col)
+        m_fields.resize(col + 1);
+    m_fields[col] = field;
+}
+
+int TMyStringGrid2::columnOfField(QStringView field) const
+{
+    if (field.isEmpty())
+        return -1;
+    for (int c = 0; c < ColCount(); ++c)
+        if (ColField(c).compare(field, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }

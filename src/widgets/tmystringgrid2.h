@@ -13,8 +13,8 @@ class QLabel;
 // The editable line grid of document entry: a grid of text cells with one title row (row 0, the captions)
 // and one fixed sequence column (column 0) that numbers the rows by itself. Cells are addressed by the
 // caption of their column; the owner chooses per cell whether the in-place editor is plain, carries an
-// ellipsis button or offers a pick list. Coordinates follow the string-grid convention: data cells are rows
-// 1 … RowCount()-1 and columns 1 … ColCount()-1.
+// ellipsis button or offers a pick list; each column can also name its field (ColField). Coordinates follow the
+// string-grid convention: data cells are rows 1 … RowCount()-1 and columns 1 … ColCount()-1.
 class TMyStringGrid2 : public QTableView
 {
     Q_OBJECT
@@ -100,6 +100,12 @@ public:
     void GetCellByCoordinate(int x, int y, int &col, int &row) const;
     // Column whose title text equals the caption, letter case ignored; -1 when none.
     int columnOfCaption(QStringView caption) const;
+    // The field a column shows (the DbZdm of its layout entry, set with the columns). Code finds its columns
+    // by field, so a caption is for display only.
+    QString ColField(int col) const;
+    void SetColField(int col, const QString &field);
+    // Column showing `field`, letter case ignored; -1 when none.
+    int columnOfField(QStringView field) const;
 
     // Moves the current cell one data cell on (rows wrap), as Enter and Tab do.
     void moveToNextCell(bool backwards = false);
@@ -120,6 +126,7 @@ private:
 
     TMyStringGrid2Model *m_model;
     TMyStringGrid2Delegate *m_delegate;
+    QStringList m_fields; // by column
     QLabel *m_corner;
     bool m_editing = true;
     bool m_moving = false;

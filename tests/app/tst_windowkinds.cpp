@@ -5,6 +5,9 @@
 #include "common/lbzdsets.h"
 #include "frame/windowkind.h"
 #include "gateway/permissions.h"
+#include "delivery/tfrmdanjuguanlibase.h"
+#include "delivery/tfrmdanjuxinxibase.h"
+#include "delivery/tfrmsonhuodanxinxi.h"
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
 #include "masterdata/tfrmjibenziliaoxinxibase.h"
 #include "masterdata/tfrmsangpinziliaoguanli.h"
@@ -110,6 +113,75 @@ TDanJuDaYinKind documentKind(QStringView missing)
     };
 }
 
+TDanJuGuanLiKind listOfNotesKind(QStringView missing)
+{
+    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    return {
+        .Caption = unless(u"Caption", u"测试单据管理"_s),
+        .Name = u"TestDjGlSname"_s,
+        .ZbzdSetPro = unless(u"ZbzdSetPro", &ShdZbzdSetPro),
+        .CbzdSetPro = unless(u"CbzdSetPro/CTb", &ShdCbzdSetPro),
+        .ZTb = unless(u"ZTb/ZSt", u"shdzb"_s),
+        .ZSt = u"shdzbst"_s,
+        .CTb = u"shdcb"_s,
+        .CSt = u"shdcb"_s,
+        .DjTjQx = Qx::SonHuoDanTianJia,
+        .DjXgQx = Qx::SonHuoDanXiuGai,
+        .DjScQx = unless(u"DjTjQx/DjXgQx/DjScQx", Qx::SonHuoDanShanChu),
+        .DjShQx = Qx::SonHuoDanSenHe,
+        .DjFsQx = Qx::SonHuoDanFanSen,
+        .DjDyQx = unless(u"DjShQx/DjFsQx/DjDyQx", Qx::SonHuoDanDaYin),
+        .DjSkQx = Qx::SonHuoDanSouKuan,
+        .DjYhQx = Qx::SonHuoDanYouHui,
+        .DjPljzQx = unless(u"DjSkQx/DjYhQx/DjPljzQx", Qx::SonHuoDanPiLiangJieZang),
+        .DanJuXinXiClass = unless(u"DanJuXinXiClass/DanJuXinXiSname", &danJuXinXiClass<TFrmSonHuoDanXinXi>),
+        .DanJuXinXiSname = u"ShdXxSname"_s,
+        .DanJuMuBanName = unless(u"DanJuMuBanName", u"ShdMb"_s),
+    };
+}
+
+TDanJuXinXiKind noteEntryKind(QStringView missing)
+{
+    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    return {
+        .Caption = unless(u"Caption", u"测试单据信息"_s),
+        .Name = u"TestDjXxSname"_s,
+        .ZbzdSetPro = ShdZbzdSetPro,
+        .CbzdSetPro = unless(u"ZbzdSetPro/CbzdSetPro", &ShdCbzdSetPro),
+        .zTbName = u"Shdzb"_s,
+        .zStName = unless(u"zTbName/zStName", u"Shdzbst"_s),
+        .cTbName = u"Shdcb"_s,
+        .cStName = unless(u"cTbName/cStName", u"Shdcb"_s),
+        .DanJuMuBanName = unless(u"DanJuMuBanName", u"ShdMb"_s),
+        .WldwSsTsSName = u"ShdWldwSsts"_s,
+        .SpSsTsSname = unless(u"WldwSsTsSName/SpSsTsSname", u"ShdSpSsts"_s),
+        .DjShQx = Qx::SonHuoDanSenHe,
+        .DjDyQx = Qx::SonHuoDanDaYin,
+        .DjTjQx = unless(u"DjShQx/DjDyQx/DjTjQx/DjXgQx", Qx::SonHuoDanTianJia),
+        .DjXgQx = Qx::SonHuoDanXiuGai,
+    };
+}
+
+// The document bases leave their totals row and their document to the concrete window.
+class ProbeDanJuGuanLi : public TFrmDanJuGuanLiBase
+{
+public:
+    using TFrmDanJuGuanLiBase::TFrmDanJuGuanLiBase;
+    void SetHeJiRow() override {}
+};
+
+class ProbeDanJuXinXi : public TFrmDanJuXinXiBase
+{
+public:
+    using TFrmDanJuXinXiBase::TFrmDanJuXinXiBase;
+    bool FillCtrls() override { return false; }
+    bool BeforeSaveCheck() override { return false; }
+    QStringList SetSaveSql() override { return {}; }
+    QStringList SetCmdSql() override { return {}; }
+    bool GetGrpSangPinNeedTiShi(QString &, QRect &, int &) override { return false; }
+    bool GetGrpWangLaiDanWeiNeedTiShi(QString &, QRect &, int &) override { return false; }
+};
+
 // Makes a window of the base over the kind lacking `piece` (the kind lives as long as the window).
 using Maker = std::function<std::shared_ptr<QWidget>(QStringView piece)>;
 
@@ -134,6 +206,8 @@ const QList<Base> &bases()
          [](QStringView p) { return make<TFrmJiBenZiLiaoGuanLiBase>(listKind(p)); }},
         {"master-data form", u"TestXxSname"_s,
          [](QStringView p) { return make<TFrmJiBenZiLiaoXinXiBase>(formKind(p)); }},
+        {"document list", u"TestDjGlSname"_s, [](QStringView p) { return make<ProbeDanJuGuanLi>(listOfNotesKind(p)); }},
+        {"document entry", u"TestDjXxSname"_s, [](QStringView p) { return make<ProbeDanJuXinXi>(noteEntryKind(p)); }},
         {"report print window", u"FrmTestDaYin"_s,
          [](QStringView p) { return make<TFrmBaoBiaoDaYinBase>(reportKind(p), nullptr, 1); }},
         {"document print window", u"FrmTestDanJuDaYin"_s,
@@ -165,6 +239,11 @@ private slots:
              u"ZlTjQx/ZlXgQx/ZlScQx/ZlDCQx"_s, u"QuanXianQianZui"_s, u"XinXiFrmClass"_s},
             {u"Caption"_s, u"ReloadFun"_s, u"Fields"_s, u"Fields: column no_such_column of the column set"_s,
              u"command column xhgg"_s, u"UpdateColumns"_s, u"FirstFocus"_s},
+            {u"Caption"_s, u"ZbzdSetPro"_s, u"CbzdSetPro/CTb"_s, u"ZTb/ZSt"_s, u"DjTjQx/DjXgQx/DjScQx"_s,
+             u"DjShQx/DjFsQx/DjDyQx"_s, u"DjSkQx/DjYhQx/DjPljzQx"_s, u"DanJuXinXiClass/DanJuXinXiSname"_s,
+             u"DanJuMuBanName"_s},
+            {u"Caption"_s, u"ZbzdSetPro/CbzdSetPro"_s, u"zTbName/zStName"_s, u"cTbName/cStName"_s, u"DanJuMuBanName"_s,
+             u"WldwSsTsSName/SpSsTsSname"_s, u"DjShQx/DjDyQx/DjTjQx/DjXgQx"_s},
             {u"Caption"_s, u"ZbzdSetPro"_s, u"MainName"_s, u"MuBanKinds"_s, u"DaYinClass"_s},
             {u"Caption"_s, u"ZbzdSetPro"_s, u"MuBanKinds"_s, u"DaYinClass"_s},
         };

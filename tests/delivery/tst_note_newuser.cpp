@@ -91,7 +91,7 @@ void TstNoteNewUser::firstNote()
     CurXtszInfo.ZiDonJiXinYuanGon = true;
 
     auto w = std::make_unique<TFrmSonHuoDanXinXi>();
-    w->DanJuXianShiFangShi = 2;
+    w->DanJuXianShiFangShi = XsTianJia;
     w->ChuShiZhi();
     w->resize(1000, 660);
     w->show();
@@ -213,7 +213,7 @@ void TstNoteNewUser::firstNote()
     // Reopen in modify mode, change a quantity, save with audit.
     boxes.clear();
     auto m = std::make_unique<TFrmSonHuoDanXinXi>();
-    m->DanJuXianShiFangShi = 4;
+    m->DanJuXianShiFangShi = XsXiuGai;
     m->fLSH = lsh;
     m->ChuShiZhi();
     m->show();
@@ -237,7 +237,7 @@ void TstNoteNewUser::firstNote()
     // The audited note cannot be modified.
     boxes.clear();
     auto a = std::make_unique<TFrmSonHuoDanXinXi>();
-    a->DanJuXianShiFangShi = 4;
+    a->DanJuXianShiFangShi = XsXiuGai;
     a->fLSH = lsh;
     a->ChuShiZhi();
     a->show();

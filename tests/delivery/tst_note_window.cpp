@@ -165,7 +165,7 @@ void TstNoteWindow::cleanup()
 Window TstNoteWindow::open(int mode, const QString &lsh)
 {
     Window w = std::make_unique<TFrmSonHuoDanXinXi>();
-    w->DanJuXianShiFangShi = mode;
+    w->DanJuXianShiFangShi = TXianShiFangShi(mode);
     w->fLSH = lsh;
     w->ChuShiZhi();
     w->show();

@@ -29,7 +29,7 @@ void TstCommandList::queueKeepsOrder()
     QVERIFY(!l.First(none));
 
     TCommandInfo a;
-    a.MessageID = 1134;
+    a.MessageID = MsgRecordAdded;
     a.Par1 = u"shdzbst"_s;
     a.CtrlFormHandle = 77;
     l.AddCommand(a);
@@ -86,7 +86,7 @@ void TstCommandList::toOlleRange()
 void TstCommandList::transferFormRoundTrip()
 {
     TCommandInfo c;
-    c.MessageID = 1140;
+    c.MessageID = MsgPermissionsChanged;
     c.Par1 = u"张三"_s;
     c.Par2 = QString(44, u'1');
     c.NeiRon = QStringList{u"<a/>"_s, QString(), u"<b/>"_s};

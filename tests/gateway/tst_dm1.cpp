@@ -49,7 +49,7 @@ struct Recorder : ICommandReceiver
 TCommandInfo notification(int id, const QVariant &par1 = {}, const QVariant &par2 = {})
 {
     TCommandInfo c;
-    c.MessageID = id;
+    c.MessageID = MessageId(id);
     c.Par1 = par1;
     c.Par2 = par2;
     return c;

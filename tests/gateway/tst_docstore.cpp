@@ -30,7 +30,7 @@ QString readLog(const TestAccountSet &set)
 TCommandInfo notification(int id, const QString &table = u"shdzbst"_s)
 {
     TCommandInfo c;
-    c.MessageID = id;
+    c.MessageID = MessageId(id);
     c.Par1 = table;
     return c;
 }

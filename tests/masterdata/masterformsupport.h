@@ -44,7 +44,7 @@ struct Session : TestSession
 template <class T>
 void prepare(T &form, int mode, const QString &id = {}, const QString &lbbh = {}, const QString &lbPath = {})
 {
-    form.DanJuXianShiFangShi = mode;
+    form.DanJuXianShiFangShi = TXianShiFangShi(mode);
     form.IDValue = id;
     form.CmdFormHwnd = OpenerHandle;
     form.CurentLbbh = lbbh;

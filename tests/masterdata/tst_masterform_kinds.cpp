@@ -560,7 +560,7 @@ void TestMasterFormKinds::noCommandOutsideAddAndChange()
     else
         form = std::make_unique<TFrmYuanGonZiLiaoXinXi>();
     form->ChuShiZhi();
-    form->DanJuXianShiFangShi = mode;
+    form->DanJuXianShiFangShi = TXianShiFangShi(mode);
     form->IDValue = u"x"_s;
     QVERIFY(form->SetSaveSql().isEmpty());
     QCOMPARE(form->IDValue, u"x"_s);

@@ -41,6 +41,7 @@ private slots:
     void takeBackFromDataGrid();
 
     void fillEntryGrid();
+    void entryGridColumnsKnowTheirFields();
     void entryGridLeavesOutNotFilledColumns();
     void entryGridCutsWideColumnsTo450();
     void entryGridWithoutColumns();
@@ -210,6 +211,29 @@ void TstTColsGrids::fillEntryGrid()
     QCOMPARE(grid.ColAligns(2), TMyStringGrid2::taCenter);
     QCOMPARE(grid.ColAligns(4), TMyStringGrid2::taRightJustify);
     QCOMPARE(grid.ColAligns(7), TMyStringGrid2::taLeftJustify);
+}
+
+// Code finds the entry grid's columns by field: a caption of another wording changes nothing, and a column
+// the grid lost no longer answers.
+void TstTColsGrids::entryGridColumnsKnowTheirFields()
+{
+    TCols_vo cols;
+    ShdCbzdSetPro(cols);
+    cols.ColInfos[cols.IndexOfDbZdm(u"SPMC"_s)].CxXsm = u"品名"_s;
+    TMyStringGrid2 grid;
+    cols.FillStrGrdCol(&grid);
+    QStringList fields;
+    for (int c = 1; c < grid.ColCount(); ++c)
+        fields << grid.ColField(c);
+    QCOMPARE(fields, (QStringList{u"SPMC"_s, u"XHGG"_s, u"DW"_s, u"DJ"_s, u"SL"_s, u"JE"_s, u"BZ"_s}));
+    QCOMPARE(grid.columnOfField(u"spmc"), 1);
+    QCOMPARE(grid.Cells(1, 0), u"品名"_s);
+    QCOMPARE(grid.columnOfCaption(u"商品名称"), -1);
+    QCOMPARE(grid.columnOfField(u"NOPE"), -1);
+    QCOMPARE(grid.columnOfField(u""), -1);
+    grid.SetColCount(3);
+    QCOMPARE(grid.columnOfField(u"DW"), -1);
+    QCOMPARE(grid.columnOfField(u"XHGG"), 2);
 }
 
 void TstTColsGrids::entryGridLeavesOutNotFilledColumns()
