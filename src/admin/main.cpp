@@ -1,7 +1,7 @@
 #include "admin/admincommands.h"
 #include "common/stopsignals.h"
 #include "common/utils.h"
-#include "gateway/fb/service.h"
+#include "gateway/accountsets.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     static const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal) == 0;
     WatchStopSignals([](int signal) {
         // A backup or restore stops at once, removes its partial file and returns through main().
-        fb::cancelServices();
+        CancelServices();
         // Anything else (a password prompt, opening the catalogue) leaves nothing half-done behind.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (tty)

@@ -3,7 +3,7 @@
 #include "common/stopsignals.h"
 #include "common/utils.h"
 #include "frame/windowhost.h"
-#include "gateway/fb/service.h"
+#include "gateway/accountsets.h"
 #include "gateway/session.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ void endStep()
 
 void EndProgramQuietly()
 {
-    fb::cancelServices();
+    CancelServices();
     AskBeforeClose = false;
     SetMessageHandler([](MessageKind, const QString &, const QString &) { return false; });
     SetInputHandler([](const QString &, QString &) { return false; });
@@ -78,7 +78,7 @@ void EndOnStopSignals()
 {
     WatchStopSignals([](int) {
         // At once, from the watcher's thread: the backup's worker stops even while the GUI thread is busy.
-        fb::cancelServices();
+        CancelServices();
         QMetaObject::invokeMethod(qApp, &EndProgramQuietly, Qt::QueuedConnection);
     });
 }

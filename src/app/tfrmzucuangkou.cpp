@@ -9,6 +9,7 @@
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
+#include "gateway/schemaupgrade.h"
 #include "gateway/tdm1.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@
 using namespace Qt::StringLiterals;
 
 TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
-    : QMainWindow(parent), Memo1(SchemaText(u"fun_spxq.sql"_s)), m_home(home)
+    : QMainWindow(parent), m_home(home)
 {
     setObjectName(u"FrmZuCuangKou"_s);
     setMinimumSize(1024, 500);
@@ -144,23 +145,7 @@ void TFrmZuCuangKou::SetState()
 
 bool TFrmZuCuangKou::JianCaSuJuKuSenJi()
 {
-    QStringList xml;
-    if (!Dm1 || !Dm1->dmGetSj2({u"select * from spzl where 3 < 2"_s}, 2, xml) || xml.isEmpty())
-        return false;
-    DataPacket spzl;
-    if (!DataPacket::fromXml(xml.first(), spzl))
-        return false;
-    for (const FieldDef &f : spzl.fields()) {
-        if (f.name.toLower() == u"txm"_s)
-            return true;
-    }
-    const QStringList cmds = {
-        u"ALTER TABLE SPZL ADD txm Varchar(100) CHARACTER SET UTF8 COLLATE UNICODE_CI"_s,
-        u"alter table SPZL add constraint UNQ_SPZL_txm unique (TXM);"_s,
-        Memo1,
-    };
-    QString err;
-    return Dm1->dmExcSql(cmds, QVariant(QStringList()), err, TCommandInfo(), Qx::WuXu);
+    return Dm1 && ::JianCaSuJuKuSenJi(*Dm1);
 }
 
 void TFrmZuCuangKou::placeBanner()

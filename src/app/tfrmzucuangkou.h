@@ -75,8 +75,6 @@ public:
     QTabWidget *RPgc1 = nullptr;
     QLabel *statPanel[3] = {nullptr, nullptr, nullptr};
     QLabel *pnl1 = nullptr;
-    // The new definition of FUN_SPXQ that the schema upgrade installs.
-    QString Memo1;
     QTimer tmr1;
     QList<QAction *> menuActions; // in menu-table order, separators included
 

@@ -6,6 +6,7 @@
 #include "common/utils.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/fb/error.h"
+#include "gateway/fb/service.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/installsettings.h"
 #include "gateway/managementpassword.h"
@@ -340,6 +341,11 @@ TCatalogue::TCatalogue(const TAppInfo_vo &app, const InstallSettings &settings, 
 TCatalogue::TCatalogue(TCatalogue &&) noexcept = default;
 TCatalogue &TCatalogue::operator=(TCatalogue &&) noexcept = default;
 TCatalogue::~TCatalogue() = default;
+
+void CancelServices()
+{
+    fb::cancelServices();
+}
 
 bool TCatalogue::open()
 {

@@ -7,8 +7,6 @@
 #include "gateway/installsettings.h"
 #include "gateway/voclasses.h"
 
-#include "gateway/fb/service.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,7 +19,12 @@ class Attachment;
 }
 
 // What a backup or restore hears of the engine's verbose output, a line at a time.
-using ServiceProgress = fb::ServiceProgress;
+namespace fb {
+class Attachment;
+}
+
+// Each progress line of a backup or restore; returning false asks for the work to stop.
+using ServiceProgress = std::function<bool(const QString &line)>;
 
 // What the details dialog TFrmZangTaoXinXi hands back: name, folder, remark.
 struct TZtXinXi
@@ -155,6 +158,10 @@ bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, cons
 // database must then hold the row count of every table the backup had before it replaces the current one.
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
                   const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked = {});
+
+// Stops every backup and restore of this process, running or still to come: they end as if their progress
+// had returned false (partial files removed), within about a second. Safe from any thread (a stop signal).
+void CancelServices();
 
 enum class TBackupCheck
 {

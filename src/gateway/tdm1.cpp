@@ -5,6 +5,7 @@
 #include "gateway/bianhao.h"
 #include "gateway/schemaindexes.h"
 #include "gateway/commandreceiver.h"
+#include "gateway/fb/attachment.h"
 #include "gateway/fb/error.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/gatewaylog.h"
@@ -71,7 +72,10 @@ QString badName(const QString &name)
 
 } // namespace
 
-TDm1::TDm1(QObject *parent) : QObject(parent)
+TDm1::TDm1(QObject *parent)
+    : QObject(parent), m_sqlCon1(std::make_unique<fb::Attachment>()),
+      m_sqlConZangTaoLieBiao(std::make_unique<fb::Attachment>()),
+      m_sqlConXiangGuanSeZhi(std::make_unique<fb::Attachment>())
 {
     AskBeforeClose = true;
     Dm1 = this;
@@ -118,7 +122,7 @@ bool TDm1::dmConToZtDb()
     m_netCon.reset();
     const QString database = CurZtInfo.Path + u"data.mdb"_s;
     QString error;
-    if (!openAttachment(m_sqlCon1, database, error)) {
+    if (!openAttachment(*m_sqlCon1, database, error)) {
         ShowTiShi(u"连接到账套数据库失败！"_s);
         return false;
     }
@@ -132,13 +136,13 @@ TCatalogue TDm1::ZangTaoLieBiao(const InstallSettings &settings)
     login.dbUser = dbUser;
     login.dbPassword = dbPassword;
     login.dbCharset = dbCharset;
-    return TCatalogue(AppInfo, login, m_sqlConZangTaoLieBiao);
+    return TCatalogue(AppInfo, login, *m_sqlConZangTaoLieBiao);
 }
 
 bool TDm1::ConToDyMbDb()
 {
     QString error;
-    if (!openAttachment(m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, error)) {
+    if (!openAttachment(*m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, error)) {
         gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s, error,
                          201104140944);
         return false;
@@ -149,12 +153,12 @@ bool TDm1::ConToDyMbDb()
 void TDm1::CloseDm()
 {
     try {
-        m_sqlConZangTaoLieBiao.close();
+        m_sqlConZangTaoLieBiao->close();
     } catch (...) {
     }
     m_netCon.reset();
     try {
-        m_sqlCon1.close();
+        m_sqlCon1->close();
     } catch (...) {
     }
 }
@@ -234,7 +238,7 @@ bool hasPermission(const TUser &fresh, int qx, QString &msg)
 bool TDm1::QuanXianYanZen(QString &msg, int qx)
 {
     TUser fresh;
-    return YanZenYonHu(m_sqlCon1, CurUser, msg, &fresh) && hasPermission(fresh, qx, msg);
+    return YanZenYonHu(*m_sqlCon1, CurUser, msg, &fresh) && hasPermission(fresh, qx, msg);
 }
 
 bool TDm1::QuanXianYanZen(fb::Transaction &tr, QString &msg, int qx)
@@ -330,14 +334,14 @@ const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"�
 TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                                  const RetryTest &retry)
 {
-    if (!m_sqlCon1.isOpen()) {
+    if (!m_sqlCon1->isOpen()) {
         // No account set: the operator check fails as it does then, with its message.
-        YanZenYonHu(m_sqlCon1, CurUser, err);
+        YanZenYonHu(*m_sqlCon1, CurUser, err);
         return WriteResult::Refused;
     }
     QString current;
     try {
-        fb::Transaction tr(m_sqlCon1);
+        fb::Transaction tr(*m_sqlCon1);
         const WriteStatement execute{[&](const QString &sql, const QString &loggedAs) {
             current = loggedAs;
             tr.execute(sql, {}, reuse);
@@ -420,14 +424,14 @@ int TDm1::dmExcSqlEach(const QStringList &cmds, QList<TRowFailure> &failed, int 
             failed.append({i, TRowFailure::Refused, why});
         return 0;
     };
-    if (!m_sqlCon1.isOpen()) {
+    if (!m_sqlCon1->isOpen()) {
         QString msg;
-        YanZenYonHu(m_sqlCon1, CurUser, msg);
+        YanZenYonHu(*m_sqlCon1, CurUser, msg);
         return refuseAll(msg);
     }
     QList<int> written;
     try {
-        fb::Transaction tr(m_sqlCon1);
+        fb::Transaction tr(*m_sqlCon1);
         QString msg;
         if (!QuanXianYanZen(tr, msg, qx))
             return refuseAll(msg);
@@ -521,7 +525,7 @@ bool TDm1::runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &fail
     const QStringList texts = follow.toStringList();
     QStringList neiRon(texts.size());
     cmd.NeiRon = neiRon;
-    fb::Transaction tr(m_sqlCon1, readOptions());
+    fb::Transaction tr(*m_sqlCon1, readOptions());
     for (int i = 0; i < texts.size(); ++i) {
         const QString sql = texts.at(i).trimmed();
         if (sql.isEmpty()) {
@@ -570,7 +574,7 @@ bool TDm1::dmGetUserNameList(QString &xml)
     }
     const QString sql = u"Select ygxm from ygzl where kdl = 1 order by ygxm asc"_s;
     try {
-        xml = m_sqlCon1.query(sql).toXml();
+        xml = m_sqlCon1->query(sql).toXml();
     } catch (const std::exception &e) {
         gatewayLog(errorText(e) + u" Sql:"_s + sql, 201101231816);
         return false;
@@ -588,19 +592,19 @@ bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QStri
     given.Name = userName;
     given.Pass = passHash;
     TUser found;
-    if (!YanZenYonHu(m_sqlCon1, given, msg, &found)) {
+    if (!YanZenYonHu(*m_sqlCon1, given, msg, &found)) {
         return false;
     }
     CurUser = found;
     ensureNumberIndex();
-    EnsureSchemaIndexes(m_sqlCon1);
+    EnsureSchemaIndexes(*m_sqlCon1);
     return true;
 }
 
 bool TDm1::ensureNumberIndex()
 {
     try {
-        fb::Transaction look(m_sqlCon1, readOptions());
+        fb::Transaction look(*m_sqlCon1, readOptions());
         const DataPacket p = look.query(u"select 1 from rdb$indices where rdb$index_name = ?"_s, {NumberIndexName});
         look.commit();
         if (p.rowCount() > 0) {
@@ -610,7 +614,7 @@ bool TDm1::ensureNumberIndex()
         // another program holds the table, the login goes on without it and the next one tries again.
         fb::TransactionOptions noWait;
         noWait.wait = false;
-        fb::Transaction tr(m_sqlCon1, noWait);
+        fb::Transaction tr(*m_sqlCon1, noWait);
         tr.execute(NumberIndexSql);
         tr.commit();
         return true;
@@ -751,7 +755,7 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
             return false;
         }
         try {
-            fb::Transaction check(m_sqlCon1, readOptions());
+            fb::Transaction check(*m_sqlCon1, readOptions());
             return isNumberStored(check, ruleAndView, djbh);
         } catch (const std::exception &) {
             return false;
@@ -886,11 +890,11 @@ bool TDm1::dmMbXg(const QString &, const QString &, QString &err, int, const Dat
 
 QString TDm1::dmGetNewBianHao(const QString &ruleName)
 {
-    if (!m_sqlCon1.isOpen()) {
+    if (!m_sqlCon1->isOpen()) {
         return {};
     }
     try {
-        fb::Transaction tr(m_sqlCon1, readOptions());
+        fb::Transaction tr(*m_sqlCon1, readOptions());
         TBianHaoGuiZeInfo rule;
         if (!DuQuBianHaoGuiZe(tr, ruleName, rule)) {
             return {};

@@ -7,7 +7,6 @@
 
 #include "common/datapacket.h"
 #include "gateway/commandlist.h"
-#include "gateway/fb/attachment.h"
 #include "gateway/voclasses.h"
 
 #include <QDateTime>
@@ -23,7 +22,9 @@ class TCatalogue;
 class TNetConClass;
 struct InstallSettings;
 
+// The gateway's own Firebird layer (src/gateway/fb), which nothing above the gateway can include.
 namespace fb {
+class Attachment;
 class Transaction;
 enum class Reuse;
 } // namespace fb
@@ -50,8 +51,9 @@ public:
     // operation that needs it (logged in as the module's connections are), open until CloseDm.
     TCatalogue ZangTaoLieBiao(const InstallSettings &settings);
 
-    fb::Attachment &SqlCon1() { return m_sqlCon1; }
-    fb::Attachment &SqlConXiangGuanSeZhi() { return m_sqlConXiangGuanSeZhi; }
+    // The account set's and the template database's connections, for the gateway and its tests.
+    fb::Attachment &SqlCon1() { return *m_sqlCon1; }
+    fb::Attachment &SqlConXiangGuanSeZhi() { return *m_sqlConXiangGuanSeZhi; }
     // The read pool; null while the account set is closed.
     TNetConClass *netCon() const { return m_netCon.get(); }
 
@@ -140,9 +142,21 @@ public:
     bool dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
                 const QString &lsh);
     bool dmDjSc(int qx, QString &err, TCommandInfo cmd, const QString &table, const QString &lsh);
-    // The print windows write the template database themselves; these only acknowledge.
+    // The print windows write the template database themselves (below); these only acknowledge.
     bool dmMbJr(const QString &kind, const QString &name, QString &err, int qx, const DataPacket &packet);
     bool dmMbXg(const QString &kind, const QString &name, QString &err, int qx, const DataPacket &packet);
+
+    // --- the template store (dymb.mdb of the account set, on the template connection). Every kind and name
+    // goes into the statements as a quoted literal, the template's bytes as a parameter. False with the
+    // database's message in `err`.
+    // The names of the templates of `kind`, in order.
+    bool MuBanNames(const QString &kind, QStringList &names, QString &err);
+    // The rows of template `name` of `kind` (one, or none when it is not there), with its bytes in "mb".
+    bool MuBanRead(const QString &kind, const QString &name, DataPacket &rows, QString &err);
+    // Stores a template's bytes under kind and name: a new template, or in place of the stored one.
+    bool MuBanWrite(const QString &kind, const QString &name, const QByteArray &bytes, bool replace, QString &err);
+    bool MuBanRename(const QString &kind, const QString &oldName, const QString &newName, QString &err);
+    bool MuBanDelete(const QString &kind, const QString &name, QString &err);
 
     // --- numbering
     // The number a new document of rule `ruleName` is expected to get; empty on any failure.
@@ -221,9 +235,9 @@ private:
     // all the same (otherwise nothing is queued).
     void finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure);
 
-    fb::Attachment m_sqlCon1;
-    fb::Attachment m_sqlConZangTaoLieBiao;
-    fb::Attachment m_sqlConXiangGuanSeZhi;
+    std::unique_ptr<fb::Attachment> m_sqlCon1;
+    std::unique_ptr<fb::Attachment> m_sqlConZangTaoLieBiao;
+    std::unique_ptr<fb::Attachment> m_sqlConXiangGuanSeZhi;
     std::unique_ptr<TNetConClass> m_netCon;
     TCommandList m_cmdList;
     QTimer m_tmr1;

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the printing windows share below the windows themselves: the template store's statements on the
-// template connection, the working file, the installed printers and the printer chosen for this run.
+// What the printing windows share below the windows themselves: the working file, the template packets, the
+// installed printers and the printer chosen for this run. The template store itself is the gateway's
+// (TDm1::MuBanNames, MuBanRead, MuBanWrite, MuBanRename, MuBanDelete).
 
 #include "common/datapacket.h"
 
@@ -17,23 +18,11 @@ inline constexpr QStringView MuBanExtension = u"srt";
 // The working file every choice writes the chosen template to: the account set's folder + "temp.srt".
 QString WorkingFileName();
 
-// The template statements (every kind and name quoted as an SQL literal; the blob goes as parameter).
-QString ListSql(const QString &kind);
-QString FetchSql(const QString &kind, const QString &name);
-QString InsertSql(const QString &kind, const QString &name); // one parameter: the template's bytes
-QString UpdateSql(const QString &kind, const QString &name); // one parameter: the template's bytes
-QString RenameSql(const QString &kind, const QString &oldName, const QString &newName);
-QString DeleteSql(const QString &kind, const QString &name);
-
 // `base`, or base + "(1)", "(2)", … : the first that is not in `taken` (letter case ignored, as the store does).
 QString UniqueName(const QString &base, const QStringList &taken);
 
 // A one-row packet with the one blob field "mb" (what dmMbJr and dmMbXg take).
 DataPacket MbPacket(const QByteArray &bytes);
-
-// Stores a template's bytes under kind and name on the template connection (insert, or replace when
-// `replace`). False with the database's message in `error`.
-bool StoreMuBan(const QString &kind, const QString &name, const QByteArray &bytes, bool replace, QString &error);
 
 // Installed printers and where a print goes. By default the system's printers; tests and a machine without
 // a printer can put their own list in place, and send every print into a PDF file instead of a printer.

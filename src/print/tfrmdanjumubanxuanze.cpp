@@ -2,7 +2,6 @@
 
 #include "common/utils.h"
 #include "frame/filedialogs.h"
-#include "gateway/fb/error.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
@@ -164,19 +163,17 @@ void TfrmDanJuMuBanXuanZe::tmr1Timer()
 bool TfrmDanJuMuBanXuanZe::GetMuBanList()
 {
     lst1->clear();
-    DataPacket names;
-    try {
-        names = Dm1->SqlConXiangGuanSeZhi().query(DaYin::ListSql(MuBanLeiXin));
-    } catch (const fb::Error &e) {
-        ShowErrorAndLog(u"取得模板列表失败！"_s, u"取得模板列表失败！"_s + e.message(), AppInfo.LogFile, 201104140956);
+    QStringList names;
+    QString err;
+    if (!Dm1->MuBanNames(MuBanLeiXin, names, err)) {
+        ShowErrorAndLog(u"取得模板列表失败！"_s, u"取得模板列表失败！"_s + err, AppInfo.LogFile, 201104140956);
         return false;
     }
-    if (names.rowCount() == 0) {
+    if (names.isEmpty()) {
         ShowTiShi(u"没有可用打印模板！"_s);
         return true;
     }
-    for (int r = 0; r < names.rowCount(); ++r)
-        lst1->addItem(names.value(r, 0).toString());
+    lst1->addItems(names);
     return true;
 }
 
@@ -190,11 +187,9 @@ bool TfrmDanJuMuBanXuanZe::GetDyMb()
 {
     const QString name = selectedName();
     DataPacket row;
-    try {
-        row = Dm1->SqlConXiangGuanSeZhi().query(DaYin::FetchSql(MuBanLeiXin, name));
-    } catch (const fb::Error &e) {
-        ShowErrorAndLog(u"在取得打印模板时出错！"_s, u"在取得打印模板时出错！"_s + e.message(), AppInfo.LogFile,
-                        201104141011);
+    QString err;
+    if (!Dm1->MuBanRead(MuBanLeiXin, name, row, err)) {
+        ShowErrorAndLog(u"在取得打印模板时出错！"_s, u"在取得打印模板时出错！"_s + err, AppInfo.LogFile, 201104141011);
         return false;
     }
     if (row.rowCount() != 1) {
@@ -297,7 +292,7 @@ void TfrmDanJuMuBanXuanZe::btn5Click()
     const QString name = DaYin::UniqueName(QFileInfo(file).completeBaseName(), taken);
     QString err;
     if (!Dm1->dmMbJr(MuBanLeiXin, name, err, Qx::DaYinMuBanGuanLi, DaYin::MbPacket(bytes)) ||
-        !DaYin::StoreMuBan(MuBanLeiXin, name, bytes, false, err)) {
+        !Dm1->MuBanWrite(MuBanLeiXin, name, bytes, false, err)) {
         ShowTiShi(u"更新本地模板失败！"_s + err);
         return;
     }
@@ -316,10 +311,9 @@ void TfrmDanJuMuBanXuanZe::btn6Click()
     QString name = old;
     if (!InputText(u"请输入新的模板名："_s, name, QChar(), 10))
         return;
-    try {
-        Dm1->SqlConXiangGuanSeZhi().execute(DaYin::RenameSql(MuBanLeiXin, old, name));
-    } catch (const fb::Error &e) {
-        ShowErrorAndLog(u"模板修改操作出错！"_s, u"模板修改操作出错！"_s + e.message(), AppInfo.LogFile, 201104171008);
+    QString err;
+    if (!Dm1->MuBanRename(MuBanLeiXin, old, name, err)) {
+        ShowErrorAndLog(u"模板修改操作出错！"_s, u"模板修改操作出错！"_s + err, AppInfo.LogFile, 201104171008);
         return;
     }
     lst1->currentItem()->setText(name);
@@ -336,10 +330,9 @@ void TfrmDanJuMuBanXuanZe::btn4Click()
     }
     if (!AskYesNo(u"模板被删除后将无法恢复！"_s))
         return;
-    try {
-        Dm1->SqlConXiangGuanSeZhi().execute(DaYin::DeleteSql(MuBanLeiXin, name));
-    } catch (const fb::Error &e) {
-        ShowErrorAndLog(u"模板删除操作出错！"_s, u"模板删除操作出错！"_s + e.message(), AppInfo.LogFile, 201104171008);
+    QString err;
+    if (!Dm1->MuBanDelete(MuBanLeiXin, name, err)) {
+        ShowErrorAndLog(u"模板删除操作出错！"_s, u"模板删除操作出错！"_s + err, AppInfo.LogFile, 201104171008);
         return;
     }
     delete lst1->currentItem();

@@ -271,7 +271,7 @@ void TFrmDaYinBase::btn3Click()
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     QString err;
     if (!Dm1 || !Dm1->dmMbXg(MuBanLeiXin, MuBanMin, err, Qx::DaYinMuBanGuanLi, DaYin::MbPacket(bytes)) ||
-        !DaYin::StoreMuBan(MuBanLeiXin, MuBanMin, bytes, true, err)) {
+        !Dm1->MuBanWrite(MuBanLeiXin, MuBanMin, bytes, true, err)) {
         ShowTiShi(u"更新本地模板失败！"_s);
         return;
     }

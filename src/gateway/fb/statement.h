@@ -1,5 +1,11 @@
 #pragma once
 
+// The gateway's own layer over the engine: only the gateway (and the tests that look into a database)
+// compile against it.
+#ifndef SENDORA_FB_LAYER
+#error "src/gateway/fb belongs to the gateway: use its calls (TDm1, TCatalogue, ...) instead"
+#endif
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
