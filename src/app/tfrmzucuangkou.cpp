@@ -24,8 +24,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent)
-    : QMainWindow(parent), m_home(home)
+TFrmZuCuangKou::TFrmZuCuangKou(const QString &home, QWidget *parent) : QMainWindow(parent), m_home(home)
 {
     setObjectName(u"FrmZuCuangKou"_s);
     setMinimumSize(1024, 500);
