@@ -278,19 +278,15 @@ void TFrmDanJuXinXiBase::DelSelfText()
     }
 }
 
-QString TFrmDanJuXinXiBase::SaveErrorMessage(const QString &err)
+QString TFrmDanJuXinXiBase::SaveErrorMessage(const TDbError &err)
 {
-    const QString lower = err.toLower();
-    if (lower.contains(u"foreign key"_s, Qt::CaseInsensitive)) {
-        if (lower.contains(u"ygzl"_s))
-            return u"经手人不存在！"_s;
-        if (lower.contains(u"wldw"_s))
-            return u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
-        return u"保存到数据库失败！"_s + lower;
-    }
-    if (lower.contains(u"primary or unique key"_s, Qt::CaseInsensitive))
+    if (err.kind == TDbError::ForeignKey && err.table == u"ygzl"_s)
+        return u"经手人不存在！"_s;
+    if (err.kind == TDbError::ForeignKey && err.table == u"wldwzl"_s)
+        return u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
+    if (err.kind == TDbError::UniqueKey)
         return u"单据编号重复！"_s;
-    return u"保存到数据库失败！"_s + lower;
+    return u"保存到数据库失败！"_s + err.text.toLower();
 }
 
 void TFrmDanJuXinXiBase::ExecuteCmd(const TCommandInfo &cmd)
@@ -314,7 +310,7 @@ bool TFrmDanJuXinXiBase::SaveToDb()
     cmd.Par1 = zStName;
     cmd.CtrlFormHandle = CmdFormHwnd;
     const int qx = modifying ? DjXgQx : DjTjQx;
-    QString err;
+    TDbError err;
     bool ok = false;
     if (IsAdding(DanJuXianShiFangShi))
         ok = Dm1->dmDjbcA(cmds, follow, fLSH, err, zStName, cmd, qx);

@@ -13,6 +13,7 @@
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
 #include "frame/xianshifangshi.h"
+#include "gateway/dberror.h"
 #include "gateway/permissions.h"
 
 #include <QPointer>
@@ -127,8 +128,8 @@ public:
     // Shows this list, hides the other and brings it to the front.
     void SetVisibleTrue(TFraShiShiTiShiBase *frame);
 
-    // The message a refused save shows for the store's error text.
-    static QString SaveErrorMessage(const QString &err);
+    // The message a refused save shows for the store's error.
+    static QString SaveErrorMessage(const TDbError &err);
 
     // The key code that asks for suggestions after a key (posted, handled once the text has changed).
     static const int SpTiShiEvent;   // goods (1144)

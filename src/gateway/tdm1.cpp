@@ -31,6 +31,16 @@ constexpr qint64 IscMalformedString = 335544849;
 // isc_unique_key_violation and isc_no_dup: a unique key refused a row.
 constexpr qint64 IscUniqueKeyViolation = 335544665;
 constexpr qint64 IscNoDup = 335544349;
+// isc_foreign_key (constraint and table as its arguments); isc_except, followed by isc_random with the
+// exception's name.
+constexpr qint64 IscForeignKey = 335544466;
+constexpr qint64 IscExcept = 335544517;
+// A connection that is gone: isc_conn_lost, isc_network_error, isc_net_read_err, isc_net_write_err,
+// isc_lost_db_connection, isc_shutdown, isc_att_shutdown, isc_bad_db_handle.
+constexpr qint64 IscConnectionLost[] = {335544648, 335544721, 335544726, 335544727,
+                                        335544741, 335544528, 335544856, 335544324};
+// The database's own check of unique category names raises this exception.
+const QString UniqueNamesException = QStringLiteral("LBMCNOTUNIQUE");
 
 // Saves of a new document that lost their number to another writer are tried this often in all.
 constexpr int NumberAttempts = 5;
@@ -331,12 +341,89 @@ const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"æ
 
 } // namespace
 
+void TDm1::classifyFailure(const std::exception &e)
+{
+    const auto *fe = dynamic_cast<const fb::Error *>(&e);
+    if (!fe) {
+        m_failure.kind = TDbError::Other;
+        return;
+    }
+    for (qint64 code : IscConnectionLost) {
+        if (fe->hasCode(code)) {
+            m_failure.kind = TDbError::ConnectionLost;
+            return;
+        }
+    }
+    if (fe->hasCode(IscForeignKey)) {
+        m_failure.kind = TDbError::ForeignKey;
+        m_failure.name = fe->argsOf(IscForeignKey).value(0).toUpper();
+        // The table the key refers to, from the system tables (the message names the table it is on).
+        try {
+            fb::Transaction look(*m_sqlCon1, readOptions());
+            const DataPacket p = look.query(
+                u"select trim(uq.rdb$relation_name) from rdb$ref_constraints ref join rdb$relation_constraints uq "
+                "on uq.rdb$constraint_name = ref.rdb$const_name_uq where ref.rdb$constraint_name = ?"_s,
+                {m_failure.name});
+            look.commit();
+            if (p.rowCount() == 1)
+                m_failure.table = p.value(0, 0).toString().toLower();
+        } catch (const std::exception &) {
+            // The kind stands without the table.
+        }
+        return;
+    }
+    if (fe->hasCode(IscUniqueKeyViolation) || fe->hasCode(IscNoDup)) {
+        m_failure.kind = TDbError::UniqueKey;
+        m_failure.name =
+            fe->argsOf(fe->hasCode(IscUniqueKeyViolation) ? IscUniqueKeyViolation : IscNoDup).value(0).toUpper();
+        return;
+    }
+    if (const qsizetype i = fe->codes().indexOf(IscExcept); i >= 0) {
+        // The exception's name is the argument of the code that follows.
+        const QString name = fe->args().value(i + 1).value(0).toUpper();
+        m_failure.kind = name == UniqueNamesException ? TDbError::UniqueKey : TDbError::Exception;
+        m_failure.name = name;
+        return;
+    }
+    m_failure.kind = TDbError::Other;
+}
+
+template <typename Write> bool TDm1::typed(TDbError &err, Write write)
+{
+    m_failure = {};
+    const bool ok = write(err.text);
+    const QString text = err.text;
+    err = ok ? TDbError{} : m_failure;
+    if (!ok && err.kind == TDbError::None)
+        err.kind = TDbError::Refused;
+    err.text = text;
+    return ok;
+}
+
+bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, TDbError &err, TCommandInfo cmd, int qx)
+{
+    return typed(err, [&](QString &text) { return dmExcSql(cmds, follow, text, std::move(cmd), qx); });
+}
+
+bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, TDbError &err,
+                   const QString &ruleAndView, TCommandInfo cmd, int qx)
+{
+    return typed(err, [&](QString &text) { return dmDjbcA(cmds, follow, lsh, text, ruleAndView, std::move(cmd), qx); });
+}
+
+bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, TDbError &err, const QString &lsh,
+                   const QString &view, TCommandInfo cmd, int qx)
+{
+    return typed(err, [&](QString &text) { return dmDjBcU(cmds, follow, text, lsh, view, std::move(cmd), qx); });
+}
+
 TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                                  const RetryTest &retry)
 {
     if (!m_sqlCon1->isOpen()) {
         // No account set: the operator check fails as it does then, with its message.
         YanZenYonHu(*m_sqlCon1, CurUser, err);
+        m_failure.kind = TDbError::ConnectionLost;
         return WriteResult::Refused;
     }
     QString current;
@@ -356,6 +443,7 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
         if (retry && retry(e)) {
             return WriteResult::Retry;
         }
+        classifyFailure(e);
         const QString db = errorText(e);
         err = failure.fixedError.isEmpty() ? failure.errorPrefix + db : failure.fixedError;
         gatewayLog(db + failure.logSeparator + current, failure.errorNo);
@@ -377,6 +465,7 @@ bool TDm1::excSql(const QStringList &cmds, const QStringList &logged, const QVar
         [&](fb::Transaction &tr, const WriteStatement &execute) {
             // The operator check in the write's own transaction (read-committed: the same answer).
             if (!QuanXianYanZen(tr, err, qx)) {
+                m_failure.kind = TDbError::Permission;
                 return false;
             }
             for (qsizetype i = 0; i < cmds.size(); ++i) {
@@ -680,6 +769,7 @@ bool TDm1::readExistingDocState(fb::Transaction &tr, const QString &table, const
 bool TDm1::mayStoreDocument(fb::Transaction &tr, int qx, const QString &name, QString &err)
 {
     if (!QuanXianYanZen(tr, err, qx)) {
+        m_failure.kind = TDbError::Permission;
         return false;
     }
     if (!isPlainIdentifier(name)) {

@@ -7,6 +7,7 @@
 
 #include "common/datapacket.h"
 #include "gateway/commandlist.h"
+#include "gateway/dberror.h"
 #include "gateway/voclasses.h"
 
 #include <QDateTime>
@@ -79,6 +80,8 @@ public:
     // results fill the notification, or anything else (an invalid QVariant, 0) for none. Shows nothing; the
     // error text starts with "201101261431" followed by the database's message when a command fails.
     bool dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx);
+    // The same with the failure's kind (the same text in err.text).
+    bool dmExcSql(const QStringList &cmds, const QVariant &follow, TDbError &err, TCommandInfo cmd, int qx);
     // Fills cmd.NeiRon with the XML of every follow-up SELECT (trimmed; an empty text leaves its element
     // empty). A failing SELECT is logged and turns the notification into one nobody reacts to (-1).
     // Throws when the account-set connection cannot run anything at all.
@@ -138,6 +141,11 @@ public:
                  const QString &ruleAndView, TCommandInfo cmd, int qx);
     bool dmDjBcU(const QStringList &cmds, const QVariant &follow, QString &err, const QString &lsh, const QString &view,
                  TCommandInfo cmd, int qx);
+    // dmDjbcA and dmDjBcU with the failure's kind (the same text in err.text).
+    bool dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, TDbError &err,
+                 const QString &ruleAndView, TCommandInfo cmd, int qx);
+    bool dmDjBcU(const QStringList &cmds, const QVariant &follow, TDbError &err, const QString &lsh,
+                 const QString &view, TCommandInfo cmd, int qx);
     // shFlag 1 audits, anything else un-audits.
     bool dmDjsh(int qx, QString &err, const QVariant &follow, int shFlag, TCommandInfo cmd, const QString &table,
                 const QString &lsh);
@@ -235,6 +243,11 @@ private:
     // all the same (otherwise nothing is queued).
     void finishDocument(TCommandInfo &cmd, const QVariant &follow, QString &err, bool queueOnFailure);
 
+    // The kind of the last write's failure (what the TDbError overloads hand on).
+    TDbError m_failure;
+    // Sets m_failure's kind from an exception of the layer (the referred table of a foreign key looked up).
+    void classifyFailure(const std::exception &e);
+    template <typename Write> bool typed(TDbError &err, Write write);
     std::unique_ptr<fb::Attachment> m_sqlCon1;
     std::unique_ptr<fb::Attachment> m_sqlConZangTaoLieBiao;
     std::unique_ptr<fb::Attachment> m_sqlConXiangGuanSeZhi;

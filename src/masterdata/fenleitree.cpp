@@ -44,11 +44,6 @@ QTreeWidgetItem *makeNode(int kind, const QString &text, const QString &code = {
     return item;
 }
 
-bool containsNoCase(const QString &text, QStringView word)
-{
-    return text.contains(word, Qt::CaseInsensitive);
-}
-
 void logError(const QString &detail, qint64 errorNo)
 {
     try {
@@ -342,12 +337,12 @@ bool TFenLeiTree::addCategory(bool sibling, int qx, QString *newCode, QString *n
                         QuotedStr(name) + u","_s + (parentCode.isEmpty() ? u"null"_s : QuotedStr(parentCode)) + u","_s +
                         QString::number(level) + u")"_s;
     const QStringList follow{u"select lbbh, lbmc, flbh, cc from "_s + FlTb + u" where lbbh = "_s + QuotedStr(code)};
-    QString err;
+    TDbError err;
     if (!Dm1 || !Dm1->dmExcSql({sql}, follow, err, TCommandInfo::categoryAdded(parentCode, FlTb, originHandle), qx)) {
-        if (containsNoCase(err, u"UNIQUE KEY"))
+        if (err.kind == TDbError::UniqueKey)
             ShowTiShi(sibling ? u"本级分类已存在相同的类别名称！"_s : u"同级分类下已存在相同的类别名称！"_s);
         else
-            ShowTiShi(u"添加分类失败！"_s + err);
+            ShowTiShi(u"添加分类失败！"_s + err.text);
         return false;
     }
     ShowTiShi(u"分类添加成功！"_s);
@@ -378,12 +373,12 @@ bool TFenLeiTree::renameCategory(int qx)
     const QString sql =
         u"update "_s + FlTb + u" set lbmc = "_s + QuotedStr(name) + u" where lbbh = "_s + QuotedStr(code);
     const QStringList follow{u"select lbbh, lbmc, flbh, cc from "_s + FlTb + u" where lbbh = "_s + QuotedStr(code)};
-    QString err;
+    TDbError err;
     if (!Dm1 || !Dm1->dmExcSql({sql}, follow, err, TCommandInfo::categoryRenamed(code, FlTb, originHandle), qx)) {
-        if (containsNoCase(err, u"UNIQUE KEY"))
+        if (err.kind == TDbError::UniqueKey)
             ShowTiShi(u"同级分类下已存在相同的类别名称！"_s);
         else
-            ShowTiShi(u"修改分类失败！"_s + err);
+            ShowTiShi(u"修改分类失败！"_s + err.text);
         return false;
     }
     ShowTiShi(u"分类修改成功！"_s);
@@ -409,12 +404,12 @@ bool TFenLeiTree::deleteCategory(int qx, const QString &zlTb)
         cmds << u"delete from "_s + FlTb << u"delete from "_s + zlTb;
         cmd = TCommandInfo::rootCategoryDeleted(readName(), originHandle);
     }
-    QString err;
+    TDbError err;
     if (!Dm1 || !Dm1->dmExcSql(cmds, QVariant(), err, cmd, qx)) {
-        if (containsNoCase(err, u"CtrlMemberCanNotDelete"))
+        if (err.isException(DbException::CtrlMemberCanNotDelete))
             ShowTiShi(u"有员工为操作员类型，不能被删除，如果需要删除，请先从操作员管理中删除该员工！"_s);
         else
-            ShowTiShi(u"删除分类失败！"_s + err);
+            ShowTiShi(u"删除分类失败！"_s + err.text);
         return false;
     }
     ShowTiShi(u"分类删除成功！"_s);

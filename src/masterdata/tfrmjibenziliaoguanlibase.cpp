@@ -513,18 +513,18 @@ void TFrmJiBenZiLiaoGuanLiBase::deleteRecord()
     if (!AskYesNo(u"此操作将彻底删除本记录！"_s))
         return;
     const QString id = currentId();
-    QString err;
+    TDbError err;
     if (Dm1->dmExcSql({u"delete from "_s + ZlTb + u" where id = "_s + QuotedStr(id)}, QVariant(), err,
                       TCommandInfo::recordDeleted(ZlSt, id, handle()), ZlScQx)) {
         ShowTiShi(u"删除成功！"_s);
         return;
     }
-    if (err.contains(u"CtrlMemberCanNotDelete"_s, Qt::CaseInsensitive))
+    if (err.isException(DbException::CtrlMemberCanNotDelete))
         ShowTiShi(u"此员工为操作员类型，不能被删除，如果需要删除，请先从操作员管理中删除该员工！"_s);
-    else if (err.contains(u"foreign"_s, Qt::CaseInsensitive))
+    else if (err.kind == TDbError::ForeignKey)
         ShowTiShi(u"此条记录已在使用中，如需删除，请先删除所有和本记录相关的单据！"_s);
     else
-        ShowTiShi(u"删除失败！"_s + err);
+        ShowTiShi(u"删除失败！"_s + err.text);
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::chooseRecord()

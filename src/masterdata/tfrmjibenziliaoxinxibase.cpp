@@ -37,13 +37,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The error of a failed save as the operator reads it.
-QString saveFailureText(const QString &err)
+QString saveFailureText(const TDbError &err)
 {
-    if (err.contains(u"FOREIGN KEY"_s, Qt::CaseInsensitive))
+    switch (err.kind) {
+    case TDbError::ForeignKey:
         return u"所属分类不存在！"_s;
-    if (err.contains(u"PRIMARY or UNIQUE KEY"_s, Qt::CaseInsensitive))
+    case TDbError::UniqueKey:
         return u"数据库中已存在相同记录！"_s;
-    return u"保存到数据库失败！a"_s + err;
+    default:
+        return u"保存到数据库失败！a"_s + err.text;
+    }
 }
 
 // Dates go into the commands as "yyyy-m-d" text literals.
@@ -563,7 +566,7 @@ bool TFrmJiBenZiLiaoXinXiBase::SaveToDb()
     const bool change = DanJuXianShiFangShi == XsXiuGai;
     const TCommandInfo cmd = change ? TCommandInfo::recordChanged(GuanLi.ZlSt, CmdFormHwnd)
                                     : TCommandInfo::recordAdded(GuanLi.ZlSt, CmdFormHwnd);
-    QString err;
+    TDbError err;
     if (!Dm1 || !Dm1->dmExcSql(cmds, follow, err, cmd, change ? GuanLi.ZlXgQx : GuanLi.ZlTjQx)) {
         ShowTiShi(saveFailureText(err));
         return false;

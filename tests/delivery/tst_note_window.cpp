@@ -403,24 +403,33 @@ void TstNoteWindow::refusedSaves()
     QCOMPARE(set->scalar(u"select count(*) from wldwzl"_s).toInt(), 2);
 }
 
+// The store's errors by kind, as the gateway gives them (the kinds themselves: tst_docstore).
 void TstNoteWindow::errorTextMapping_data()
 {
-    QTest::addColumn<QString>("err");
+    QTest::addColumn<TDbError>("err");
     QTest::addColumn<QString>("message");
-    QTest::newRow("employee key") << u"violation of FOREIGN KEY constraint \"FK_SHDZB_JSR_YGZL\" on table \"SHDZB\""_s
-                                  << u"经手人不存在！"_s;
-    QTest::newRow("partner key") << u"Violation of FOREIGN KEY constraint \"FK_SHDZB_WLDW\""_s
+    QTest::newRow("employee key")
+        << TDbError{TDbError::ForeignKey, u"ygzl"_s, u"FK_SHDZB_JSR_YGZL"_s,
+                    u"violation of FOREIGN KEY constraint \"FK_SHDZB_JSR_YGZL\" on table \"SHDZB\""_s}
+        << u"经手人不存在！"_s;
+    QTest::newRow("partner key") << TDbError{TDbError::ForeignKey, u"wldwzl"_s, u"FK_SHDZB_WLDW"_s,
+                                             u"Violation of FOREIGN KEY constraint \"FK_SHDZB_WLDW\""_s}
                                  << u"往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！"_s;
-    QTest::newRow("other key") << u"violation of FOREIGN KEY constraint \"FK_SHDCB_LSH\""_s
+    QTest::newRow("other key") << TDbError{TDbError::ForeignKey, u"shdzb"_s, u"FK_SHDCB_LSH"_s,
+                                           u"violation of FOREIGN KEY constraint \"FK_SHDCB_LSH\""_s}
                                << u"保存到数据库失败！violation of foreign key constraint \"fk_shdcb_lsh\""_s;
-    QTest::newRow("unique") << u"violation of PRIMARY or UNIQUE KEY constraint \"UNQ_SHDZB_DJBH\""_s
+    QTest::newRow("unique") << TDbError{TDbError::UniqueKey,
+                                        {},
+                                        u"UNQ_SHDZB_DJBH"_s,
+                                        u"violation of PRIMARY or UNIQUE KEY constraint \"UNQ_SHDZB_DJBH\""_s}
                             << u"单据编号重复！"_s;
-    QTest::newRow("anything else") << u"Lock Conflict"_s << u"保存到数据库失败！lock conflict"_s;
+    QTest::newRow("anything else") << TDbError{TDbError::Other, {}, {}, u"Lock Conflict"_s}
+                                   << u"保存到数据库失败！lock conflict"_s;
 }
 
 void TstNoteWindow::errorTextMapping()
 {
-    QFETCH(QString, err);
+    QFETCH(TDbError, err);
     QTEST(TFrmDanJuXinXiBase::SaveErrorMessage(err), "message");
 }
 

@@ -79,6 +79,9 @@ private slots:
     void commandBatchCommits();
     void failingLastCommandLeavesDatabaseUnchanged();
     void errorTextClearedBySuccess();
+    void failuresHaveTheirKind_data();
+    void failuresHaveTheirKind();
+    void documentSaveFailureHasItsKind();
     void repeatedCommandsSeeChangedTables();
     void deletedOperatorStopsNextBatch();
     void changedPasswordStopsNextBatch();
@@ -289,6 +292,80 @@ void TstDm1::poolLendsOneConnectionPerConcurrentRead()
     QCOMPARE(c, a);
     pool->ReturnCon(b);
     pool->ReturnCon(c);
+}
+
+// A failed write says what it ran into from the engine's codes, with the error text it always gave.
+void TstDm1::failuresHaveTheirKind_data()
+{
+    QTest::addColumn<QStringList>("arrange");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("qx");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("category of a record")
+        << QStringList() << u"insert into wldwzl(id, dwmc, lbbh) values ('w', '甲', 'no')"_s << 2
+        << int(TDbError::ForeignKey) << u"wldwfl"_s << u"FK_WLDWZL_LBBH"_s;
+    QTest::newRow("handler of a note") << QStringList()
+                                       << u"insert into shdzb(lsh, djbh, wldw, jsr) values ('L', 'N', null, '无此人')"_s
+                                       << 2 << int(TDbError::ForeignKey) << u"ygzl"_s << u"FK_SHDZB_JSR_YGZL"_s;
+    QTest::newRow("record in use")
+        << QStringList{u"insert into wldwzl(id, dwmc) values ('w', '甲')"_s,
+                       u"insert into shdzb(lsh, djbh, wldw, jsr) values ('L', 'N', '甲', '默认员工')"_s}
+        << u"delete from wldwzl where id = 'w'"_s << 2 << int(TDbError::ForeignKey) << u"wldwzl"_s
+        << u"FK_SHDZB_WLDW"_s;
+    QTest::newRow("unique key") << QStringList{u"insert into wldwzl(id, dwmc) values ('w', '甲')"_s}
+                                << u"insert into wldwzl(id, dwmc) values ('w2', '甲')"_s << 2
+                                << int(TDbError::UniqueKey) << QString() << u"UNQ_WLDWZL_DWMC"_s;
+    QTest::newRow("unique category name") << QStringList{u"insert into spfl(lbbh, lbmc, cc) values ('a', '五金', 1)"_s}
+                                          << u"insert into spfl(lbbh, lbmc, cc) values ('b', '五金', 1)"_s << 2
+                                          << int(TDbError::UniqueKey) << QString() << u"LBMCNOTUNIQUE"_s;
+    QTest::newRow("operator deleted") << QStringList() << u"delete from ygzl where ygxm = '默认员工'"_s << 2
+                                      << int(TDbError::Exception) << QString() << u"CTRLMEMBERCANNOTDELETE"_s;
+    QTest::newRow("permission") << QStringList() << u"delete from xtsz"_s << 45 << int(TDbError::Permission)
+                                << QString() << QString();
+    QTest::newRow("other") << QStringList() << u"delete from no_such_table"_s << 2 << int(TDbError::Other) << QString()
+                           << QString();
+}
+
+void TstDm1::failuresHaveTheirKind()
+{
+    QFETCH(QStringList, arrange);
+    QFETCH(QString, command);
+    QFETCH(int, qx);
+    if (!arrange.isEmpty())
+        set->execute(arrange);
+    QString text;
+    QVERIFY(!dm->dmExcSql({command}, {}, text, notification(-1), qx));
+    TDbError err;
+    QVERIFY(!dm->dmExcSql({command}, {}, err, notification(-1), qx));
+    QTEST(int(err.kind), "kind");
+    QTEST(err.table, "table");
+    QTEST(err.name, "name");
+    QCOMPARE(err.text, text);
+    QVERIFY(err.isException(DbException::CtrlMemberCanNotDelete) == (err.name == u"CTRLMEMBERCANNOTDELETE"_s));
+    // A success clears it.
+    QVERIFY(dm->dmExcSql({u"update xtsz set gsm = gsm"_s}, {}, err, notification(-1), 2));
+    QCOMPARE(err, TDbError());
+}
+
+// The document store gives the kinds too; a closed account set is a connection that is not there.
+void TstDm1::documentSaveFailureHasItsKind()
+{
+    const QString header = u"insert into shdzb(lsh, djbh, wldw, jsr) values ('||L|S|H||', '||D|J|B|H||', '无此客户', "
+                           "'默认员工')"_s;
+    QString lsh;
+    TDbError err;
+    QVERIFY(!dm->dmDjbcA({header}, {}, lsh, err, u"Shdzbst"_s, notification(1134), 8));
+    QCOMPARE(int(err.kind), int(TDbError::ForeignKey));
+    QCOMPARE(err.table, u"wldwzl"_s);
+    QVERIFY(!dm->dmDjBcU({u"update shdzb set bz = 'x' where lsh = 'none'"_s}, {}, err, u"none"_s, u"Shdzbst"_s,
+                         notification(1135), 9));
+    QCOMPARE(int(err.kind), int(TDbError::Refused));
+    QCOMPARE(err.text, u"此单据不存在！"_s);
+    dm->CloseDm();
+    QVERIFY(!dm->dmExcSql({u"delete from xtsz"_s}, {}, err, notification(-1), 2));
+    QCOMPARE(int(err.kind), int(TDbError::ConnectionLost));
 }
 
 void TstDm1::commandBatchCommits()

@@ -23,7 +23,7 @@ namespace fb {
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message, QList<qint64> codes = {}, QString sql = {});
+    explicit Error(const QString &message, QList<qint64> codes = {}, QString sql = {}, QList<QStringList> args = {});
     // Reads the vector of a failed call; `sql` is attached for context.
     static Error fromStatus(Firebird::IStatus *status, const QString &sql = {});
 
@@ -31,12 +31,18 @@ public:
     const QList<qint64> &codes() const { return m_codes; }
     const QString &sql() const { return m_sql; }
     bool hasCode(qint64 code) const { return m_codes.contains(code); }
-    Error withSql(const QString &sql) const { return Error(m_message, m_codes, sql); }
+    // The text arguments that follow code number `i` in the vector (a constraint's and a table's name, an
+    // exception's name, ...), in order.
+    const QList<QStringList> &args() const { return m_args; }
+    // The arguments of the first occurrence of `code`; empty when it is not there.
+    QStringList argsOf(qint64 code) const;
+    Error withSql(const QString &sql) const { return Error(m_message, m_codes, sql, m_args); }
 
 private:
     QString m_message;
     QList<qint64> m_codes;
     QString m_sql;
+    QList<QStringList> m_args; // one list per code
 };
 
 // Throws Error when `status` carries an error (warnings are ignored).
