@@ -1,5 +1,7 @@
 #include "app/tfrmputonsezhi.h"
 
+#include "app/settingsframe.h"
+
 #include "common/utils.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
@@ -17,23 +19,10 @@ using namespace Qt::StringLiterals;
 
 TFrmPuTonSeZhi::TFrmPuTonSeZhi(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(u"FrmPuTonSeZhi"_s);
-    setWindowTitle(u"杂项设置"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto *root = new QVBoxLayout(this);
-    auto *header = new QHBoxLayout;
-    btnSave = new QPushButton(u"保存"_s, this);
-    btnSave->setObjectName(u"btnSave"_s);
-    btnCancel = new QPushButton(u"取消"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    header->addWidget(btnSave);
-    header->addWidget(btnCancel);
-    header->addStretch();
-    root->addLayout(header);
-
-    pgc1 = new QTabWidget(this);
-    pgc1->setObjectName(u"pgc1"_s);
+    const TSettingsFrame frame = BuildSettingsFrame(this, u"FrmPuTonSeZhi"_s, u"杂项设置"_s);
+    btnSave = frame.btnSave;
+    btnCancel = frame.btnCancel;
+    pgc1 = frame.pgc1;
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     chkQiYon = new QCheckBox(u"启用实时提示"_s, page);
@@ -51,7 +40,6 @@ TFrmPuTonSeZhi::TFrmPuTonSeZhi(QWidget *parent) : QDialog(parent)
     layout->addLayout(rows);
     layout->addStretch();
     pgc1->addTab(page, u"实时提示"_s);
-    root->addWidget(pgc1);
 
     connect(chkQiYon, &QCheckBox::toggled, seHangSu, &QWidget::setEnabled);
     connect(btnSave, &QPushButton::clicked, this, &TFrmPuTonSeZhi::save);

@@ -1,5 +1,7 @@
 #include "app/tfrmxitonsezhi.h"
 
+#include "app/settingsframe.h"
+
 #include "common/utils.h"
 #include "widgets/formtexts.h"
 #include "gateway/session.h"
@@ -47,24 +49,10 @@ QString flag(bool on)
 
 TFrmXiTonSeZhi::TFrmXiTonSeZhi(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(u"FrmXiTonSeZhi"_s);
-    setWindowTitle(u"系统设置"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto *root = new QVBoxLayout(this);
-    auto *header = new QHBoxLayout;
-    btnSave = new QPushButton(u"保存"_s, this);
-    btnSave->setObjectName(u"btnSave"_s);
-    btnCancel = new QPushButton(u"取消"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    header->addWidget(btnSave);
-    header->addWidget(btnCancel);
-    header->addStretch();
-    root->addLayout(header);
-
-    pgc1 = new QTabWidget(this);
-    pgc1->setObjectName(u"pgc1"_s);
-    root->addWidget(pgc1);
+    const TSettingsFrame frame = BuildSettingsFrame(this, u"FrmXiTonSeZhi"_s, u"系统设置"_s);
+    btnSave = frame.btnSave;
+    btnCancel = frame.btnCancel;
+    pgc1 = frame.pgc1;
 
     // 用户信息设置
     auto *tsUser = new QWidget;

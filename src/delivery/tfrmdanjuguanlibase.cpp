@@ -133,29 +133,7 @@ void TFrmDanJuGuanLiBase::buildUi()
     auto *left = new QVBoxLayout(pnlLeft);
     left->setContentsMargins(0, 0, 0, 0);
 
-    auto *grpKeHu = new QGroupBox(pnlLeft);
-    auto *gk = new QGridLayout(grpKeHu);
-    ChkKeHuMin = new QCheckBox(u"按客户查看"_s, grpKeHu);
-    btnKeHu = new QPushButton(u"更改"_s, grpKeHu);
-    RBtnKeHuMinCen = new QRadioButton(u"名称"_s, grpKeHu);
-    RBtnKeHuFenLei = new QRadioButton(u"分类"_s, grpKeHu);
-    EdtKeHuMin = readOnlyEdit(grpKeHu);
-    EdtKhLbPath = readOnlyEdit(grpKeHu);
-    EdtKhLbbh = readOnlyEdit(grpKeHu);
-    EdtKhLbbh->setVisible(false);
-    ChkKhZiFenLei = new QCheckBox(u"含子分类"_s, grpKeHu);
-    EdtKeHuFenLeiQuan = readOnlyEdit(grpKeHu);
-    EdtKeHuFenLeiQuan->setVisible(false);
-    gk->addWidget(ChkKeHuMin, 0, 0);
-    gk->addWidget(btnKeHu, 0, 1);
-    gk->addWidget(RBtnKeHuMinCen, 1, 0);
-    gk->addWidget(EdtKeHuMin, 1, 1);
-    gk->addWidget(RBtnKeHuFenLei, 2, 0);
-    gk->addWidget(EdtKhLbPath, 2, 1);
-    gk->addWidget(ChkKhZiFenLei, 3, 1);
-    RBtnKeHuMinCen->setChecked(true);
-    left->addWidget(grpKeHu);
-
+    left->addWidget(buildPartyGroup(pnlLeft, true));
     left->addWidget(new QLabel(u"按业务日期查看"_s, pnlLeft));
     tvYeWuRiQi = new QTreeWidget(pnlLeft);
     tvYeWuRiQi->setHeaderHidden(true);
@@ -188,35 +166,8 @@ void TFrmDanJuGuanLiBase::buildUi()
     RBtnWeiJieQin->setChecked(true);
     left->addWidget(grpStatus);
 
-    auto *grpJsr = new QGroupBox(pnlLeft);
-    auto *gj = new QGridLayout(grpJsr);
-    ChkJinSouRen = new QCheckBox(u"按经手人查看"_s, grpJsr);
-    btnJinSouRen = new QPushButton(u"更改"_s, grpJsr);
-    RBtnJinSouRenXm = new QRadioButton(u"姓名"_s, grpJsr);
-    RBtnJinSourenFl = new QRadioButton(u"分类"_s, grpJsr);
-    EdtJinSouRenXm = readOnlyEdit(grpJsr);
-    EdtJinsouRenLbpath = readOnlyEdit(grpJsr);
-    EdtJinSouRenLbbh = readOnlyEdit(grpJsr);
-    EdtJinSouRenLbbh->setVisible(false);
-    ChkJinSouRenZfl = new QCheckBox(u"含子分类"_s, grpJsr);
-    EdtJinSouRenFlq = readOnlyEdit(grpJsr);
-    EdtJinSouRenFlq->setVisible(false);
-    gj->addWidget(ChkJinSouRen, 0, 0);
-    gj->addWidget(btnJinSouRen, 0, 1);
-    gj->addWidget(RBtnJinSouRenXm, 1, 0);
-    gj->addWidget(EdtJinSouRenXm, 1, 1);
-    gj->addWidget(RBtnJinSourenFl, 2, 0);
-    gj->addWidget(EdtJinsouRenLbpath, 2, 1);
-    gj->addWidget(ChkJinSouRenZfl, 3, 1);
-    RBtnJinSouRenXm->setChecked(true);
-    left->addWidget(grpJsr);
+    left->addWidget(buildPartyGroup(pnlLeft, false));
     pnlLeft->setMinimumWidth(MinLeftWidth - 1);
-    for (QPushButton *b : {btnKeHu, btnJinSouRen})
-        b->setFixedWidth(44);
-    for (QGridLayout *g : {gk, gj}) {
-        g->setContentsMargins(4, 4, 4, 4);
-        g->setHorizontalSpacing(4);
-    }
 
     // Right panel: headers, paging, lines.
     auto *right = new QWidget(splitterLeft);
@@ -321,6 +272,53 @@ void TFrmDanJuGuanLiBase::buildUi()
     SetKeHuMianBan();
     SetJinSouRenMianBan();
     m_suspendTree = false;
+}
+
+QGroupBox *TFrmDanJuGuanLiBase::buildPartyGroup(QWidget *parent, bool keHu)
+{
+    auto *group = new QGroupBox(parent);
+    auto *g = new QGridLayout(group);
+    QCheckBox *&chk = keHu ? ChkKeHuMin : ChkJinSouRen;
+    QPushButton *&btn = keHu ? btnKeHu : btnJinSouRen;
+    QRadioButton *&byName = keHu ? RBtnKeHuMinCen : RBtnJinSouRenXm;
+    QRadioButton *&byCategory = keHu ? RBtnKeHuFenLei : RBtnJinSourenFl;
+    QLineEdit *&name = keHu ? EdtKeHuMin : EdtJinSouRenXm;
+    QLineEdit *&path = keHu ? EdtKhLbPath : EdtJinsouRenLbpath;
+    QLineEdit *&code = keHu ? EdtKhLbbh : EdtJinSouRenLbbh;
+    QLineEdit *&list = keHu ? EdtKeHuFenLeiQuan : EdtJinSouRenFlq;
+    QCheckBox *&sub = keHu ? ChkKhZiFenLei : ChkJinSouRenZfl;
+    chk = new QCheckBox(keHu ? u"按客户查看"_s : u"按经手人查看"_s, group);
+    btn = new QPushButton(u"更改"_s, group);
+    byName = new QRadioButton(keHu ? u"名称"_s : u"姓名"_s, group);
+    byCategory = new QRadioButton(u"分类"_s, group);
+    name = readOnlyEdit(group);
+    path = readOnlyEdit(group);
+    code = readOnlyEdit(group);
+    code->setVisible(false);
+    sub = new QCheckBox(u"含子分类"_s, group);
+    list = readOnlyEdit(group);
+    list->setVisible(false);
+    g->addWidget(chk, 0, 0);
+    g->addWidget(btn, 0, 1);
+    g->addWidget(byName, 1, 0);
+    g->addWidget(name, 1, 1);
+    g->addWidget(byCategory, 2, 0);
+    g->addWidget(path, 2, 1);
+    g->addWidget(sub, 3, 1);
+    byName->setChecked(true);
+    btn->setFixedWidth(44);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(4);
+    return group;
+}
+
+TFrmDanJuGuanLiBase::TPartyFilter TFrmDanJuGuanLiBase::party(bool keHu) const
+{
+    if (keHu)
+        return {ChkKeHuMin,  RBtnKeHuMinCen, RBtnKeHuFenLei,    EdtKeHuMin,
+                EdtKhLbPath, EdtKhLbbh,      EdtKeHuFenLeiQuan, ChkKhZiFenLei};
+    return {ChkJinSouRen,       RBtnJinSouRenXm,  RBtnJinSourenFl, EdtJinSouRenXm,
+            EdtJinsouRenLbpath, EdtJinSouRenLbbh, EdtJinSouRenFlq, ChkJinSouRenZfl};
 }
 
 // ---- state
@@ -558,23 +556,25 @@ void TFrmDanJuGuanLiBase::statusTicked(QCheckBox *chk, QRadioButton *a, QRadioBu
 
 void TFrmDanJuGuanLiBase::SetKeHuMianBan()
 {
-    const bool byCategory = RBtnKeHuFenLei->isChecked();
-    EdtKeHuMin->setEnabled(!byCategory);
-    EdtKhLbPath->setEnabled(byCategory);
-    ChkKhZiFenLei->setEnabled(false); // shown only: the filter dialog sets it
+    setPartyPanel(party(true));
 }
 
 void TFrmDanJuGuanLiBase::SetJinSouRenMianBan()
 {
-    const bool byCategory = RBtnJinSourenFl->isChecked();
-    EdtJinSouRenXm->setEnabled(!byCategory);
-    EdtJinsouRenLbpath->setEnabled(byCategory);
-    ChkJinSouRenZfl->setEnabled(false);
+    setPartyPanel(party(false));
+}
+
+void TFrmDanJuGuanLiBase::setPartyPanel(const TPartyFilter &p)
+{
+    const bool byCategory = p.byCategory->isChecked();
+    p.name->setEnabled(!byCategory);
+    p.path->setEnabled(byCategory);
+    p.sub->setEnabled(false); // shown only: the filter dialog sets it
 }
 
 void TFrmDanJuGuanLiBase::partyTicked(bool keHu)
 {
-    QCheckBox *chk = keHu ? ChkKeHuMin : ChkJinSouRen;
+    QCheckBox *chk = party(keHu).chk;
     if (!chk->isChecked()) {
         reload();
         return;
@@ -602,37 +602,31 @@ bool TFrmDanJuGuanLiBase::partyChoose(bool keHu)
         dlg = std::make_unique<TFrmKeHuCaKanXuanZe>();
     else
         dlg = std::make_unique<TFrmJinSouRenCaKanXuanZe>();
-    QRadioButton *byName = keHu ? RBtnKeHuMinCen : RBtnJinSouRenXm;
-    QRadioButton *byCategory = keHu ? RBtnKeHuFenLei : RBtnJinSourenFl;
-    QLineEdit *name = keHu ? EdtKeHuMin : EdtJinSouRenXm;
-    QLineEdit *code = keHu ? EdtKhLbbh : EdtJinSouRenLbbh;
-    QLineEdit *path = keHu ? EdtKhLbPath : EdtJinsouRenLbpath;
-    QLineEdit *list = keHu ? EdtKeHuFenLeiQuan : EdtJinSouRenFlq;
-    QCheckBox *sub = keHu ? ChkKhZiFenLei : ChkJinSouRenZfl;
+    const TPartyFilter p = party(keHu);
     dlg->ChuShiZhi();
-    dlg->RBtnMinCen->setChecked(byName->isChecked());
-    dlg->RBtnFenLei->setChecked(byCategory->isChecked());
-    dlg->EdtMinCen->setText(name->text());
-    dlg->EdtLbbh->setText(code->text());
-    dlg->EdtLbPath->setText(path->text());
-    dlg->EdtFlQuan->setText(list->text());
-    dlg->ChkHzfl->setChecked(sub->isChecked());
+    dlg->RBtnMinCen->setChecked(p.byName->isChecked());
+    dlg->RBtnFenLei->setChecked(p.byCategory->isChecked());
+    dlg->EdtMinCen->setText(p.name->text());
+    dlg->EdtLbbh->setText(p.code->text());
+    dlg->EdtLbPath->setText(p.path->text());
+    dlg->EdtFlQuan->setText(p.list->text());
+    dlg->ChkHzfl->setChecked(p.sub->isChecked());
     dlg->showModalDialog(this);
     if (!dlg->HadSelect)
         return false;
     {
         const bool old = m_suspendTree;
         m_suspendTree = true;
-        byName->setChecked(dlg->RBtnMinCen->isChecked());
-        byCategory->setChecked(dlg->RBtnFenLei->isChecked());
+        p.byName->setChecked(dlg->RBtnMinCen->isChecked());
+        p.byCategory->setChecked(dlg->RBtnFenLei->isChecked());
         m_suspendTree = old;
     }
-    name->setText(dlg->EdtMinCen->text());
-    code->setText(dlg->EdtLbbh->text());
-    path->setText(dlg->EdtLbPath->text());
-    list->setText(dlg->EdtFlQuan->text());
-    sub->setChecked(dlg->ChkHzfl->isChecked());
-    (keHu ? ChkKeHuMin : ChkJinSouRen)->setChecked(true);
+    p.name->setText(dlg->EdtMinCen->text());
+    p.code->setText(dlg->EdtLbbh->text());
+    p.path->setText(dlg->EdtLbPath->text());
+    p.list->setText(dlg->EdtFlQuan->text());
+    p.sub->setChecked(dlg->ChkHzfl->isChecked());
+    p.chk->setChecked(true);
     SetSqlTiaoJian();
     DbGrd1Fill();
     return true;

@@ -20,6 +20,7 @@
 
 class DataGrid;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -184,6 +185,17 @@ private:
     void setSortButtonCaption();
     void dateTreeChanged();
     void statusTicked(QCheckBox *chk, QRadioButton *a, QRadioButton *b);
+    // The widgets of the customer (keHu) or the handler filter, which the two share in their shape.
+    struct TPartyFilter
+    {
+        QCheckBox *chk;
+        QRadioButton *byName, *byCategory;
+        QLineEdit *name, *path, *code, *list;
+        QCheckBox *sub;
+    };
+    TPartyFilter party(bool keHu) const;
+    QGroupBox *buildPartyGroup(QWidget *parent, bool keHu);
+    void setPartyPanel(const TPartyFilter &p);
     void partyTicked(bool keHu);
     bool partyChoose(bool keHu);
     // Adds the year nodes (each with twelve months) to reach `year`, keeping the years in descending order.

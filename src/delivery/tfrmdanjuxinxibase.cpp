@@ -568,10 +568,14 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
 
 // --- suggestions and keys
 
+TFraShiShiTiShiBase *TFrmDanJuXinXiBase::otherList(const TFraShiShiTiShiBase *list) const
+{
+    return list == WldwSsTs ? static_cast<TFraShiShiTiShiBase *>(SpSsTs) : WldwSsTs;
+}
+
 void TFrmDanJuXinXiBase::SetVisibleTrue(TFraShiShiTiShiBase *frame)
 {
-    TFraShiShiTiShiBase *other = frame == WldwSsTs ? static_cast<TFraShiShiTiShiBase *>(SpSsTs) : WldwSsTs;
-    other->hide();
+    otherList(frame)->hide();
     frame->show();
     frame->raise();
 }
@@ -583,34 +587,28 @@ void TFrmDanJuXinXiBase::postTiShi(int eventType)
 
 void TFrmDanJuXinXiBase::CuLiStrGrdSangPinShiShiTiShi()
 {
-    if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == XsCaKan)
-        return;
-    QString text;
-    QRect anchor;
-    int width = 0;
-    if (!GetGrpSangPinNeedTiShi(text, anchor, width) || text.isEmpty()) {
-        SpSsTs->hide();
-        return;
-    }
-    WldwSsTs->hide();
-    if (SpSsTs->showFor(text, anchor, width))
-        SetVisibleTrue(SpSsTs);
+    showSuggestions(SpSsTs, &TFrmDanJuXinXiBase::GetGrpSangPinNeedTiShi);
 }
 
 void TFrmDanJuXinXiBase::CuLiStrGrdWangLaiDanWeiShiShiTiShi()
+{
+    showSuggestions(WldwSsTs, &TFrmDanJuXinXiBase::GetGrpWangLaiDanWeiNeedTiShi);
+}
+
+void TFrmDanJuXinXiBase::showSuggestions(TFraShiShiTiShiBase *list, TiShiWanted wanted)
 {
     if (!CurXtszInfo.QiYonShiShiTiShi || DanJuXianShiFangShi == XsCaKan)
         return;
     QString text;
     QRect anchor;
     int width = 0;
-    if (!GetGrpWangLaiDanWeiNeedTiShi(text, anchor, width) || text.isEmpty()) {
-        WldwSsTs->hide();
+    if (!(this->*wanted)(text, anchor, width) || text.isEmpty()) {
+        list->hide();
         return;
     }
-    SpSsTs->hide();
-    if (WldwSsTs->showFor(text, anchor, width))
-        SetVisibleTrue(WldwSsTs);
+    otherList(list)->hide();
+    if (list->showFor(text, anchor, width))
+        SetVisibleTrue(list);
 }
 
 bool TFrmDanJuXinXiBase::event(QEvent *e)

@@ -167,6 +167,10 @@ private:
     void writeChoices();
     void CuLiStrGrdSangPinShiShiTiShi();
     void CuLiStrGrdWangLaiDanWeiShiShiTiShi();
+    // Shows `list` when the window wants suggestions for it (`wanted`), hiding the other list.
+    using TiShiWanted = bool (TFrmDanJuXinXiBase::*)(QString &text, QRect &anchor, int &width);
+    void showSuggestions(TFraShiShiTiShiBase *list, TiShiWanted wanted);
+    TFraShiShiTiShiBase *otherList(const TFraShiShiTiShiBase *list) const;
 
     TGridLayoutBinding *m_lineLayout = nullptr;
     TCols_vo m_noLines;

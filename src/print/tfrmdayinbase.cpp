@@ -195,9 +195,14 @@ bool TFrmDaYinBase::ZhiJieDaYin()
     if (!loadTemplate())
         return false;
     FrxRpt1.prepare();
+    return printDocument(false);
+}
+
+bool TFrmDaYinBase::printDocument(bool withDialog)
+{
     QString error;
     const bool ok = ReportPrinter::print(FrxRpt1.document(),
-                                         {.showDialog = false,
+                                         {.showDialog = withDialog,
                                           .copies = fdyfs,
                                           .printerName = DaYin::CurrentPrinter(),
                                           .outputFile = DaYin::PrinterSetup().outputPdf,
@@ -224,20 +229,8 @@ void TFrmDaYinBase::btn2Click()
         return;
     FrxRpt1.prepare();
     frxprvw1->setDocument(&FrxRpt1.document());
-    QString error;
-    const bool ok = ReportPrinter::print(FrxRpt1.document(),
-                                         {.showDialog = outputPdf.isEmpty(),
-                                          .copies = fdyfs,
-                                          .printerName = DaYin::CurrentPrinter(),
-                                          .outputFile = outputPdf,
-                                          .parent = this},
-                                         &error);
-    if (ok) {
+    if (printDocument(outputPdf.isEmpty()))
         closeWindow(1);
-        return;
-    }
-    if (!error.isEmpty())
-        ShowTiShi(error);
 }
 
 void TFrmDaYinBase::Cbb1Change()

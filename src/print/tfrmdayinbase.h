@@ -122,6 +122,9 @@ protected:
     virtual QString GetFileName() { return {}; }
     void registerFunction(const QString &name, const QString &description);
     bool loadTemplate();
+    // Prints the prepared document: fdyfs copies on the printer of this run (or into the PDF of the printer
+    // set-up), with the print dialog or without; a failure is shown.
+    bool printDocument(bool withDialog);
 
     ReportDataSet m_xtsz;
 };

@@ -196,6 +196,33 @@ struct Statement::Impl
     QVariantList readRow(Transaction &tra);
 };
 
+namespace {
+
+// The column types the reader decodes in their own layout; every other type is asked for as text.
+bool decodedAsIs(unsigned type)
+{
+    switch (type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_BLOB:
+    case SQL_BOOLEAN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Statement::Impl::describeOutput(Status &st)
 {
     Firebird::IMessageMetadata *described = stmt->getOutputMetadata(&st);
@@ -203,35 +230,17 @@ void Statement::Impl::describeOutput(Status &st)
     // Columns of types decoded here keep their own message layout; others are asked for as text.
     bool rewrite = false;
     for (unsigned i = 0; i < n; ++i) {
-        switch (described->getType(&st, i)) {
-        case SQL_TEXT:
-        case SQL_VARYING:
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64:
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-        case SQL_TYPE_DATE:
-        case SQL_TYPE_TIME:
-        case SQL_TIMESTAMP:
-        case SQL_BLOB:
-        case SQL_BOOLEAN:
-            break;
-        case SQL_ARRAY:
+        const unsigned t = described->getType(&st, i);
+        if (t == SQL_ARRAY) {
             described->release();
             throw Error(QStringLiteral("Array columns are not supported."), {}, sql);
-        default:
-            rewrite = true;
         }
+        rewrite = rewrite || !decodedAsIs(t);
     }
     if (rewrite) {
         Firebird::IMetadataBuilder *b = described->getBuilder(&st);
         for (unsigned i = 0; i < n; ++i) {
-            const unsigned t = described->getType(&st, i);
-            if (t != SQL_TEXT && t != SQL_VARYING && t != SQL_SHORT && t != SQL_LONG && t != SQL_INT64 &&
-                t != SQL_FLOAT && t != SQL_DOUBLE && t != SQL_D_FLOAT && t != SQL_TYPE_DATE && t != SQL_TYPE_TIME &&
-                t != SQL_TIMESTAMP && t != SQL_BLOB && t != SQL_BOOLEAN) {
+            if (!decodedAsIs(described->getType(&st, i))) {
                 b->setType(&st, i, SQL_VARYING);
                 b->setSubType(&st, i, 0);
                 b->setScale(&st, i, 0);
