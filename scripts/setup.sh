@@ -7,7 +7,7 @@ build=${1:-"$here/build"}
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-declarative-dev libqt6svg6 libgl-dev
+  qt6-base-dev qt6-declarative-dev qt6-charts-dev libqt6svg6 libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libfreexl-dev libminizip-dev libquazip1-qt6-dev libxlsxwriter-dev zlib1g-dev
   libzint-dev libbenchmark-dev

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -267,6 +268,12 @@ QString QuotedStr(const QString &text)
     QString t = text;
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';
+}
+
+QString QuotedCodeList(const QString &list)
+{
+    static const QRegularExpression quoted(QStringLiteral("^'(?:[^']|'')*'(?:,'(?:[^']|'')*')*$"));
+    return quoted.match(list).hasMatch() ? list : QuotedStr(list);
 }
 
 void WriteLog(const QString &detail, const QString &logFile, qint64 errorNo)

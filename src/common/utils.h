@@ -35,6 +35,9 @@ bool IsPrintableText(const QString &text);
 
 // SQL text literal: single quotes doubled, enclosed in single quotes.
 QString QuotedStr(const QString &text);
+// A list of SQL literals for "in (...)": quoted literals joined by "," pass as they are (the category pickers
+// build them so); anything else becomes one quoted literal, so that no text reaches a statement unquoted.
+QString QuotedCodeList(const QString &list);
 
 // Message boxes. While a message handler is installed (tests, the command-line companion) every box goes
 // to it instead of the screen; `AskYesNo` then takes the handler's answer.

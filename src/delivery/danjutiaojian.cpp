@@ -2,7 +2,6 @@
 
 #include "common/utils.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -14,14 +13,6 @@ void addPart(QString &sql, const QString &part)
     sql += (sql.isEmpty() ? u" where "_s : u" and "_s) + part;
 }
 
-// The code list as it enters "in(...)": quoted literals joined by "," pass as they are (the picker builds them
-// so); anything else becomes one quoted literal, so that no text reaches the statement unquoted.
-QString safeCodeList(const QString &list)
-{
-    static const QRegularExpression quoted(u"^'(?:[^']|'')*'(?:,'(?:[^']|'')*')*$"_s);
-    return quoted.match(list).hasMatch() ? list : QuotedStr(list);
-}
-
 void addParty(QString &sql, const TDanJuFilterParty &party, const QString &nameField, const QString &codeField)
 {
     if (!party.enabled)
@@ -29,7 +20,7 @@ void addParty(QString &sql, const TDanJuFilterParty &party, const QString &nameF
     if (!party.byCategory)
         addPart(sql, u"("_s + nameField + u" = "_s + QuotedStr(party.name) + u")"_s);
     else if (party.withSub)
-        addPart(sql, u"("_s + codeField + u" in("_s + safeCodeList(party.codeList) + u"))"_s);
+        addPart(sql, u"("_s + codeField + u" in("_s + QuotedCodeList(party.codeList) + u"))"_s);
     else
         addPart(sql, u"("_s + codeField + u" = "_s + QuotedStr(party.lbbh) + u")"_s);
 }
@@ -200,7 +191,7 @@ TDanJuBaseQuery DanJuTiaoJianOnTable(const TDanJuFilter &f, const QString &table
         q.from +=
             u" join "_s + master + u" "_s + alias + u" on "_s + alias + u"."_s + masterName + u" = z."_s + nameField;
         if (p.withSub)
-            addPart(sql, u"("_s + alias + u".lbbh in("_s + safeCodeList(p.codeList) + u"))"_s);
+            addPart(sql, u"("_s + alias + u".lbbh in("_s + QuotedCodeList(p.codeList) + u"))"_s);
         else
             addPart(sql, u"("_s + alias + u".lbbh = "_s + QuotedStr(p.lbbh) + u")"_s);
     };

@@ -1,5 +1,6 @@
 #include "frame/filedialogs.h"
 
+#include "common/utils.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
 
@@ -72,4 +73,26 @@ QString AskFileName(QWidget *parent, const TFileDialogRequest &request)
     if (!chosen.isEmpty())
         rememberFolder(chosen);
     return chosen;
+}
+
+QString AskXlsxFileName(QWidget *parent, const QString &proposedName)
+{
+    TFileDialogRequest req;
+    req.Save = true;
+    req.Title = QStringLiteral("保存Excel");
+    req.Filter = QStringLiteral("Excel文件(*.xlsx)");
+    req.ProposedName = proposedName + QStringLiteral(".xlsx");
+    req.DefaultSuffix = QStringLiteral("xlsx");
+    QString file = AskFileName(parent, req);
+    if (file.isEmpty())
+        return {};
+    // The extension is always .xlsx: another one is replaced, none is added.
+    const QFileInfo fi(file);
+    if (fi.suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0) {
+        const QString base = fi.suffix().isEmpty() ? file : file.left(file.size() - fi.suffix().size() - 1);
+        file = base + QStringLiteral(".xlsx");
+    }
+    if (QFileInfo::exists(file) && !AskYesNo(QStringLiteral("目标文件已存在，确认覆盖目标文件吗？")))
+        return {};
+    return file;
 }

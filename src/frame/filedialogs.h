@@ -26,5 +26,10 @@ void SetFileDialogHook(TFileDialogHook hook);
 // dialog's.
 QString AskFileName(QWidget *parent, const TFileDialogRequest &request);
 
+// The workbook "保存Excel" writes: the save dialog offers "Excel文件(*.xlsx)" with `proposedName` + ".xlsx"; the name
+// chosen always ends in .xlsx (another extension is replaced); an existing file is replaced only after the
+// operator's yes to "目标文件已存在，确认覆盖目标文件吗？". Empty when cancelled or not confirmed.
+QString AskXlsxFileName(QWidget *parent, const QString &proposedName);
+
 // The folder the next dialog starts in.
 QString FileDialogStartFolder();

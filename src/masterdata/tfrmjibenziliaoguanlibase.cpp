@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -572,22 +571,8 @@ void TFrmJiBenZiLiaoGuanLiBase::saveExcel()
         ShowTiShi(u"当前没有可供操作的记录！"_s);
         return;
     }
-    TFileDialogRequest req;
-    req.Save = true;
-    req.Title = u"保存Excel"_s;
-    req.Filter = u"Excel文件(*.xlsx)"_s;
-    req.ProposedName = windowTitle() + u".xlsx"_s;
-    req.DefaultSuffix = u"xlsx"_s;
-    QString file = AskFileName(this, req);
+    const QString file = AskXlsxFileName(this, windowTitle());
     if (file.isEmpty())
-        return;
-    // The extension is always .xlsx: another one is replaced, none is added.
-    const QFileInfo fi(file);
-    if (fi.suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0) {
-        const QString base = fi.suffix().isEmpty() ? file : file.left(file.size() - fi.suffix().size() - 1);
-        file = base + u".xlsx"_s;
-    }
-    if (QFileInfo::exists(file) && !AskYesNo(u"目标文件已存在，确认覆盖目标文件吗？"_s))
         return;
     Lbzd->exportXlsx(file);
 }
