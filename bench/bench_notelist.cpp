@@ -2,10 +2,11 @@
 // a customer category and a month filter, the lines of the current note, and a batch settlement of 1,000 notes;
 // beside them the page queries in their plain form (count and page over the header view) for comparison.
 //
-// The account set is generated once (one execute block) and kept in /tmp under a name that follows the schema,
-// so later runs start in seconds. SENDORA_BENCH_NO_CACHE=1 builds it afresh.
+// The account set is generated once (PrepareNoteSet) and kept in /tmp under a name that follows the schema and
+// the shape, so later runs start in seconds. SENDORA_BENCH_NO_CACHE=1 builds it afresh.
 
 #include "benchmain.h"
+#include "notegenerator.h"
 #include "testfixtures.h"
 
 #include "common/datapacket.h"
@@ -18,8 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -31,54 +30,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Notes = 100000;
-constexpr int LinesPerNote = 10;
-constexpr int Customers = 1000;
-constexpr int Handlers = 50;
 
-QString cacheFile()
+// 1,000 notes a month from January 2015 over 1,000 customers in thirty categories and 50 handlers.
+TNoteSetShape shape()
 {
-    QFile schema(u":/schema/data.sql"_s); // the schema the program builds account sets from
-    QByteArray text;
-    if (schema.open(QIODevice::ReadOnly))
-        text = schema.readAll();
-    text += QByteArray::number(Notes) + '/' + QByteArray::number(LinesPerNote) + "/v1";
-    return u"/tmp/sendora-bench-notelist-"_s +
-           QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12)) + u".mdb"_s;
-}
-
-void generate(const TestAccountSet &set)
-{
-    // Ten customer categories with two sub-categories each; customers spread over all thirty.
-    set.execute(u"execute block as declare i integer = 0; begin while (i < 10) do begin "
-                u"insert into wldwfl(lbbh, lbmc, flbh, cc) values ('K' || :i, '类' || :i, null, 1); "
-                u"insert into wldwfl(lbbh, lbmc, flbh, cc) values ('K' || :i || 'a', '甲' || :i, 'K' || :i, 2); "
-                u"insert into wldwfl(lbbh, lbmc, flbh, cc) values ('K' || :i || 'b', '乙' || :i, 'K' || :i, 2); "
-                u"i = i + 1; end end"_s);
-    set.execute(
-        u"execute block as declare i integer = 0; begin while (i < %1) do begin "
-        u"insert into wldwzl(id, dwmc, lbbh) values ('C' || :i, '客户' || :i, 'K' || mod(:i, 10) || "
-        u"case mod(:i / 10, 3) when 0 then '' when 1 then 'a' else 'b' end); i = i + 1; end end"_s.arg(Customers));
-    set.execute(
-        u"execute block as declare i integer = 0; begin while (i < %1) do begin "
-        u"insert into ygzl(id, ygxm, kdl) values ('Y' || :i, '员工' || :i, 0); i = i + 1; end end"_s.arg(Handlers));
-    // 1,000 notes a month from January 2015; every third paid, every second audited, every 97th void.
-    set.execute(u"execute block as declare i integer = 0; declare j integer; declare k varchar(17); declare d date; "
-                u"declare a numeric(18,4); begin while (i < %1) do begin "
-                u"k = '2015' || lpad(:i, 13, '0'); d = dateadd(mod(:i, 28) day to dateadd(:i / 1000 month to date "
-                u"'2015-01-01')); "
-                u"a = mod(:i, 500) + 0.5; "
-                u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yhje, yjje, yx, ysh) values (:k, 'No-' || "
-                u"lpad(:i, 7, '0'), "
-                u"'客户' || mod(:i, %2), '员工' || mod(:i, %3), :d, :a, 0, case mod(:i, 3) when 0 then :a else 0 end, "
-                u"case mod(:i, 97) when 0 then 0 else 1 end, mod(:i, 2)); "
-                u"j = 1; while (j <= %4) do begin "
-                u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values (:k, :j, '商品' || mod(:i + :j, 300), "
-                u"'M' || :j, "
-                u"'个', 1.25, :j, 1.25 * :j); j = j + 1; end "
-                u"i = i + 1; end end"_s.arg(Notes)
-                    .arg(Customers)
-                    .arg(Handlers)
-                    .arg(LinesPerNote));
+    TNoteSetShape s;
+    s.notes = Notes;
+    s.linesPerNote = 10;
+    s.customers = 1000;
+    s.handlers = 50;
+    s.goods = 3000;
+    s.notesPerMonth = 1000;
+    s.firstMonth = QDate(2015, 1, 1);
+    return s;
 }
 
 struct Bench
@@ -95,26 +59,8 @@ struct Bench
             std::fprintf(stderr, "account set: %s\n", qPrintable(set->error()));
             return;
         }
-        const QString cache = cacheFile();
-        const bool useCache = qEnvironmentVariableIsEmpty("SENDORA_BENCH_NO_CACHE") && QFile::exists(cache);
-        if (useCache) {
-            QFile::remove(set->dataFile());
-            if (!QFile::copy(cache, set->dataFile()))
-                return;
-            QFile(set->dataFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        } else {
-            QElapsedTimer t;
-            t.start();
-            try {
-                generate(*set);
-            } catch (const std::exception &e) {
-                std::fprintf(stderr, "generating: %s\n", e.what());
-                return;
-            }
-            std::fprintf(stderr, "generated %d notes, %d lines in %lld ms\n", Notes, Notes * LinesPerNote, t.elapsed());
-            QFile::remove(cache);
-            QFile::copy(set->dataFile(), cache);
-        }
+        if (!PrepareNoteSet(*set, shape(), u"notelist"_s))
+            return;
         dm = std::make_unique<TDm1>();
         if (!loginDefaultOperator(*dm, *set)) // also creates the indexes an older file lacks
             return;
