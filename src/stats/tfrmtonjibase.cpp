@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -164,7 +165,9 @@ void TFrmTonJiBase::buildUi()
     scrollTiaoJian->setFrameShape(QFrame::NoFrame);
     pgcTiaoJian = named(new QTabWidget, u"pgcTiaoJian"_s);
     pgcTiaoJian->addTab(scrollTiaoJian, u"查询条件"_s);
-    pgcTiaoJian->setMinimumWidth(pane->sizeHint().width() + 24);
+    // Wide enough for the panels beside a vertical scroll bar; they scroll only up and down.
+    scrollTiaoJian->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pgcTiaoJian->setMinimumWidth(pane->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
 
     // The right: toolbar with the title centred over the result, then the result.
     auto *right = new QWidget;

@@ -52,6 +52,9 @@ class TFrmTonJiBase : public TFrmBase
 public:
     ~TFrmTonJiBase() override;
 
+    // The session's paths (the account set's settings file and folder); the rest comes from the description.
+    void ChuShiZhi() override;
+
     // ---- from the description
     TLbzdSetProcedure ZbzdSetPro = nullptr;
     int TonJiQx = 0;
@@ -135,7 +138,6 @@ public:
 protected:
     TFrmTonJiBase(const TTonJiSetup &setup, QWidget *parent);
 
-    void ChuShiZhi() override;
     void FormShow() override;
     TGridLayoutBinding *binding() const { return m_zb; }
     const TTonJiSetup &setup() const { return m_setup; }

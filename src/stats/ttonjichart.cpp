@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
 #include <QValueAxis>
@@ -53,8 +52,6 @@ TTonJiChart::TTonJiChart(QWidget *parent) : QWidget(parent)
     m_view = new QChartView(this);
     m_view->setObjectName(u"chartView"_s);
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_empty = new QLabel(u"生成报表后，这里以图表显示结果。"_s, this);
-    m_empty->setAlignment(Qt::AlignCenter);
     btnSavePicture = new QPushButton(u"保存图片"_s, this);
     btnSavePicture->setObjectName(u"btnSavePicture"_s);
     btnSavePicture->setAutoDefault(false);
@@ -66,13 +63,27 @@ TTonJiChart::TTonJiChart(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(bar);
-    layout->addWidget(m_empty, 1);
     layout->addWidget(m_view, 1);
-    m_view->hide();
+    showMessage(u"生成报表后，这里以图表显示结果。"_s);
     connect(btnSavePicture, &QPushButton::clicked, this, &TTonJiChart::savePicture);
 }
 
 TTonJiChart::~TTonJiChart() = default;
+
+void TTonJiChart::showMessage(const QString &text)
+{
+    auto *chart = new QChart;
+    chart->setTitle(text);
+    chart->legend()->hide();
+    replaceChart(chart);
+}
+
+void TTonJiChart::replaceChart(QChart *chart)
+{
+    QChart *old = m_view->chart();
+    m_view->setChart(chart);
+    delete old;
+}
 
 QChart *TTonJiChart::chart() const
 {
@@ -206,13 +217,13 @@ void TTonJiChart::build()
                                    m_drawnLabels.value(index) + u"\n"_s + set->label() + u"："_s + text);
             });
 
-    QChart *old = m_view->chart();
-    m_view->setChart(chart);
-    delete old;
     const bool any = !order.isEmpty();
-    m_view->setVisible(any);
-    m_empty->setVisible(!any);
-    m_empty->setText(m_rows.fieldCount() == 0 ? u"生成报表后，这里以图表显示结果。"_s : u"没有符合条件的记录。"_s);
+    if (any)
+        replaceChart(chart);
+    else {
+        delete chart;
+        showMessage(u"没有符合条件的记录。"_s);
+    }
     btnSavePicture->setEnabled(any);
 }
 

@@ -13,7 +13,6 @@
 
 class QChart;
 class QChartView;
-class QLabel;
 class QPushButton;
 
 class TTonJiChart : public QWidget
@@ -57,12 +56,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showMessage(const QString &text);
+    void replaceChart(QChart *chart);
+
     DataPacket m_rows;
     QString m_labelField, m_labelCaption, m_title;
     QList<Series> m_series;
     Shape m_shape = Shape::Columns;
     bool m_dirty = false;
     QChartView *m_view = nullptr;
-    QLabel *m_empty = nullptr;
     QStringList m_drawnLabels;
 };

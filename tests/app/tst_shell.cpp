@@ -137,7 +137,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        const QHash<QString, QString> answers = {
+        QHash<QString, QString> answers = {
             {u"mnXiTonSeZhi"_s, u"modal:TFrmXiTonSeZhi"_s},
             {u"mnPuTonSeZhi"_s, u"modal:TFrmPuTonSeZhi"_s},
             {u"mnCaoZuoYuanGuanLi"_s, u"modal:TFrmCaoZuoYuanGuanLi"_s},
@@ -152,6 +152,13 @@ private slots:
             {u"mnYuanGonZiLiao"_s, u"tab:TFrmYuanGonZiLiaoGuanLi"_s},
             {u"mnSonHuoDanGuanLi"_s, u"tab:TFrmSonHuoDanGuanLi"_s},
         };
+        // The statistics and statements are descriptions over their two bases (tests/stats checks the kinds).
+        for (const char16_t *n : {u"mnZenTiAnRi", u"mnZenTiAnYue", u"mnZenTiAnNian", u"mnZenTiAnKeHu",
+                                  u"mnZenTiAnJinSouRen", u"mnMinXiAnRi", u"mnMinXiAnYue", u"mnMinXiAnNian",
+                                  u"mnMinXiAnKeHu", u"mnMinXiAnJinSouRen", u"mnMinXiAnSangPin"})
+            answers.insert(QString::fromUtf16(n), u"tab:TFrmXiaoSouTonJiBase"_s);
+        answers.insert(u"mnSonHuoMinXiTonJi"_s, u"tab:TFrmDanJuTonJiBase"_s);
+        answers.insert(u"mnSonHuoDanJuTonJi"_s, u"tab:TFrmDanJuTonJiBase"_s);
         for (const TMenuEntry &e : mainMenuEntries()) {
             if (e.kind == TMenuEntry::Separator)
                 continue;
@@ -226,10 +233,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("granted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("整体统计 granted")
-            << u"mnZenTiAnRi"_s << true << u"“整体统计→日报表”功能尚未提供，将在以后的版本中加入。"_s;
-        QTest::newRow("明细统计 granted")
-            << u"mnMinXiAnRi"_s << true << u"“明细统计→日报表”功能尚未提供，将在以后的版本中加入。"_s;
+        QTest::newRow("更新 granted") << u"mnUpdate"_s << true
+                                      << u"“系统维护→软件在线升级”功能尚未提供，将在以后的版本中加入。"_s;
+        QTest::newRow("联系我们 granted")
+            << u"mnLianXiWoMen"_s << true << u"“联系我们→联系我们”功能尚未提供，将在以后的版本中加入。"_s;
         QTest::newRow("明细统计 refused") << u"mnMinXiAnRi"_s << false << u"该操作需要“销售情况统计”权限"_s;
         QTest::newRow("对账 refused") << u"mnSonHuoDanJuTonJi"_s << false << u"该操作需要“生成对账单”权限"_s;
     }
