@@ -17,8 +17,8 @@
 #include "gateway/fb/transaction.h"
 #include "gateway/permissions.h"
 #include "gateway/tdm1.h"
-#include "stats/tfrmdanjutonjibase.h"
-#include "stats/tfrmxiaosoutonjibase.h"
+#include "stats/tfrmsonhuotonji.h"
+#include "stats/tfrmxiaosoutonji.h"
 #include "stats/ttonjichart.h"
 #include "widgets/datagrid.h"
 
@@ -86,12 +86,12 @@ Bench *bench(benchmark::State &state)
 
 const TXiaoSouTonJiKind *kindOf(int index)
 {
-    return XiaoSouTonJiKinds().at(index);
+    return XiaoSouTonJiKinds[index];
 }
 
 QString nameOf(int index)
 {
-    return kindOf(index)->className.mid(4).toString(); // without "TFrm"
+    return kindOf(index)->Name;
 }
 
 // The window's clause for a range.
@@ -100,7 +100,7 @@ QString clauseOf(const TXiaoSouTonJiKind &kind, const QDate &from, const QDate &
     TTonJiTiaoJian t;
     t.qiRi = from;
     t.zhiRi = to;
-    t.panels = TjpAll & ~(kind.hiddenPanels | kind.family->hiddenPanels);
+    t.panels = TjpAll & ~(kind.HiddenPanels | kind.Family.HiddenPanels);
     return TonJiSqlTiaoJian(t, TTonJiClauseForm::Sales);
 }
 
@@ -135,7 +135,7 @@ void BM_Floor(benchmark::State &state)
         return;
     const TXiaoSouTonJiKind &kind = *kindOf(int(state.range(0)));
     const bool whole = state.range(1) == 1;
-    const QString sql = TonJiSql::sent(kind.family->family, kind.fenZu,
+    const QString sql = TonJiSql::sent(kind.Family.Family, kind.FenZu,
                                        clauseOf(kind, whole ? WholeFrom : MonthFrom, whole ? WholeTo : MonthTo));
     fb::TransactionOptions ro;
     ro.readOnly = true;
@@ -161,7 +161,7 @@ void BM_Specified(benchmark::State &state)
         return;
     const TXiaoSouTonJiKind &kind = *kindOf(int(state.range(0)));
     const bool whole = state.range(1) == 1;
-    const QString sql = TonJiSql::specified(kind.family->family, kind.fenZu,
+    const QString sql = TonJiSql::specified(kind.Family.Family, kind.FenZu,
                                             clauseOf(kind, whole ? WholeFrom : MonthFrom, whole ? WholeTo : MonthTo));
     int rows = 0;
     for (auto _ : state) {
@@ -220,7 +220,7 @@ void BM_Statement(benchmark::State &state)
         }
     }
     state.counters["rows"] = rows;
-    state.SetLabel(qPrintable(kind.caption.toString() + (raw ? u" floor"_s : u" run"_s)));
+    state.SetLabel(qPrintable(kind.Caption + (raw ? u" floor"_s : u" run"_s)));
 }
 BENCHMARK(BM_Statement)
     ->ArgNames({"detail", "floor"})

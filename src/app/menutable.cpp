@@ -13,8 +13,8 @@
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
 #include "gateway/session.h"
-#include "stats/tfrmdanjutonjibase.h"
-#include "stats/tfrmxiaosoutonjibase.h"
+#include "stats/tfrmsonhuotonji.h"
+#include "stats/tfrmxiaosoutonji.h"
 
 using namespace Qt::StringLiterals;
 
@@ -105,32 +105,32 @@ QList<TMenuEntry> buildEntries()
     m << tabWindow({yw, u"员工资料管理"_s}, u"mnYuanGonZiLiao"_s, Qx::WuXu, windowFactory<TFrmYuanGonZiLiaoGuanLi>());
 
     m << tabWindow({dz, u"送货明细对账"_s}, u"mnSonHuoMinXiTonJi"_s, Qx::SenChenDuiZangDan,
-                   DanJuTonJiWindow(SonHuoMinXiTonJi));
+                   windowFactory<TFrmSonHuoMinXiTonJi>());
     m << tabWindow({dz, u"送货单据对账"_s}, u"mnSonHuoDanJuTonJi"_s, Qx::SenChenDuiZangDan,
-                   DanJuTonJiWindow(SonHuoDanJuTonJi));
+                   windowFactory<TFrmSonHuoDanJuTonJi>());
 
-    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, Qx::XiaoSouTonJi, XiaoSouTonJiWindow(XiaoSouZenTiTonJiAnRi));
-    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, Qx::XiaoSouTonJi, XiaoSouTonJiWindow(XiaoSouZenTiTonJiAnYue));
+    m << tabWindow({zt, u"日报表"_s}, u"mnZenTiAnRi"_s, Qx::XiaoSouTonJi, windowFactory<TFrmXiaoSouZenTiTonJiAnRi>());
+    m << tabWindow({zt, u"月报表"_s}, u"mnZenTiAnYue"_s, Qx::XiaoSouTonJi, windowFactory<TFrmXiaoSouZenTiTonJiAnYue>());
     m << tabWindow({zt, u"年报表"_s}, u"mnZenTiAnNian"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouZenTiTonJiAnNian));
+                   windowFactory<TFrmXiaoSouZenTiTonJiAnNian>());
     m << separator({zt});
     m << tabWindow({zt, u"客户报表"_s}, u"mnZenTiAnKeHu"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouZenTiTonJiAnKeHu));
+                   windowFactory<TFrmXiaoSouZenTiTonJiAnKeHu>());
     m << tabWindow({zt, u"经手人报表"_s}, u"mnZenTiAnJinSouRen"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouZenTiTonJiAnJinSouRen));
+                   windowFactory<TFrmXiaoSouZenTiTonJiAnJinSouRen>());
 
-    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, Qx::XiaoSouTonJi, XiaoSouTonJiWindow(XiaoSouMinXiTonJiAnRi));
-    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, Qx::XiaoSouTonJi, XiaoSouTonJiWindow(XiaoSouMinXiTonJiAnYue));
+    m << tabWindow({mx, u"日报表"_s}, u"mnMinXiAnRi"_s, Qx::XiaoSouTonJi, windowFactory<TFrmXiaoSouMinXiTonJiAnRi>());
+    m << tabWindow({mx, u"月报表"_s}, u"mnMinXiAnYue"_s, Qx::XiaoSouTonJi, windowFactory<TFrmXiaoSouMinXiTonJiAnYue>());
     m << tabWindow({mx, u"年报表"_s}, u"mnMinXiAnNian"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouMinXiTonJiAnNian));
+                   windowFactory<TFrmXiaoSouMinXiTonJiAnNian>());
     m << separator({mx});
     m << tabWindow({mx, u"客户报表"_s}, u"mnMinXiAnKeHu"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouMinxiTonJiAnKeHu));
+                   windowFactory<TFrmXiaoSouMinxiTonJiAnKeHu>());
     m << tabWindow({mx, u"经手人报表"_s}, u"mnMinXiAnJinSouRen"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouMinxiTonJiAnJinSouRen));
+                   windowFactory<TFrmXiaoSouMinxiTonJiAnJinSouRen>());
     m << separator({mx});
     m << tabWindow({mx, u"商品报表"_s}, u"mnMinXiAnSangPin"_s, Qx::XiaoSouTonJi,
-                   XiaoSouTonJiWindow(XiaoSouMinxiTonJiAnSangPin));
+                   windowFactory<TFrmXiaoSouMinxiTonJiAnSangPin>());
 
     m << action(TMenuEntry::Command, {u"联系我们"_s, u"联系我们"_s}, u"mnLianXiWoMen"_s, TMenuEntry::NoQx);
     return m;

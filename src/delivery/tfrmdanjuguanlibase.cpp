@@ -816,21 +816,27 @@ QString TFrmDanJuGuanLiBase::currentLsh() const
     return currentField(u"lsh");
 }
 
-void TFrmDanJuGuanLiBase::openEntry(TXianShiFangShi mode, const QString &lsh)
+void OpenDanJuXinXi(TDanJuXinXiClass cls, const QString &iniFile, const QString &section, TXianShiFangShi mode,
+                    const QString &lsh, quintptr cmdFormHwnd, QWidget *parent)
 {
-    const bool modal = SetIni::IsShowModal.read(fIniFile, DanJuXinXiSname, true);
-    TFrmDanJuXinXiBase *frm = DanJuXinXiClass(nullptr);
+    const bool modal = SetIni::IsShowModal.read(iniFile, section, true);
+    TFrmDanJuXinXiBase *frm = cls(nullptr);
     frm->DanJuXianShiFangShi = mode;
     frm->fLSH = lsh;
-    frm->CmdFormHwnd = handle();
+    frm->CmdFormHwnd = cmdFormHwnd;
     frm->fIsShowModal = modal;
     frm->ChuShiZhi();
     if (modal || !WindowHost()) {
-        showFunctionWindow(frm, true, this);
+        showFunctionWindow(frm, true, parent);
         delete frm;
     } else {
-        showFunctionWindow(frm, false, this);
+        showFunctionWindow(frm, false, parent);
     }
+}
+
+void TFrmDanJuGuanLiBase::openEntry(TXianShiFangShi mode, const QString &lsh)
+{
+    OpenDanJuXinXi(DanJuXinXiClass, fIniFile, DanJuXinXiSname, mode, lsh, handle(), this);
 }
 
 void TFrmDanJuGuanLiBase::ChaKan()

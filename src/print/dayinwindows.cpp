@@ -33,12 +33,18 @@ TFrmDanJuDaYinBase *CreateDanJuDaYin(const QString &kind, QWidget *owner, int co
     return printsKind(SonHuoDanDaYin.MuBanKinds, kind) ? SonHuoDanDaYin.DaYinClass(owner, copies) : nullptr;
 }
 
-TFrmBaoBiaoDaYinBase *CreateBaoBiaoDaYin(const QString &kind, QWidget *owner, int copies)
+const TBaoBiaoDaYinKind *BaoBiaoDaYinKindOf(const QString &kind)
 {
     for (const TBaoBiaoDaYinKind *report : BaoBiaoDaYinKinds)
         if (printsKind(report->MuBanKinds, kind))
-            return report->DaYinClass(owner, copies);
+            return report;
     return nullptr;
+}
+
+TFrmBaoBiaoDaYinBase *CreateBaoBiaoDaYin(const QString &kind, QWidget *owner, int copies)
+{
+    const TBaoBiaoDaYinKind *report = BaoBiaoDaYinKindOf(kind);
+    return report ? report->DaYinClass(owner, copies) : nullptr;
 }
 
 } // namespace DaYin

@@ -7,6 +7,7 @@
 
 class QWidget;
 class TFrmBaoBiaoDaYinBase;
+struct TBaoBiaoDaYinKind;
 class TFrmDanJuDaYinBase;
 
 namespace DaYin {
@@ -15,6 +16,8 @@ namespace DaYin {
 QStringList MuBanKinds();
 // The document print window of a kind ("ShdMb"), created with the copies; nullptr for any other kind.
 TFrmDanJuDaYinBase *CreateDanJuDaYin(const QString &kind, QWidget *owner, int copies);
+// The kind of the statistics or statement print window that prints template kind `kind`; nullptr for none.
+const TBaoBiaoDaYinKind *BaoBiaoDaYinKindOf(const QString &kind);
 // The statistics or statement print window of a kind; nullptr for a kind that is not one.
 TFrmBaoBiaoDaYinBase *CreateBaoBiaoDaYin(const QString &kind, QWidget *owner, int copies);
 

@@ -3,7 +3,7 @@
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
 #include "gateway/tdm1.h"
-#include "print/dayinwindows.h"
+#include "frame/windowkind.h"
 #include "widgets/datagrid.h"
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tfrmpaixusezhi.h"
@@ -17,32 +17,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The base's pieces, checked before anything is built.
 TTonJiSetup setupOf(const TDanJuTonJiKind &k)
 {
     TTonJiSetup s;
-    s.missing = TonJiKindMissing(k).toString();
-    if (s.missing.isEmpty() && !DaYin::MuBanKinds().contains(k.danJuMuBanName.toString(), Qt::CaseInsensitive))
-        s.missing = u"danJuMuBanName"_s;
-    s.className = k.className.toString();
-    s.caption = k.caption.toString();
-    s.sName = k.sName.toString();
-    s.danJuMuBanName = k.danJuMuBanName.toString();
-    s.zbzdSetPro = k.zbzdSetPro;
-    s.tonJiQx = k.tonJiQx;
-    s.hiddenPanels = k.hiddenPanels;
+    s.caption = k.Caption;
+    s.sName = k.Name;
+    s.danJuMuBanName = k.DanJuMuBanName;
+    s.zbzdSetPro = k.ZbzdSetPro;
+    s.tonJiQx = k.TonJiQx;
+    s.hiddenPanels = k.HiddenPanels;
     s.defaultPreset = u"前1月"_s;
+    RequireTonJiKind(s);
+    RequireKindPiece(!k.StName.isEmpty(), k.Name, u"StName");
+    RequireKindPiece(!k.SumFields.isEmpty(), k.Name, u"SumFields");
+    RequireKindPiece(k.DanJuXinXiClass && !k.DanJuXinXiSname.isEmpty(), k.Name, u"DanJuXinXiClass/DanJuXinXiSname");
     return s;
 }
 
 } // namespace
 
 TFrmDanJuTonJiBase::TFrmDanJuTonJiBase(const TDanJuTonJiKind &kind, QWidget *parent)
-    : TFrmTonJiBase(setupOf(kind), parent), m_kind(kind)
+    : TFrmTonJiBase(setupOf(kind), parent), TDanJuTonJiKind(kind)
 {
-    StName = kind.stName.toString();
-    DanJuXinXiSname = kind.danJuXinXiSname.toString();
-    if (!isUsable())
-        return;
     pnlTitle->setObjectName(u"pnl5"_s);
     Cbb3->setObjectName(u"cbb3"_s);
     btn1 = new QPushButton(u"查看单据"_s, tlb1);
@@ -75,15 +72,14 @@ TFrmDanJuTonJiBase::~TFrmDanJuTonJiBase() = default;
 void TFrmDanJuTonJiBase::FormShow()
 {
     TFrmTonJiBase::FormShow();
-    if (isUsable())
-        setSortButtonCaption();
+    setSortButtonCaption();
 }
 
 bool TFrmDanJuTonJiBase::SetSqlTiaoJian()
 {
     const TTonJiTiaoJian t = tiaoJian();
-    fSqlTiaoJian = TonJiSqlTiaoJian(t, m_kind.clauseForm);
-    SetTonJiTiaoJianCds({.withGoods = m_kind.goodsInRecord, .withText = false, .salesRules = false});
+    fSqlTiaoJian = TonJiSqlTiaoJian(t, ClauseForm);
+    SetTonJiTiaoJianCds({.withGoods = GoodsInRecord, .withText = false, .salesRules = false});
     return true;
 }
 
@@ -126,7 +122,7 @@ void TFrmDanJuTonJiBase::SetDbGrd1Caption()
 
 bool TFrmDanJuTonJiBase::SetJieGuoCap()
 {
-    setTotals(m_kind.sumFields.toString().split(u','));
+    setTotals(SumFields.split(u','));
     return true;
 }
 
@@ -173,10 +169,5 @@ void TFrmDanJuTonJiBase::btn1Click()
         return;
     }
     const QString lsh = DbGrdEh1->value(DbGrdEh1->currentRow(), u"lsh").toString();
-    OpenDanJuXinXi(m_kind.danJuXinXiClass, fIniFile, DanJuXinXiSname, 1, lsh, handle(), this);
-}
-
-TWindowFactory DanJuTonJiWindow(const TDanJuTonJiKind &kind)
-{
-    return [&kind] { return new TFrmDanJuTonJiBase(kind); };
+    OpenDanJuXinXi(DanJuXinXiClass, fIniFile, DanJuXinXiSname, XsCaKan, lsh, handle(), this);
 }

@@ -3,6 +3,8 @@
 #include "common/utils.h"
 #include "frame/filedialogs.h"
 #include "frame/gridlayoutbinding.h"
+#include "frame/windowkind.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "masterdata/tfrmfenleixuanze.h"
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
@@ -10,6 +12,7 @@
 #include "masterdata/tfrmwanglaidanweiguanli.h"
 #include "masterdata/tfrmyuangonziliaoguanli.h"
 #include "print/baobiaodayin.h"
+#include "print/dayinwindows.h"
 #include "widgets/datagrid.h"
 #include "widgets/formtexts.h"
 
@@ -30,7 +33,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,34 +81,21 @@ template <class W> W *named(W *w, const QString &name)
 
 } // namespace
 
+void RequireTonJiKind(const TTonJiSetup &s)
+{
+    RequireKindPiece(!s.caption.isEmpty(), s.sName, u"Caption");
+    RequireKindPiece(!s.sName.isEmpty(), s.caption, u"Name");
+    RequireKindPiece(s.zbzdSetPro != nullptr, s.sName, u"ZbzdSetPro");
+    RequireKindPiece(s.tonJiQx >= 1 && s.tonJiQx <= Qx::Count, s.sName, u"TonJiQx");
+    RequireKindPiece(DaYin::BaoBiaoDaYinKindOf(s.danJuMuBanName) != nullptr, s.sName, u"DanJuMuBanName");
+    RequireKindPiece(TonJiRiQiXiang(s.presets).contains(s.defaultPreset), s.sName, u"DefaultPreset");
+}
+
 TFrmTonJiBase::TFrmTonJiBase(const TTonJiSetup &setup, QWidget *parent) : TFrmBase(parent), m_setup(setup)
 {
-    setObjectName(setup.className.mid(1));
     setWindowTitle(setup.caption);
-    ZbzdSetPro = setup.zbzdSetPro;
-    TonJiQx = setup.tonJiQx;
-    DanJuMuBanName = setup.danJuMuBanName;
     sName = setup.sName;
     designedSize = QSize(1100, 680);
-    if (!isUsable()) {
-        // A description without one of its pieces: the window says which and does nothing else.
-        auto *layout = new QVBoxLayout(this);
-        auto *label = new QLabel(this);
-        label->setObjectName(u"lblKindMissing"_s);
-        label->setAlignment(Qt::AlignCenter);
-        label->setText(u"窗口“"_s + (setup.caption.isEmpty() ? setup.className : setup.caption) +
-                       u"”的设置不完整，缺少："_s + setup.missing);
-        layout->addWidget(label);
-        const QString text = label->text();
-        QTimer::singleShot(0, this, [text] {
-            try {
-                ShowErrorAndLog(text, text, AppInfo.LogFile, 202612311101);
-            } catch (const std::exception &) {
-                // shown; a log that cannot be written adds no second box
-            }
-        });
-        return;
-    }
     buildUi();
 }
 
@@ -114,6 +103,8 @@ TFrmTonJiBase::~TFrmTonJiBase() = default;
 
 void TFrmTonJiBase::ChuShiZhi()
 {
+    // The window's name is its class's without the T (TFrmXiaoSouZenTiTonJiAnRi: FrmXiaoSouZenTiTonJiAnRi).
+    setObjectName(QString::fromLatin1(metaObject()->className()).mid(1));
     sName = m_setup.sName;
     fIniFile = CurZtInfo.IniFile;
     fConfigPath = CurZtInfo.Path;
@@ -646,8 +637,6 @@ void TFrmTonJiBase::setTotals(const QStringList &sumFields)
 
 void TFrmTonJiBase::FormShow()
 {
-    if (!isUsable())
-        return;
     for (QComboBox *c : {CbbDanWeiFenLeigx, CbbYuanGonFenLeiGx, CbbSangPinFenLeiGx})
         c->setCurrentText(u"等于"_s);
     Cbb3Change();
@@ -661,13 +650,11 @@ void TFrmTonJiBase::FormShow()
 
 void TFrmTonJiBase::btn5Click()
 {
-    if (!isUsable())
-        return;
     // The grid does not repaint while its rows are replaced.
     DbGrdEh1->setUpdatesEnabled(false);
     const auto reattach = qScopeGuard([this] { DbGrdEh1->setUpdatesEnabled(true); });
-    if (!CurUser.GetQuanXian(TonJiQx)) {
-        ShowTiShi(u"当前用户没有“"_s + QxName(TonJiQx) + u"”的权限"_s);
+    if (!CurUser.GetQuanXian(m_setup.tonJiQx)) {
+        ShowTiShi(u"当前用户没有“"_s + QxName(m_setup.tonJiQx) + u"”的权限"_s);
         return;
     }
     if (!BeforetonJiCheck() || !SetSqlTiaoJian() || !loadRows())
@@ -677,15 +664,11 @@ void TFrmTonJiBase::btn5Click()
 
 void TFrmTonJiBase::btn3Click()
 {
-    if (!isUsable())
-        return;
-    BaoBiaoDaYin(this, DanJuMuBanName, ClientDataSetZb(), CdsTonJiTiaoJian);
+    BaoBiaoDaYin(this, m_setup.danJuMuBanName, ClientDataSetZb(), CdsTonJiTiaoJian);
 }
 
 void TFrmTonJiBase::btn4Click()
 {
-    if (!isUsable())
-        return;
     if (!hasRows()) {
         ShowTiShi(u"当前没有可供操作的记录！"_s);
         return;

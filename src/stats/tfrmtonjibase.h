@@ -30,10 +30,9 @@ class QTabWidget;
 class QVBoxLayout;
 class TGridLayoutBinding;
 
-// What a twin hands to the shared base, taken from its description.
+// What a twin hands to the shared base, taken from its kind (and checked there first).
 struct TTonJiSetup
 {
-    QString className; // the window's name (its object name without the T)
     QString caption;
     QString sName;
     QString danJuMuBanName;
@@ -43,8 +42,11 @@ struct TTonJiSetup
     TTonJiPresets presets = TTonJiPresets::Base;
     QString defaultPreset;
     bool adjustWhileChanging = false;
-    QString missing; // the piece the description lacks; the window then refuses to work
 };
+
+// The pieces both twins' kinds need: caption, sName, column set, permission, a template kind that a report
+// print window prints. Throws TWindowKindError naming the kind (`sName`) and the piece.
+void RequireTonJiKind(const TTonJiSetup &setup);
 
 class TFrmTonJiBase : public TFrmBase
 {
@@ -52,13 +54,8 @@ class TFrmTonJiBase : public TFrmBase
 public:
     ~TFrmTonJiBase() override;
 
-    // The session's paths (the account set's settings file and folder); the rest comes from the description.
+    // The session's paths (the account set's settings file and folder); the rest comes from the kind.
     void ChuShiZhi() override;
-
-    // ---- from the description
-    TLbzdSetProcedure ZbzdSetPro = nullptr;
-    int TonJiQx = 0;
-    QString DanJuMuBanName;
 
     // ---- state
     QString fSqlTiaoJian;        // the WHERE clause of the last run
@@ -67,8 +64,6 @@ public:
     // The rows of the last successful run (empty before the first one).
     const DataPacket &ClientDataSetZb() const;
     bool hasRows() const;
-    // False when the description lacked a piece: the window then only says so.
-    bool isUsable() const { return m_setup.missing.isEmpty(); }
 
     // ---- operations
     // Trims the texts, then the checks in their order; shows the first warning. False stops the run.

@@ -3,7 +3,7 @@
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
 #include "gateway/tdm1.h"
-#include "print/dayinwindows.h"
+#include "frame/windowkind.h"
 #include "stats/ttonjichart.h"
 #include "widgets/datagrid.h"
 
@@ -18,37 +18,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The base's pieces, checked before anything is built.
 TTonJiSetup setupOf(const TXiaoSouTonJiKind &k)
 {
     TTonJiSetup s;
-    s.missing = TonJiKindMissing(k).toString();
-    if (s.missing.isEmpty() && !DaYin::MuBanKinds().contains(k.danJuMuBanName.toString(), Qt::CaseInsensitive))
-        s.missing = u"danJuMuBanName"_s;
-    s.className = k.className.toString();
-    s.caption = k.caption.toString();
-    s.sName = k.sName.toString();
-    s.danJuMuBanName = k.danJuMuBanName.toString();
-    s.zbzdSetPro = k.zbzdSetPro;
-    s.tonJiQx = k.tonJiQx;
-    s.hiddenPanels = k.hiddenPanels | (k.family ? k.family->hiddenPanels : 0);
-    s.presets = k.presets;
-    s.defaultPreset = k.defaultPreset.toString();
-    s.adjustWhileChanging = k.adjustWhileChanging;
+    s.caption = k.Caption;
+    s.sName = k.Name;
+    s.danJuMuBanName = k.DanJuMuBanName;
+    s.zbzdSetPro = k.ZbzdSetPro;
+    s.tonJiQx = k.TonJiQx;
+    s.hiddenPanels = k.HiddenPanels | k.Family.HiddenPanels;
+    s.presets = k.Presets;
+    s.defaultPreset = k.DefaultPreset;
+    s.adjustWhileChanging = k.AdjustWhileChanging;
+    RequireTonJiKind(s);
+    RequireKindPiece(!k.Family.SumFields.isEmpty(), k.Name, u"Family");
+    RequireKindPiece(k.Family.Family == TXiaoSouFamily::MinXi || k.FenZu != TTonJiFenZu::AnSangPin, k.Name, u"FenZu");
     return s;
 }
 
-QStringList fieldList(QStringView joined)
+QStringList fieldList(const QString &joined)
 {
-    return joined.toString().split(u',', Qt::SkipEmptyParts);
+    return joined.split(u',', Qt::SkipEmptyParts);
 }
 
 } // namespace
 
 TFrmXiaoSouTonJiBase::TFrmXiaoSouTonJiBase(const TXiaoSouTonJiKind &kind, QWidget *parent)
-    : TFrmTonJiBase(setupOf(kind), parent), m_kind(kind)
+    : TFrmTonJiBase(setupOf(kind), parent), TXiaoSouTonJiKind(kind)
 {
-    if (!isUsable())
-        return;
     pnlTitle->setObjectName(u"pnl4"_s);
     pgc2 = new QTabWidget(this);
     pgc2->setObjectName(u"pgc2"_s);
@@ -68,7 +66,7 @@ TFrmXiaoSouTonJiBase::~TFrmXiaoSouTonJiBase() = default;
 
 bool TFrmXiaoSouTonJiBase::SetSqlTiaoJian()
 {
-    if (m_kind.family->upperCaseNames) {
+    if (Family.UpperCaseNames) {
         if (ChkWangLaiDanWei->isChecked() && RBtnDanWeiMin->isChecked())
             EdtDanWeiMin->setText(TonJiDaXie(EdtDanWeiMin->text()));
         if (ChkJinSouRen->isChecked() && RBtnYuanGonXinMin->isChecked())
@@ -77,16 +75,14 @@ bool TFrmXiaoSouTonJiBase::SetSqlTiaoJian()
     const TTonJiTiaoJian t = tiaoJian();
     fSqlTiaoJian = TonJiSqlTiaoJian(t, TTonJiClauseForm::Sales);
     fCaXunTiaoJian = TonJiCaXunTiaoJian(t);
-    SetTonJiTiaoJianCds({.withGoods = m_kind.family->goodsInRecord, .withText = true, .salesRules = true},
-                        fCaXunTiaoJian);
+    SetTonJiTiaoJianCds({.withGoods = Family.GoodsInRecord, .withText = true, .salesRules = true}, fCaXunTiaoJian);
     return true;
 }
 
 bool TFrmXiaoSouTonJiBase::OpenDb()
 {
     QList<DataPacket> data;
-    if (!Dm1 || !Dm1->dmGetSj1({TonJiSql::sent(m_kind.family->family, m_kind.fenZu, fSqlTiaoJian)}, TonJiQx, data) ||
-        data.isEmpty())
+    if (!Dm1 || !Dm1->dmGetSj1({TonJiSql::sent(Family.Family, FenZu, fSqlTiaoJian)}, TonJiQx, data) || data.isEmpty())
         return false;
     showRows(data.first());
     updateChart();
@@ -95,7 +91,7 @@ bool TFrmXiaoSouTonJiBase::OpenDb()
 
 bool TFrmXiaoSouTonJiBase::SetJieGuoCap()
 {
-    setTotals(fieldList(m_kind.family->sumFields));
+    setTotals(fieldList(Family.SumFields));
     pgc2->setFocus();
     return true;
 }
@@ -108,19 +104,13 @@ void TFrmXiaoSouTonJiBase::updateChart()
         return i >= 0 ? cols.ColInfos.at(i).CxXsm : field;
     };
     QList<TTonJiChart::Series> series;
-    for (const QString &f : fieldList(m_kind.family->chartSums)) {
+    for (const QString &f : fieldList(Family.ChartSums)) {
         const int i = cols.IndexOfDbZdm(f);
         series.append({f, captionOf(f), i >= 0 && cols.ColInfos.at(i).XSWS >= 0 ? cols.ColInfos.at(i).XSWS : 2});
     }
-    const bool overTime =
-        m_kind.fenZu == TTonJiFenZu::AnRi || m_kind.fenZu == TTonJiFenZu::AnYue || m_kind.fenZu == TTonJiFenZu::AnNian;
+    const bool overTime = FenZu == TTonJiFenZu::AnRi || FenZu == TTonJiFenZu::AnYue || FenZu == TTonJiFenZu::AnNian;
     chart->setResult(ClientDataSetZb(), u"rq"_s, captionOf(u"rq"_s), series,
                      overTime ? TTonJiChart::Shape::Columns : TTonJiChart::Shape::TopBars,
                      overTime ? windowTitle()
                               : windowTitle() + u"（前"_s + QString::number(TTonJiChart::TopCount) + u"名）"_s);
-}
-
-TWindowFactory XiaoSouTonJiWindow(const TXiaoSouTonJiKind &kind)
-{
-    return [&kind] { return new TFrmXiaoSouTonJiBase(kind); };
 }

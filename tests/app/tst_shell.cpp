@@ -137,7 +137,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QHash<QString, QString> answers = {
+        const QHash<QString, QString> answers = {
             {u"mnXiTonSeZhi"_s, u"modal:TFrmXiTonSeZhi"_s},
             {u"mnPuTonSeZhi"_s, u"modal:TFrmPuTonSeZhi"_s},
             {u"mnCaoZuoYuanGuanLi"_s, u"modal:TFrmCaoZuoYuanGuanLi"_s},
@@ -151,14 +151,20 @@ private slots:
             {u"mnWangLaiDanWei"_s, u"tab:TFrmWangLaiDanWeiGuanLi"_s},
             {u"mnYuanGonZiLiao"_s, u"tab:TFrmYuanGonZiLiaoGuanLi"_s},
             {u"mnSonHuoDanGuanLi"_s, u"tab:TFrmSonHuoDanGuanLi"_s},
+            {u"mnSonHuoMinXiTonJi"_s, u"tab:TFrmSonHuoMinXiTonJi"_s},
+            {u"mnSonHuoDanJuTonJi"_s, u"tab:TFrmSonHuoDanJuTonJi"_s},
+            {u"mnZenTiAnRi"_s, u"tab:TFrmXiaoSouZenTiTonJiAnRi"_s},
+            {u"mnZenTiAnYue"_s, u"tab:TFrmXiaoSouZenTiTonJiAnYue"_s},
+            {u"mnZenTiAnNian"_s, u"tab:TFrmXiaoSouZenTiTonJiAnNian"_s},
+            {u"mnZenTiAnKeHu"_s, u"tab:TFrmXiaoSouZenTiTonJiAnKeHu"_s},
+            {u"mnZenTiAnJinSouRen"_s, u"tab:TFrmXiaoSouZenTiTonJiAnJinSouRen"_s},
+            {u"mnMinXiAnRi"_s, u"tab:TFrmXiaoSouMinXiTonJiAnRi"_s},
+            {u"mnMinXiAnYue"_s, u"tab:TFrmXiaoSouMinXiTonJiAnYue"_s},
+            {u"mnMinXiAnNian"_s, u"tab:TFrmXiaoSouMinXiTonJiAnNian"_s},
+            {u"mnMinXiAnKeHu"_s, u"tab:TFrmXiaoSouMinxiTonJiAnKeHu"_s},
+            {u"mnMinXiAnJinSouRen"_s, u"tab:TFrmXiaoSouMinxiTonJiAnJinSouRen"_s},
+            {u"mnMinXiAnSangPin"_s, u"tab:TFrmXiaoSouMinxiTonJiAnSangPin"_s},
         };
-        // The statistics and statements are descriptions over their two bases (tests/stats checks the kinds).
-        for (const char16_t *n : {u"mnZenTiAnRi", u"mnZenTiAnYue", u"mnZenTiAnNian", u"mnZenTiAnKeHu",
-                                  u"mnZenTiAnJinSouRen", u"mnMinXiAnRi", u"mnMinXiAnYue", u"mnMinXiAnNian",
-                                  u"mnMinXiAnKeHu", u"mnMinXiAnJinSouRen", u"mnMinXiAnSangPin"})
-            answers.insert(QString::fromUtf16(n), u"tab:TFrmXiaoSouTonJiBase"_s);
-        answers.insert(u"mnSonHuoMinXiTonJi"_s, u"tab:TFrmDanJuTonJiBase"_s);
-        answers.insert(u"mnSonHuoDanJuTonJi"_s, u"tab:TFrmDanJuTonJiBase"_s);
         for (const TMenuEntry &e : mainMenuEntries()) {
             if (e.kind == TMenuEntry::Separator)
                 continue;

@@ -15,6 +15,8 @@
 #include "print/tfrmbaobiaodayin.h"
 #include "print/tfrmdayinbase.h"
 #include "print/tfrmsonhuodandayin.h"
+#include "stats/tfrmsonhuotonji.h"
+#include "stats/tfrmxiaosoutonji.h"
 #include "testfixtures.h"
 
 #include <QtTest>
@@ -162,6 +164,41 @@ TDanJuXinXiKind noteEntryKind(QStringView missing)
     };
 }
 
+TXiaoSouTonJiKind salesKind(QStringView missing)
+{
+    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    return {
+        .Caption = unless(u"Caption", u"测试统计"_s),
+        .Name = u"TestTjSname"_s,
+        .ZbzdSetPro = unless(u"ZbzdSetPro", &XstjZbzdSetPro),
+        .TonJiQx = unless(u"TonJiQx", Qx::XiaoSouTonJi),
+        .DanJuMuBanName = unless(u"DanJuMuBanName", u"XstjAnRMb"_s),
+        .Family = XiaoSouZenTi,
+        .FenZu = missing == u"FenZu" ? TTonJiFenZu::AnSangPin : TTonJiFenZu::AnRi,
+        .Presets = TTonJiPresets::Month,
+        .DefaultPreset = unless(u"DefaultPreset", u"近3月"_s),
+    };
+}
+
+TDanJuTonJiKind statementKind(QStringView missing)
+{
+    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    return {
+        .Caption = unless(u"Caption", u"测试对账"_s),
+        .Name = u"TestDzSname"_s,
+        .ZbzdSetPro = unless(u"ZbzdSetPro", &ShdZbzdSetPro),
+        .TonJiQx = unless(u"TonJiQx", Qx::SenChenDuiZangDan),
+        .DanJuMuBanName = unless(u"DanJuMuBanName", u"ShdjTjMb"_s),
+        .StName = unless(u"StName", u"shdzbst"_s),
+        .HiddenPanels = TjpGoods,
+        .ClauseForm = TTonJiClauseForm::NoteLedger,
+        .GoodsInRecord = false,
+        .SumFields = unless(u"SumFields", u"djje"_s),
+        .DanJuXinXiClass = unless(u"DanJuXinXiClass/DanJuXinXiSname", &danJuXinXiClass<TFrmSonHuoDanXinXi>),
+        .DanJuXinXiSname = u"ShdXxSname"_s,
+    };
+}
+
 // The document bases leave their totals row and their document to the concrete window.
 class ProbeDanJuGuanLi : public TFrmDanJuGuanLiBase
 {
@@ -212,6 +249,9 @@ const QList<Base> &bases()
          [](QStringView p) { return make<TFrmBaoBiaoDaYinBase>(reportKind(p), nullptr, 1); }},
         {"document print window", u"FrmTestDanJuDaYin"_s,
          [](QStringView p) { return make<TFrmDanJuDaYinBase>(documentKind(p), nullptr, 1); }},
+        {"sales statistics", u"TestTjSname"_s, [](QStringView p) { return make<TFrmXiaoSouTonJiBase>(salesKind(p)); }},
+        {"delivery statement", u"TestDzSname"_s,
+         [](QStringView p) { return make<TFrmDanJuTonJiBase>(statementKind(p)); }},
     };
     return list;
 }
@@ -246,6 +286,9 @@ private slots:
              u"WldwSsTsSName/SpSsTsSname"_s, u"DjShQx/DjDyQx/DjTjQx/DjXgQx"_s},
             {u"Caption"_s, u"ZbzdSetPro"_s, u"MainName"_s, u"MuBanKinds"_s, u"DaYinClass"_s},
             {u"Caption"_s, u"ZbzdSetPro"_s, u"MuBanKinds"_s, u"DaYinClass"_s},
+            {u"Caption"_s, u"ZbzdSetPro"_s, u"TonJiQx"_s, u"DanJuMuBanName"_s, u"FenZu"_s, u"DefaultPreset"_s},
+            {u"Caption"_s, u"ZbzdSetPro"_s, u"TonJiQx"_s, u"DanJuMuBanName"_s, u"StName"_s, u"SumFields"_s,
+             u"DanJuXinXiClass/DanJuXinXiSname"_s},
         };
         for (int b = 0; b < bases().size(); ++b)
             for (const QString &piece : pieces.at(b))

@@ -15,7 +15,7 @@
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
-#include "stats/tfrmdanjutonjibase.h"
+#include "stats/tfrmsonhuotonji.h"
 #include "widgets/datagrid.h"
 #include "widgets/tfrmcolinfoset.h"
 #include "widgets/tfrmpaixusezhi.h"
@@ -225,7 +225,7 @@ void TstDuiZhang::statementsAsDescribed()
     QCOMPARE(w->StName, stName);
     QCOMPARE(w->DanJuMuBanName, muBan);
     QCOMPARE(w->DanJuXinXiSname, u"ShdXxSname"_s);
-    QCOMPARE(w->TonJiQx, int(Qx::SenChenDuiZangDan));
+    QCOMPARE(int(w->TonJiQx), int(Qx::SenChenDuiZangDan));
     QCOMPARE(w->Cbb3->objectName(), u"cbb3"_s);
     QCOMPARE(w->btn22->text(), u"单列排序"_s);
     QCOMPARE(w->btn22->toolTip(), u"排序方式设置"_s);

@@ -3,7 +3,7 @@
 // rules of the condition pane, the pickers (the root refused), the pickers of the month and year windows, a run
 // with its clause, readable text and condition record, the summary family's upper-casing, totals that add up to
 // the note model's sums (also near the limit of the amounts), a statement the database refuses, the permission
-// refusals, printing, the workbook, the chart page, and a description that lacks a piece.
+// refusals, printing, the workbook and the chart page.
 
 #include "testfixtures.h"
 #include "testmainwindow.h"
@@ -24,7 +24,7 @@
 #include "print/dayinwindows.h"
 #include "print/tfrmdayinbase.h"
 #include "print/tfrmdanjumubanxuanze.h"
-#include "stats/tfrmxiaosoutonjibase.h"
+#include "stats/tfrmxiaosoutonji.h"
 #include "stats/ttonjichart.h"
 #include "widgets/datagrid.h"
 
@@ -158,7 +158,6 @@ private slots:
     void workbook();
     void chartPage();
     void collapseAndLayout();
-    void descriptionMissingAPiece();
     void screenshots();
 
 private:
@@ -330,6 +329,7 @@ void TstXiaoSouTonJi::windowsAsDescribed_data()
 {
     QTest::addColumn<QString>("menuItem");
     QTest::addColumn<const TXiaoSouTonJiKind *>("kind");
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("sName");
     QTest::addColumn<QString>("muBan");
@@ -337,39 +337,42 @@ void TstXiaoSouTonJi::windowsAsDescribed_data()
     QTest::addColumn<QString>("shown"); // state, customer, handler, goods panels: 1 shown, 0 hidden
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("keyCaption");
-    QTest::newRow("整体 日") << u"mnZenTiAnRi"_s << &XiaoSouZenTiTonJiAnRi << u"销售整体情况日报表"_s
-                             << u"XstjAnRSName"_s << u"XstjAnRMb"_s << u"TFrmxiaoSouZenTitonJiDaYinAnRiQi"_s
-                             << u"1110"_s << u"前1月"_s << u"日期"_s;
-    QTest::newRow("整体 月") << u"mnZenTiAnYue"_s << &XiaoSouZenTiTonJiAnYue << u"销售整体情况月报表"_s
-                             << u"XstjAnYSName"_s << u"XstjAnYMb"_s << u"TFrmxiaoSouZenTitonJiDaYinAnRiQi"_s
-                             << u"1110"_s << u"近6月"_s << u"日期"_s;
-    QTest::newRow("整体 年") << u"mnZenTiAnNian"_s << &XiaoSouZenTiTonJiAnNian << u"销售整体情况年报表"_s
-                             << u"XstjAnNSName"_s << u"XstjAnNMb"_s << u"TFrmxiaoSouZenTitonJiDaYinAnRiQi"_s
-                             << u"1110"_s << u"近3年"_s << u"日期"_s;
-    QTest::newRow("整体 客户") << u"mnZenTiAnKeHu"_s << &XiaoSouZenTiTonJiAnKeHu << u"销售整体情况客户报表"_s
-                               << u"XstjAnKhSName"_s << u"XstjAnKhMb"_s << u"TFrmXiaoSouZenTitonJiDaYinAnKeHu"_s
-                               << u"1010"_s << u"前1月"_s << u"客户名称"_s;
+    QTest::newRow("整体 日") << u"mnZenTiAnRi"_s << &XiaoSouZenTiTonJiAnRi << u"TFrmXiaoSouZenTiTonJiAnRi"_s
+                             << u"销售整体情况日报表"_s << u"XstjAnRSName"_s << u"XstjAnRMb"_s
+                             << u"TFrmxiaoSouZenTitonJiDaYinAnRiQi"_s << u"1110"_s << u"前1月"_s << u"日期"_s;
+    QTest::newRow("整体 月") << u"mnZenTiAnYue"_s << &XiaoSouZenTiTonJiAnYue << u"TFrmXiaoSouZenTiTonJiAnYue"_s
+                             << u"销售整体情况月报表"_s << u"XstjAnYSName"_s << u"XstjAnYMb"_s
+                             << u"TFrmxiaoSouZenTitonJiDaYinAnRiQi"_s << u"1110"_s << u"近6月"_s << u"日期"_s;
+    QTest::newRow("整体 年") << u"mnZenTiAnNian"_s << &XiaoSouZenTiTonJiAnNian << u"TFrmXiaoSouZenTiTonJiAnNian"_s
+                             << u"销售整体情况年报表"_s << u"XstjAnNSName"_s << u"XstjAnNMb"_s
+                             << u"TFrmxiaoSouZenTitonJiDaYinAnRiQi"_s << u"1110"_s << u"近3年"_s << u"日期"_s;
+    QTest::newRow("整体 客户") << u"mnZenTiAnKeHu"_s << &XiaoSouZenTiTonJiAnKeHu << u"TFrmXiaoSouZenTiTonJiAnKeHu"_s
+                               << u"销售整体情况客户报表"_s << u"XstjAnKhSName"_s << u"XstjAnKhMb"_s
+                               << u"TFrmXiaoSouZenTitonJiDaYinAnKeHu"_s << u"1010"_s << u"前1月"_s << u"客户名称"_s;
     QTest::newRow("整体 经手人") << u"mnZenTiAnJinSouRen"_s << &XiaoSouZenTiTonJiAnJinSouRen
-                                 << u"销售整体情况经手人报表"_s << u"XstjAnJsrSName"_s << u"XstjAnJsrMb"_s
+                                 << u"TFrmXiaoSouZenTiTonJiAnJinSouRen"_s << u"销售整体情况经手人报表"_s
+                                 << u"XstjAnJsrSName"_s << u"XstjAnJsrMb"_s
                                  << u"TFrmXiaoSouZenTiTonJiDanYinAnJinSouRen"_s << u"1100"_s << u"前1月"_s
                                  << u"经手人姓名"_s;
-    QTest::newRow("明细 日") << u"mnMinXiAnRi"_s << &XiaoSouMinXiTonJiAnRi << u"销售明细情况日报表"_s
-                             << u"XsMxtjAnRSName"_s << u"XsMxtjAnRMb"_s << u"TFrmxiaoSouMinXitonJiDaYinAnRiQi"_s
-                             << u"0111"_s << u"前1月"_s << u"日期"_s;
-    QTest::newRow("明细 月") << u"mnMinXiAnYue"_s << &XiaoSouMinXiTonJiAnYue << u"销售明细情况月报表"_s
-                             << u"XsMxtjAnYSName"_s << u"XsMxtjAnYMb"_s << u"TFrmxiaoSouMinXitonJiDaYinAnRiQi"_s
-                             << u"0111"_s << u"今年"_s << u"日期"_s;
-    QTest::newRow("明细 年") << u"mnMinXiAnNian"_s << &XiaoSouMinXiTonJiAnNian << u"销售明细情况年报表"_s
-                             << u"XsMxtjAnNSName"_s << u"XsMxtjAnNMb"_s << u"TFrmxiaoSouMinXitonJiDaYinAnRiQi"_s
-                             << u"0111"_s << u"近3年"_s << u"日期"_s;
-    QTest::newRow("明细 客户") << u"mnMinXiAnKeHu"_s << &XiaoSouMinxiTonJiAnKeHu << u"销售明细情况客户报表"_s
-                               << u"XsMxtjAnKhSName"_s << u"XsMxtjAnKhMb"_s << u"TFrmXiaoSouMinXiTonJiAnKehuDaYin"_s
-                               << u"0011"_s << u"前1月"_s << u"客户名称"_s;
+    QTest::newRow("明细 日") << u"mnMinXiAnRi"_s << &XiaoSouMinXiTonJiAnRi << u"TFrmXiaoSouMinXiTonJiAnRi"_s
+                             << u"销售明细情况日报表"_s << u"XsMxtjAnRSName"_s << u"XsMxtjAnRMb"_s
+                             << u"TFrmxiaoSouMinXitonJiDaYinAnRiQi"_s << u"0111"_s << u"前1月"_s << u"日期"_s;
+    QTest::newRow("明细 月") << u"mnMinXiAnYue"_s << &XiaoSouMinXiTonJiAnYue << u"TFrmXiaoSouMinXiTonJiAnYue"_s
+                             << u"销售明细情况月报表"_s << u"XsMxtjAnYSName"_s << u"XsMxtjAnYMb"_s
+                             << u"TFrmxiaoSouMinXitonJiDaYinAnRiQi"_s << u"0111"_s << u"今年"_s << u"日期"_s;
+    QTest::newRow("明细 年") << u"mnMinXiAnNian"_s << &XiaoSouMinXiTonJiAnNian << u"TFrmXiaoSouMinXiTonJiAnNian"_s
+                             << u"销售明细情况年报表"_s << u"XsMxtjAnNSName"_s << u"XsMxtjAnNMb"_s
+                             << u"TFrmxiaoSouMinXitonJiDaYinAnRiQi"_s << u"0111"_s << u"近3年"_s << u"日期"_s;
+    QTest::newRow("明细 客户") << u"mnMinXiAnKeHu"_s << &XiaoSouMinxiTonJiAnKeHu << u"TFrmXiaoSouMinxiTonJiAnKeHu"_s
+                               << u"销售明细情况客户报表"_s << u"XsMxtjAnKhSName"_s << u"XsMxtjAnKhMb"_s
+                               << u"TFrmXiaoSouMinXiTonJiAnKehuDaYin"_s << u"0011"_s << u"前1月"_s << u"客户名称"_s;
     QTest::newRow("明细 经手人") << u"mnMinXiAnJinSouRen"_s << &XiaoSouMinxiTonJiAnJinSouRen
-                                 << u"销售明细情况经手人报表"_s << u"XsMxtjAnJsrSName"_s << u"XsMxtjAnJsrMb"_s
+                                 << u"TFrmXiaoSouMinxiTonJiAnJinSouRen"_s << u"销售明细情况经手人报表"_s
+                                 << u"XsMxtjAnJsrSName"_s << u"XsMxtjAnJsrMb"_s
                                  << u"TFrmXiaoSouMinXiTonJiDaYinAnJinSouRen"_s << u"0111"_s << u"前1月"_s
                                  << u"经手人姓名"_s;
-    QTest::newRow("明细 商品") << u"mnMinXiAnSangPin"_s << &XiaoSouMinxiTonJiAnSangPin << u"销售明细统计商品报表"_s
+    QTest::newRow("明细 商品") << u"mnMinXiAnSangPin"_s << &XiaoSouMinxiTonJiAnSangPin
+                               << u"TFrmXiaoSouMinxiTonJiAnSangPin"_s << u"销售明细统计商品报表"_s
                                << u"XsMxtjAnSpSName"_s << u"XsMxtjAnSpMb"_s << u"TFrmXiaoSouMinXiTonJiDaYinAnSangPin"_s
                                << u"0110"_s << u"前1月"_s << u"商品"_s;
 }
@@ -378,6 +381,7 @@ void TstXiaoSouTonJi::windowsAsDescribed()
 {
     QFETCH(QString, menuItem);
     QFETCH(const TXiaoSouTonJiKind *, kind);
+    QFETCH(QString, window);
     QFETCH(QString, caption);
     QFETCH(QString, sName);
     QFETCH(QString, muBan);
@@ -387,13 +391,14 @@ void TstXiaoSouTonJi::windowsAsDescribed()
     QFETCH(QString, keyCaption);
     TFrmXiaoSouTonJiBase *w = open(menuItem);
     QVERIFY(w);
-    QCOMPARE(&w->kind(), kind);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), window);
+    QCOMPARE(w->objectName(), window.mid(1));
+    QCOMPARE(w->Caption, kind->Caption);
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(w->pnlTitle->text(), caption);
-    QCOMPARE(w->objectName(), kind->className.mid(1).toString());
     QCOMPARE(w->sName, sName);
     QCOMPARE(w->DanJuMuBanName, muBan);
-    QCOMPARE(w->TonJiQx, int(Qx::XiaoSouTonJi));
+    QCOMPARE(int(w->TonJiQx), int(Qx::XiaoSouTonJi));
     QCOMPARE(w->fConfigPath, CurZtInfo.Path);
     // The print window is the one of the template kind.
     std::unique_ptr<TFrmBaoBiaoDaYinBase> print(DaYin::CreateBaoBiaoDaYin(muBan, nullptr, 1));
@@ -406,7 +411,7 @@ void TstXiaoSouTonJi::windowsAsDescribed()
     QCOMPARE(panels, shown);
     QCOMPARE(w->Cbb3->currentText(), preset);
     QDate q, z;
-    QVERIFY(TonJiRiQi(kind->presets, preset, QDate::currentDate(), q, z));
+    QVERIFY(TonJiRiQi(kind->Presets, preset, QDate::currentDate(), q, z));
     QCOMPARE(w->dtpQ->date(), q);
     QCOMPARE(w->dtpZ->date(), z);
     QCOMPARE(w->DbGrdEh1->column(0).caption, keyCaption);
@@ -924,28 +929,6 @@ void TstXiaoSouTonJi::collapseAndLayout()
     TFrmXiaoSouTonJiBase *again = open(u"mnZenTiAnRi"_s);
     QVERIFY(again);
     QCOMPARE(again->DbGrdEh1->column(1).width, 177);
-}
-
-void TstXiaoSouTonJi::descriptionMissingAPiece()
-{
-    TXiaoSouTonJiKind kind = XiaoSouZenTiTonJiAnRi;
-    kind.sName = {};
-    QCOMPARE(TonJiKindMissing(kind), QStringView(u"sName"));
-    TFrmXiaoSouTonJiBase w(kind);
-    w.ChuShiZhi();
-    w.show();
-    QVERIFY(!w.isUsable());
-    QTRY_COMPARE(m_boxes->messages.size(), 1);
-    QCOMPARE(m_boxes->messages.first().kind, MessageKind::Error);
-    QVERIFY2(m_boxes->messages.first().text.contains(u"销售整体情况日报表"_s) &&
-                 m_boxes->messages.first().text.contains(u"sName"_s),
-             qPrintable(m_boxes->messages.first().text));
-    w.btn5Click();
-    w.btn3Click();
-    TXiaoSouTonJiKind noTemplate = XiaoSouZenTiTonJiAnRi;
-    noTemplate.danJuMuBanName = u"NoSuchMb";
-    TFrmXiaoSouTonJiBase x(noTemplate);
-    QVERIFY(!x.isUsable());
 }
 
 void TstXiaoSouTonJi::screenshots()
