@@ -104,6 +104,12 @@ namespace ShdSql {
 
 namespace {
 
+// A typed text: the store must never take a placeholder sequence in it for one of its own.
+QString typedText(const QString &typed)
+{
+    return TDm1::QuotedDocText(typed);
+}
+
 QString amount(const QString &text, const TShdDecimals &dec)
 {
     return ShdMoney::normalise(text, dec.JinE);
@@ -123,26 +129,26 @@ QString headerInsert(const TShdHeader &h, const QString &lry, const TShdDecimals
                 u"yhje, fphm, ywrq, lrsj, lry, bz, wldwxx, wlxx, yx) values ("_s;
     const QStringList values{QuotedStr(TDm1::LshPlaceholder),
                              QuotedStr(TDm1::DjbhPlaceholder),
-                             QuotedStr(h.ddh),
-                             QuotedStr(h.wldw),
-                             QuotedStr(h.dflxr),
-                             QuotedStr(h.dfdh),
-                             QuotedStr(h.dfdz),
-                             QuotedStr(h.jsr),
-                             QuotedStr(h.cydw),
-                             QuotedStr(h.cyr),
-                             QuotedStr(h.cydh),
-                             QuotedStr(h.ydhm),
+                             typedText(h.ddh),
+                             typedText(h.wldw),
+                             typedText(h.dflxr),
+                             typedText(h.dfdh),
+                             typedText(h.dfdz),
+                             typedText(h.jsr),
+                             typedText(h.cydw),
+                             typedText(h.cyr),
+                             typedText(h.cydh),
+                             typedText(h.ydhm),
                              amount(h.yf, dec),
                              amount(h.djje, dec),
                              amount(h.yjje, dec),
                              amount(h.yhje, dec),
-                             QuotedStr(h.fphm),
+                             typedText(h.fphm),
                              ShdDateLiteral(h.ywrq)};
     for (const QString &v : values)
         s += v + u',';
     s += u"current_timestamp,"_s;
-    for (const QString &v : {QuotedStr(lry), QuotedStr(h.bz), flag(h.wldwxx), flag(h.wlxx)})
+    for (const QString &v : {typedText(lry), typedText(h.bz), flag(h.wldwxx), flag(h.wlxx)})
         s += v + u',';
     s += u"1)"_s;
     return s;
@@ -150,20 +156,20 @@ QString headerInsert(const TShdHeader &h, const QString &lry, const TShdDecimals
 
 QString headerUpdate(const TShdHeader &h, const QString &lry, const QString &lsh, const TShdDecimals &dec)
 {
-    QString s = u"update "_s + HeaderTable + u" set"_s + u"  djbh = "_s + QuotedStr(h.djbh);
+    QString s = u"update "_s + HeaderTable + u" set"_s + u"  djbh = "_s + typedText(h.djbh);
     const std::pair<QStringView, QString> fields[] = {
-        {u"ddh", QuotedStr(h.ddh)},        {u"wldw", QuotedStr(h.wldw)},   {u"dflxr", QuotedStr(h.dflxr)},
-        {u"dfdh", QuotedStr(h.dfdh)},      {u"dfdz", QuotedStr(h.dfdz)},   {u"jsr", QuotedStr(h.jsr)},
-        {u"cydw", QuotedStr(h.cydw)},      {u"cyr", QuotedStr(h.cyr)},     {u"cydh", QuotedStr(h.cydh)},
-        {u"ydhm", QuotedStr(h.ydhm)},      {u"yf", amount(h.yf, dec)},     {u"djje", amount(h.djje, dec)},
-        {u"yjje", amount(h.yjje, dec)},    {u"yhje", amount(h.yhje, dec)}, {u"fphm", QuotedStr(h.fphm)},
+        {u"ddh", typedText(h.ddh)},        {u"wldw", typedText(h.wldw)},   {u"dflxr", typedText(h.dflxr)},
+        {u"dfdh", typedText(h.dfdh)},      {u"dfdz", typedText(h.dfdz)},   {u"jsr", typedText(h.jsr)},
+        {u"cydw", typedText(h.cydw)},      {u"cyr", typedText(h.cyr)},     {u"cydh", typedText(h.cydh)},
+        {u"ydhm", typedText(h.ydhm)},      {u"yf", amount(h.yf, dec)},     {u"djje", amount(h.djje, dec)},
+        {u"yjje", amount(h.yjje, dec)},    {u"yhje", amount(h.yhje, dec)}, {u"fphm", typedText(h.fphm)},
         {u"ywrq", ShdDateLiteral(h.ywrq)}, {u"wldwxx", flag(h.wldwxx)},    {u"wlxx", flag(h.wlxx)},
     };
     for (const auto &[name, value] : fields)
         s += u", "_s + name + u" = "_s + value;
     s += u", lrsj = current_timestamp"_s;
-    s += u", lry = "_s + QuotedStr(lry);
-    s += u", bz = "_s + QuotedStr(h.bz);
+    s += u", lry = "_s + typedText(lry);
+    s += u", bz = "_s + typedText(h.bz);
     s += u" where lsh = "_s + QuotedStr(lsh);
     return s;
 }
@@ -177,7 +183,7 @@ QString cellValue(const TColInfo_vo &col, const QString &cell)
     case sjlxWb:
     case sjlxRq:
     case sjlxRqsj:
-        return QuotedStr(cell);
+        return typedText(cell);
     case sjlxXs: {
         const FixedDecimal v = ShdMoney::toNumber(cell.trimmed());
         return col.XSWS >= 0 ? v.toString(col.XSWS) : v.toText();

@@ -716,6 +716,29 @@ bool TDm1::ensureNumberIndex()
 
 // ---------------------------------------------------------------- document store
 
+QString TDm1::QuotedDocText(const QString &text)
+{
+    QString quoted = QuotedStr(text);
+    // Cut every placeholder before its last character; the quote and the operator between the two literals
+    // keep the halves apart, and the search goes on from the cut, so overlapping sequences are cut too.
+    for (qsizetype from = 1;;) {
+        qsizetype at = -1, length = 0;
+        for (const QString *p : {&LshPlaceholder, &DjbhPlaceholder}) {
+            const qsizetype i = quoted.indexOf(*p, from);
+            if (i >= 0 && (at < 0 || i < at)) {
+                at = i;
+                length = p->size();
+            }
+        }
+        if (at < 0)
+            return quoted;
+        static const QString joint = u"' || '"_s;
+        const qsizetype cut = at + length - 1;
+        quoted.insert(cut, joint);
+        from = cut + joint.size();
+    }
+}
+
 QString TDm1::newDocumentKey(const QDateTime &now)
 {
     static QMutex lock;

@@ -136,6 +136,10 @@ public:
     static const QString DjbhPlaceholder; // "||D|J|B|H||": the new document number
     // Both stand inside quoted literals of the caller's statements and are replaced with their single quotes
     // doubled (a prefix may hold one).
+    // A text the operator typed as a quoted literal of a new document's statements: QuotedStr, except that a
+    // placeholder sequence inside the text is split into two literals joined by "||" ('a||L|S|' || 'H||b'),
+    // so the store replaces only the placeholders the statement's builder wrote and the text is stored as typed.
+    static QString QuotedDocText(const QString &text);
 
     bool dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh, QString &err,
                  const QString &ruleAndView, TCommandInfo cmd, int qx);

@@ -105,6 +105,8 @@ private slots:
     void errorTextMapping_data();
     void errorTextMapping();
     void registersMissingMasterData();
+    void typedPlaceholdersStoredAsTyped_data();
+    void typedPlaceholdersStoredAsTyped();
     void goodsRegisteredOncePerLine();
     void registrationRefusedThenSaveRefused_data();
     void registrationRefusedThenSaveRefused();
@@ -471,6 +473,57 @@ void TstNoteWindow::registersMissingMasterData()
     QCOMPARE(set->scalar(u"select wldw from shdzb"_s).toString(), u"新客户丙"_s);
     // The notifications of the registrations came before the note's.
     QVERIFY(dm->commandList().CmdCount() >= 4);
+}
+
+// The document store fills in the key and the number where the statements hold their placeholders; a text
+// the operator typed holding the same sequences is stored as typed, in every box and cell, the customer's name
+// (registered on the way) included, and the note still gets its own key and number.
+void TstNoteWindow::typedPlaceholdersStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("key") << u"||L|S|H||"_s;
+    QTest::newRow("number") << u"||D|J|B|H||"_s;
+    QTest::newRow("both, joined") << u"甲||L|S|H||D|J|B|H||乙"_s;
+    QTest::newRow("key twice, sharing bars") << u"||L|S|H|||L|S|H||"_s;
+    QTest::newRow("quotes around") << u"O'||D|J|B|H||'s"_s;
+    QTest::newRow("half of one") << u"||L|S|"_s;
+}
+
+void TstNoteWindow::typedPlaceholdersStoredAsTyped()
+{
+    QFETCH(QString, typed);
+    for (int mode : {2, 4}) {
+        const QString lsh = u"20170509000000001"_s;
+        if (mode == 4)
+            set->addNote(lsh, u"SH-A"_s, 1);
+        Window w = open(mode, mode == 4 ? lsh : QString());
+        QVERIFY(w);
+        fillHeader(w.get(), u"客户"_s + typed);
+        w->EdtBeiZu->setText(u"备注"_s + typed);
+        w->EdtDinDanHao->setText(typed);
+        w->chkAfterSaveAdd->setChecked(false);
+        w->StrGrd1->DelContent();
+        typeLine(w.get(), 1, u"螺丝"_s + typed, typed, u"个"_s, u"2"_s, u"3"_s);
+        setCell(w.get(), 1, u"备注"_s, typed + u"行"_s);
+        QTest::mouseClick(w->btn1, Qt::LeftButton);
+        QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+        boxes->clear();
+        const QString key = mode == 2 ? w->fLSH : lsh;
+        QVERIFY(QRegularExpression(u"^\\d{17}$"_s).match(key).hasMatch());
+        const DataPacket head = set->query(u"select djbh, wldw, bz, ddh from shdzb where lsh = "_s + QuotedStr(key));
+        QCOMPARE(head.rowCount(), 1);
+        if (mode == 2)
+            QVERIFY2(head.value(0, 0).toString().startsWith(u"No-"_s), qPrintable(head.value(0, 0).toString()));
+        QCOMPARE(head.value(0, 1).toString(), u"客户"_s + typed);
+        QCOMPARE(head.value(0, 2).toString(), u"备注"_s + typed);
+        QCOMPARE(head.value(0, 3).toString(), typed);
+        QCOMPARE(set->scalar(u"select count(*) from wldwzl where dwmc = "_s + QuotedStr(u"客户"_s + typed)).toInt(), 1);
+        const DataPacket lines = set->query(u"select spmc, xhgg, bz from shdcb where lsh = "_s + QuotedStr(key));
+        QCOMPARE(lines.rowCount(), 1);
+        QCOMPARE(lines.value(0, 0).toString(), u"螺丝"_s + typed);
+        QCOMPARE(lines.value(0, 1).toString(), typed);
+        QCOMPARE(lines.value(0, 2).toString(), typed + u"行"_s);
+    }
 }
 
 void TstNoteWindow::registrationRefusedThenSaveRefused_data()
