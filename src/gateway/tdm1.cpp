@@ -9,6 +9,7 @@
 #include "gateway/fb/error.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/gatewaylog.h"
+#include "gateway/insertshape.h"
 #include "gateway/installsettings.h"
 #include "gateway/netconclass.h"
 #include "gateway/session.h"
@@ -28,6 +29,8 @@ namespace {
 // isc_string_truncation and isc_malformed_string of the client library's error codes.
 constexpr qint64 IscStringTruncation = 335544914;
 constexpr qint64 IscMalformedString = 335544849;
+// isc_dsql_error: what the engine reports around a value it cannot convert to its parameter's type.
+constexpr qint64 IscDsqlError = 335544569;
 // isc_unique_key_violation and isc_no_dup: a unique key refused a row.
 constexpr qint64 IscUniqueKeyViolation = 335544665;
 constexpr qint64 IscNoDup = 335544349;
@@ -431,6 +434,19 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
         fb::Transaction tr(*m_sqlCon1);
         const WriteStatement execute{[&](const QString &sql, const QString &loggedAs) {
             current = loggedAs;
+            // An INSERT of literals runs in its shape: prepared once for every row of the same columns. A value
+            // that cannot be converted to its column is refused by the statement as written too, which says so
+            // in its own words, so that statement runs then (a failed statement leaves nothing behind, the
+            // transaction goes on). Every other failure is the row's and is the same either way.
+            if (const std::optional<TInsertShape> shape = InsertShape(sql)) {
+                try {
+                    tr.execute(shape->sql, shape->values, fb::Reuse::Cached);
+                    return;
+                } catch (const fb::Error &e) {
+                    if (!e.hasCode(IscDsqlError))
+                        throw;
+                }
+            }
             tr.execute(sql, {}, reuse);
         }};
         if (!work(tr, execute)) {

@@ -202,7 +202,8 @@ private:
     // `execute`, which remembers the statement a failure is logged with, and returns false to give up before
     // the commit (its error text set; nothing is written). A database failure is logged and gives the error
     // text as `failure` says. True once committed.
-    // `reuse`: how the statements' prepared forms are kept (fb::Reuse). `retry`, when given, is asked after a
+    // `reuse`: how the statements' prepared forms are kept (fb::Reuse); an INSERT of literals runs in its shape
+    // (InsertShape), kept in the attachment's cache whatever `reuse` says. `retry`, when given, is asked after a
     // failed attempt has been rolled back whether the work should run again in a fresh transaction; the
     // failure is then neither logged nor told.
     // Runs one statement; `loggedAs`, when given, is the text a failure is logged with instead (secrets masked).
