@@ -4,7 +4,30 @@
 #include "gateway/fb/transaction.h"
 #include "gateway/gatewaylog.h"
 
+#include <QtMath>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+fb::TransactionOptions readOnly()
+{
+    fb::TransactionOptions o;
+    o.readOnly = true;
+    return o;
+}
+
+// A name from the system tables as a quoted identifier.
+QString identifier(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+// Rows moved this much since the statistics were taken make them stale.
+constexpr qint64 MinRowChange = 500;
+
+} // namespace
 
 const QList<TSchemaIndex> &SchemaUpgradeIndexes()
 {
@@ -57,4 +80,63 @@ QStringList EnsureSchemaIndexes(fb::Attachment &con)
         }
     }
     return created;
+}
+
+int RefreshIndexStatistics(fb::Attachment &con)
+{
+    QStringList names;
+    try {
+        fb::Transaction look(con, readOnly());
+        const DataPacket p =
+            look.query(u"select trim(rdb$index_name) from rdb$indices "
+                       u"where coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$index_inactive, 0) = 0 "
+                       u"order by rdb$relation_name, rdb$index_name"_s);
+        look.commit();
+        for (int r = 0; r < p.rowCount(); ++r)
+            names << p.value(r, 0).toString();
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e) + u" sql:select rdb$index_name from rdb$indices"_s, 202612311212);
+        return 0;
+    }
+    int refreshed = 0;
+    for (const QString &name : std::as_const(names)) {
+        const QString sql = u"set statistics index "_s + identifier(name);
+        try {
+            fb::TransactionOptions noWait;
+            noWait.wait = false;
+            fb::Transaction tr(con, noWait);
+            tr.execute(sql);
+            tr.commit();
+            ++refreshed;
+        } catch (const std::exception &e) {
+            gatewayLog(errorText(e) + u" sql:"_s + sql, 202612311213);
+        }
+    }
+    return refreshed;
+}
+
+bool IndexStatisticsStale(fb::Attachment &con)
+{
+    QString sql = u"select trim(i.rdb$relation_name), i.rdb$statistics from rdb$indices i "
+                  u"join rdb$relation_constraints c on c.rdb$index_name = i.rdb$index_name "
+                  u"where c.rdb$constraint_type = 'PRIMARY KEY' and coalesce(i.rdb$system_flag, 0) = 0"_s;
+    try {
+        fb::Transaction tr(con, readOnly());
+        const DataPacket keys = tr.query(sql);
+        for (int r = 0; r < keys.rowCount(); ++r) {
+            const double selectivity = keys.value(r, 1).toDouble();
+            const qint64 then = selectivity > 0 ? qRound64(1.0 / selectivity) : 0;
+            sql = u"select count(*) from "_s + identifier(keys.value(r, 0).toString());
+            const qint64 now = tr.query(sql).value(0, 0).toLongLong();
+            const qint64 change = std::llabs(now - then);
+            if (change >= MinRowChange && 2 * change >= std::max(now, then)) {
+                tr.commit();
+                return true;
+            }
+        }
+        tr.commit();
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e) + u" sql:"_s + sql, 202612311214);
+    }
+    return false;
 }

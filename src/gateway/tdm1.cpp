@@ -703,7 +703,14 @@ bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QStri
     CurUser = found;
     ensureNumberIndex();
     EnsureSchemaIndexes(*m_sqlCon1);
+    if (IndexStatisticsStale(*m_sqlCon1))
+        RefreshIndexStatistics(*m_sqlCon1);
     return true;
+}
+
+int TDm1::refreshIndexStatistics()
+{
+    return m_sqlCon1->isOpen() ? RefreshIndexStatistics(*m_sqlCon1) : 0;
 }
 
 bool TDm1::ensureNumberIndex()

@@ -125,8 +125,13 @@ public:
 
     // --- login
     bool dmGetUserNameList(QString &xml);
-    // A successful login also brings the account set's schema up to date (ensureNumberIndex).
+    // A successful login also brings the account set's schema up to date (ensureNumberIndex) and refreshes the
+    // index statistics when the tables have grown or shrunk a lot since they were taken (IndexStatisticsStale).
     bool dmDenLuYanZen(const QString &userName, const QString &passHash, QString &msg);
+    // Recomputes the statistics of every index of the account set (after a bulk write such as an import, so
+    // that the engine plans its queries for the tables as they now are). Failures are logged; returns how many
+    // indexes were refreshed (0 without an account set).
+    int refreshIndexStatistics();
     // The descending index on shdzb.djbh that answers the last-number query of XinBianHao, created when an
     // account set from before it lacks it. True when it is there; a failure is logged (numbers stay right).
     bool ensureNumberIndex();

@@ -326,6 +326,11 @@ void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
     fb::Attachment att;
     att.open(set.dataFile(), u"sysdba"_s, u"plumbcord"_s);
     QCOMPARE(att.query(u"select mon$page_size from mon$database"_s).value(0, 0).toInt(), 16384);
+    // The engine builds the indexes after the data, so their statistics are those of the restored tables (the
+    // notes were stored after the index was made on the empty table: its selectivity was 0 before).
+    QCOMPARE(
+        att.query(u"select rdb$statistics from rdb$indices where rdb$index_name = 'PK_SHDZB'"_s).value(0, 0).toDouble(),
+        0.5);
 }
 
 void TstAccountSetsLife::badBackupsAreRefused_data()
