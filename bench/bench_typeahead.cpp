@@ -6,12 +6,14 @@
 // BM_Search/<case> runs ShiShiTiShi directly (answered from the in-memory index of the searched fields, then
 // the records read by key); BM_SearchWithoutIndex the same with the database's own search; BM_BuildIndex the
 // first keystroke after a write to the table; BM_TypeIntoBox types one character into an attached box and
-// takes it back (two searches per iteration, as two keystrokes), including the placement and showing.
+// takes it back (two searches per iteration, as two keystrokes), including the placement and showing. The
+// reference prices and the automatic price read the latest sales of a goods item from 100,000 note lines.
 // Times are wall-clock: the embedded engine works in threads of its own.
 
 #include "benchmain.h"
 #include "testfixtures.h"
 
+#include "delivery/danjuhang.h"
 #include "delivery/shishitishi.h"
 #include "delivery/tfrmcankaodanjia.h"
 #include "gateway/session.h"
@@ -215,17 +217,15 @@ void BM_TypeIntoBox(benchmark::State &state)
 }
 BENCHMARK(BM_TypeIntoBox)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 参考价格 for a goods item sold in 10,000 of 100,000 note lines (20,000 notes of 5 lines, 100 customers): the
-// master's price, the latest sale to anybody and to the customer, as the dialog loads them.
-void BM_ReferencePrices(benchmark::State &state)
+// 100,000 note lines (20,000 notes of 5 lines, 100 customers), a goods item sold in 10,000 of them, stored
+// straight into the tables as an import would; range(0) = 1: the index statistics refreshed afterwards (as the
+// next login or the import does), 0: the statistics of the new account set's empty tables.
+void addNoteLines(Bench &b, bool refreshed)
 {
-    Bench *b = bench(state);
-    if (!b)
-        return;
     static bool notes = false;
     if (!notes) {
         notes = true;
-        b->set->execute(
+        b.set->execute(
             u"execute block as declare i integer = 0; declare k integer; begin while (i < 20000) do begin "
             u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx, ysh) values ('N' || :i, 'No-' || lpad(:i, 6, '0'), "
             u"'客户' || mod(:i, 100) || '商行', '默认员工', dateadd(day, mod(:i, 700), date '2015-01-01'), 1, 0); "
@@ -235,6 +235,20 @@ void BM_ReferencePrices(benchmark::State &state)
             u"'X0', '个', mod(:i, 37) + 1, 1, mod(:i, 37) + 1); k = k + 1; end "
             u"i = i + 1; end end"_s);
     }
+    static bool statistics = false;
+    if (refreshed && !statistics) {
+        statistics = true;
+        b.dm->refreshIndexStatistics();
+    }
+}
+
+// 参考价格: the master's price, the latest sale to anybody and to the customer, as the dialog loads them.
+void BM_ReferencePrices(benchmark::State &state)
+{
+    Bench *b = bench(state);
+    if (!b)
+        return;
+    addNoteLines(*b, state.range(0) == 1);
     TFrmCanKaoDanJia dlg;
     dlg.ChuShiZhi();
     dlg.sName = u"ShdXxSname"_s;
@@ -249,7 +263,29 @@ void BM_ReferencePrices(benchmark::State &state)
         dlg.EdtYuSeSouJia->text() + u' ' + dlg.EdtMoCiSouJia->text() + u' ' + dlg.EdtDangQianMoCiSouJia->text();
     state.SetLabel(shown.toStdString());
 }
-BENCHMARK(BM_ReferencePrices)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReferencePrices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The automatic price of a goods line (最后销售价 and 当前单位最后销售价): the latest sale's price, to anybody
+// and to the customer, one query each, on the same lines.
+void BM_AutomaticPrice(benchmark::State &state)
+{
+    Bench *b = bench(state);
+    if (!b)
+        return;
+    addNoteLines(*b, state.range(0) == 1);
+    const QStringList sqls{DanJuHang::lastPriceSql(u"螺丝0"_s, u"X0"_s),
+                           DanJuHang::lastPriceSql(u"螺丝0"_s, u"X0"_s, u"客户7商行"_s)};
+    QList<DataPacket> data;
+    for (auto _ : state) {
+        for (const QString &sql : sqls) {
+            if (!b->dm->dmGetSj1({sql}, 2, data) || data.value(0).rowCount() != 1) {
+                state.SkipWithError("no sale found");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BM_AutomaticPrice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

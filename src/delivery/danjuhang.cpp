@@ -5,6 +5,7 @@
 #include "danjuhang.h"
 
 #include "shishitishi.h"
+#include "sonhuodan.h"
 #include "tfrmcankaodanjia.h"
 #include "tfrmsonhuodanxinxi.h"
 
@@ -31,11 +32,8 @@ namespace DanJuHang {
 
 QString lastPriceSql(const QString &spmc, const QString &xhgg, const QString &customer)
 {
-    QString s =
-        u"select first 1 dj from shdmxst where spmc = "_s + QuotedStr(spmc) + u" and xhgg = "_s + QuotedStr(xhgg);
-    if (!customer.isEmpty())
-        s += u" and wldw = "_s + QuotedStr(customer);
-    return s + u" order by ywrq desc, lsh desc"_s;
+    return ShdSql::goodsSalesSql(u"select first 1 c.dj"_s, spmc, xhgg, customer) +
+           u" order by z.ywrq desc, z.lsh desc"_s;
 }
 
 QString barcodeSql(const QString &code)

@@ -239,6 +239,15 @@ QStringList saveBatch(bool adding, const TShdHeader &h, const QString &lry, cons
     return batch;
 }
 
+QString goodsSalesSql(const QString &select, const QString &spmc, const QString &xhgg, const QString &customer)
+{
+    QString s = select + u" from "_s + LineTable + u" c join "_s + HeaderTable +
+                u" z on z.lsh = c.lsh where c.spmc = "_s + QuotedStr(spmc) + u" and c.xhgg = "_s + QuotedStr(xhgg);
+    if (!customer.isEmpty())
+        s += u" and z.wldw = "_s + QuotedStr(customer);
+    return s;
+}
+
 QString refresh(const QString &headerSelect, bool adding, const QString &lsh)
 {
     return headerSelect + u" from "_s + HeaderView + u" where lsh = "_s +

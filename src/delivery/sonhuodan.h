@@ -100,6 +100,12 @@ QString lineInsert(const QList<TColInfo_vo> &cols, const QStringList &cells, con
 // statement per row whose 商品名称 cell is not blank, numbered 1..n. `rows`: the cells of every grid row.
 QStringList saveBatch(bool adding, const TShdHeader &h, const QString &lry, const QString &lsh,
                       const QList<TColInfo_vo> &cols, const QList<QStringList> &rows, const TShdDecimals &dec);
+// The sales of a goods item by name and model (with `customer`, to that customer only) as the line view Shdmxst
+// shows them, read from the two tables behind it: `select` + " from Shdcb c join Shdzb z on z.lsh = c.lsh where
+// c.spmc = ... and c.xhgg = ..." [+ " and z.wldw = ..."]. The same rows as the view (its other joins find at most
+// one partner and one employee a note), without the view's join of every note's partner and handler, which the
+// engine cannot keep from reading every sale of the goods through it. Columns: c. of the line, z. of the note.
+QString goodsSalesSql(const QString &select, const QString &spmc, const QString &xhgg, const QString &customer = {});
 // The refresh query of a save: `headerSelect` ("select ...") + " from Shdzbst where lsh = " + the key or the
 // placeholder when adding.
 QString refresh(const QString &headerSelect, bool adding, const QString &lsh);

@@ -2,6 +2,7 @@
 
 #include "common/datapacket.h"
 #include "common/utils.h"
+#include "delivery/sonhuodan.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -225,12 +226,10 @@ void TFrmCanKaoDanJia::LoadPrices()
         const bool withCustomer = !Wldw.isEmpty();
         if (!withCustomer)
             EdtDangQianMoCiSouJia->setText(WuText);
-        QStringList sqls{u"select dj from shdmxst where spmc = "_s + QuotedStr(Spzl.Spmc) + u" and xhgg = "_s +
-                         QuotedStr(Spzl.Xhgg) + u" order by ywrq desc, djbh desc, xh desc rows 1 to 1"_s};
+        const QString latest = u" order by z.ywrq desc, z.djbh desc, c.xh desc rows 1 to 1"_s;
+        QStringList sqls{ShdSql::goodsSalesSql(u"select c.dj"_s, Spzl.Spmc, Spzl.Xhgg) + latest};
         if (withCustomer)
-            sqls << u"select dj from shdmxst where  spmc = "_s + QuotedStr(Spzl.Spmc) + u" and xhgg = "_s +
-                        QuotedStr(Spzl.Xhgg) + u" and wldw = "_s + QuotedStr(Wldw) +
-                        u" order by ywrq desc, djbh desc, xh desc rows 1 to 1"_s;
+            sqls << ShdSql::goodsSalesSql(u"select c.dj"_s, Spzl.Spmc, Spzl.Xhgg, Wldw) + latest;
         QList<DataPacket> data;
         if (!Dm1 || !Dm1->dmGetSj1(sqls, Qx::WuXu, data) || data.size() != sqls.size()) {
             ok = false;

@@ -386,7 +386,7 @@ void TstCanKaoDanJia::quotesInNames()
 void TstCanKaoDanJia::loadFailureCloses()
 {
     // The sales cannot be read: the gateway says so and the dialog closes without a price.
-    m_set->execute(u"drop view shdmxst"_s);
+    m_set->execute({u"drop view shdmxst"_s, u"alter table shdcb drop dj"_s});
     bool seen = false;
     ModalDriver modals;
     modals.whenModal<TFrmCanKaoDanJia>([](TFrmCanKaoDanJia *) {}, {.optional = true, .seen = &seen});

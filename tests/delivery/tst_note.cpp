@@ -79,6 +79,7 @@ private slots:
     void reorderedColumns();
     void zeroDecimalsWriteNoPoint();
     void priceAndBarcodeQueries();
+    void goodsSalesAreTheViewsRows();
     void savedThroughTheStore();
 };
 
@@ -309,12 +310,66 @@ void TstNote::zeroDecimalsWriteNoPoint()
 
 void TstNote::priceAndBarcodeQueries()
 {
-    QCOMPARE(DanJuHang::lastPriceSql(u"螺丝"_s, u"M6"_s),
-             u"select first 1 dj from shdmxst where spmc = '螺丝' and xhgg = 'M6' order by ywrq desc, lsh desc"_s);
-    QCOMPARE(DanJuHang::lastPriceSql(u"螺'丝"_s, u""_s, u"客户甲"_s),
-             u"select first 1 dj from shdmxst where spmc = '螺''丝' and xhgg = '' and wldw = '客户甲' order by ywrq "
-             "desc, lsh desc"_s);
     QCOMPARE(DanJuHang::barcodeSql(u"69'01"_s), u"select * from spzl where txm = '69''01'"_s);
+}
+
+// The sales of a goods item read from the tables are the line view's rows, in the same order, for the orders
+// the automatic price and the reference prices use: goods with quotes and without a model, lines of several
+// goods in one note, customers with their own names, a note of a customer and handler the master data no longer
+// knows under that name (renamed with the note).
+void TstNote::goodsSalesAreTheViewsRows()
+{
+    TestAccountSet set;
+    QVERIFY2(set.isValid(), qPrintable(set.error()));
+    set.addMasterData();
+    set.execute({u"insert into wldwzl(id, dwmc) values ('W3', 'O''Neil')"_s,
+                 u"insert into ygzl(id, ygxm) values ('Y3', '李四')"_s});
+    const QStringList goods{u"螺丝"_s, u"Tom's 螺母"_s, u"垫片"_s};
+    const QStringList models{u"M6"_s, u""_s, u"M'8"_s};
+    const QStringList customers{u"客户甲"_s, u"客户乙"_s, u"O'Neil"_s};
+    QStringList sqls;
+    for (int n = 0; n < 30; ++n) {
+        const QString lsh = u"N"_s + QString::number(n);
+        sqls << u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx) values ("_s + QuotedStr(lsh) + u", "_s +
+                    QuotedStr(u"No-"_s + QString::number(997 * n % 31)) + u", "_s + QuotedStr(customers[n % 3]) +
+                    u", "_s + QuotedStr(n % 4 ? u"默认员工"_s : u"李四"_s) + u", date '2017-05-01' + "_s +
+                    QString::number(n % 5) + u", 1)"_s;
+        for (int x = 1; x <= 3; ++x)
+            sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dj) values ("_s + QuotedStr(lsh) + u", "_s +
+                        QString::number(x) + u", "_s + QuotedStr(goods[(n + x) % 3]) + u", "_s +
+                        QuotedStr(models[(n + x) % 3]) + u", "_s + QString::number(n * 10 + x) + u")"_s;
+    }
+    set.execute(sqls);
+    set.execute(u"update ygzl set ygxm = '王五' where ygxm = '李四'"_s);
+    const QList<std::pair<QString, QString>> orders{
+        {u"z.ywrq desc, z.lsh desc"_s, u"ywrq desc, lsh desc"_s},
+        {u"z.ywrq desc, z.djbh desc, c.xh desc"_s, u"ywrq desc, djbh desc, xh desc"_s}};
+    for (int g = 0; g < goods.size(); ++g) {
+        for (const QString &customer : QStringList{QString()} + customers) {
+            for (const auto &[tables, view] : orders) {
+                QString viewSql = u"select lsh, xh, dj from shdmxst where spmc = "_s + QuotedStr(goods[g]) +
+                                  u" and xhgg = "_s + QuotedStr(models[g]);
+                if (!customer.isEmpty())
+                    viewSql += u" and wldw = "_s + QuotedStr(customer);
+                const DataPacket expected = set.query(viewSql + u" order by "_s + view);
+                const DataPacket got =
+                    set.query(ShdSql::goodsSalesSql(u"select c.lsh, c.xh, c.dj"_s, goods[g], models[g], customer) +
+                              u" order by "_s + tables);
+                QVERIFY(expected.rowCount() > 0);
+                QCOMPARE(got.rowCount(), expected.rowCount());
+                for (int r = 0; r < got.rowCount(); ++r)
+                    QCOMPARE(got.row(r), expected.row(r));
+            }
+        }
+    }
+    // The automatic price's query is the first of them.
+    const DataPacket last = set.query(DanJuHang::lastPriceSql(goods[1], models[1], customers[2]));
+    QCOMPARE(last.rowCount(), 1);
+    QCOMPARE(last.value(0, 0).value<FixedDecimal>(),
+             set.query(u"select first 1 dj from shdmxst where spmc = 'Tom''s 螺母' and xhgg = '' and wldw = "
+                       u"'O''Neil' order by ywrq desc, lsh desc"_s)
+                 .value(0, 0)
+                 .value<FixedDecimal>());
 }
 
 void TstNote::savedThroughTheStore()
