@@ -1,16 +1,22 @@
 // The gateway against a raw Firebird attachment, in one run on one account set: a one-statement query batch,
-// a command batch of three updates, and the save of a new 10-line note, each next to the same statements done
-// directly through the Firebird layer. The account set is a real database file with forced writes on (as
-// every account set has them), so the commit's synchronous writes are part of every save on both sides.
+// a command batch of three updates, and the save of a new note of 10 and of 50 lines, each next to its floor:
+// the same work done directly through the Firebird layer in the engine's fastest way (statements prepared
+// once, values as parameters, one transaction). The account set is a real database file with forced writes on
+// (as every account set has them), so the commit's synchronous writes are part of every save on both sides.
 //
-// The saves are measured one by one, gateway and raw in turn, so that both see the same disk and the same
-// table size: 1,000 pairs on the new account set, then 1,000 pairs after the table has been filled to 100,000
-// notes (10 lines each). Their counters give the median and mean of the first and the last 100 saves of each
-// side, in milliseconds, and the ratios gateway / raw.
+// The engine mode is chosen per process (firebird.conf of the process's root), so the raw query side also runs
+// in a child process of this program with a root of its own that says ServerMode = Super (the exclusive
+// mode), on an account set of its own; its times are printed with the rest and enter the ratios.
+//
+// The saves are measured one by one, gateway and floor in turn, so that both see the same disk and the same
+// table size: 1,000 pairs on the new account set (10 and 50 lines), then 1,000 pairs of 10 lines after the table
+// has been filled to 100,000 notes. Their counters give the median and mean of the first and the last 100 saves
+// of each side, in milliseconds, and the ratios gateway / floor.
 
 #include "benchmain.h"
 #include "testfixtures.h"
 
+#include "common/fixeddecimal.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/fb/statement.h"
 #include "gateway/fb/transaction.h"
@@ -18,6 +24,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -78,12 +91,12 @@ struct Bench
                      raw.query(u"select mon$forced_writes from mon$database"_s).value(0, 0).toInt() ? "on" : "off");
     }
 
-    // The note's statements as the entry window builds them, with the placeholders.
-    static QStringList note()
+    // A note's statements as the entry window builds them, with the placeholders.
+    static QStringList note(int lines)
     {
         QStringList sqls{u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values ('||L|S|H||', "
                          u"'||D|J|B|H||', '客户甲', '默认员工', current_date, 30, 1, '默认员工')"_s};
-        for (int i = 1; i <= Lines; ++i) {
+        for (int i = 1; i <= lines; ++i) {
             sqls << u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values ('||L|S|H||', "_s +
                         QString::number(i) + u", '螺丝', 'M6', '个', 1.5, 2, 3, '||D|J|B|H||')"_s;
         }
@@ -99,9 +112,8 @@ struct Bench
     }
 
     // Milliseconds of one save through the gateway.
-    double gatewaySave()
+    double gatewaySave(const QStringList &cmds)
     {
-        static const QStringList cmds = note();
         QString lsh, err;
         TCommandInfo cmd;
         cmd.MessageID = MsgRecordAdded;
@@ -116,26 +128,40 @@ struct Bench
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
     }
 
-    // Milliseconds of the same eleven inserts and the commit, unprepared, in one transaction.
-    double rawSave()
+    // The floor of a save: the same rows inserted by two statements prepared once, every value a parameter
+    // (numbers as exact scaled integers), in one transaction, and the commit.
+    double floorSave(int lines)
     {
-        static const QStringList cmds = note();
+        if (!floorHeader) {
+            fb::Transaction prep(raw);
+            floorHeader = std::make_unique<fb::Statement>(
+                prep, u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values (?, ?, ?, ?, "
+                      u"current_date, ?, ?, ?)"_s);
+            floorLine = std::make_unique<fb::Statement>(
+                prep,
+                u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+            prep.commit();
+        }
         ++rawNotes;
         const QString key = u"R"_s + QString::number(rawNotes);
         const QString number = u"R-"_s + QString::number(rawNotes).rightJustified(8, u'0');
-        QStringList texts;
-        for (const QString &c : cmds) {
-            texts << QString(c).replace(TDm1::LshPlaceholder, key).replace(TDm1::DjbhPlaceholder, number);
-        }
+        const QVariant customer = u"客户甲"_s, handler = u"默认员工"_s, goods = u"螺丝"_s, model = u"M6"_s,
+                       unit = u"个"_s;
+        const QVariant total = QVariant::fromValue(FixedDecimal::fromInt(30)),
+                       price = QVariant::fromValue(FixedDecimal::fromText(u"1.5"_s)),
+                       quantity = QVariant::fromValue(FixedDecimal::fromInt(2)),
+                       amount = QVariant::fromValue(FixedDecimal::fromInt(3));
         const auto t0 = std::chrono::steady_clock::now();
         fb::Transaction tr(raw);
-        for (const QString &t : texts) {
-            tr.execute(t);
-        }
+        floorHeader->execute(tr, {key, number, customer, handler, total, 1, handler});
+        for (int i = 1; i <= lines; ++i)
+            floorLine->execute(tr, {key, i, goods, model, unit, price, quantity, amount, number});
         tr.commit();
         const auto t1 = std::chrono::steady_clock::now();
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
     }
+
+    std::unique_ptr<fb::Statement> floorHeader, floorLine;
 
     // Notes stored straight into the tables, 10 lines each, numbered on from the last gateway number.
     void fillTo(qint64 notes)
@@ -339,11 +365,24 @@ double mean(const std::vector<double> &v)
     return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
 
-// range(0): notes stored before the 1,000 saves (at least; the earlier saves of the run stay).
-void BM_Save10Lines(benchmark::State &state)
+// Save medians by name, for the ratios printed at the end.
+std::map<std::string, double> saveMedians;
+
+std::string saveName(int lines, qint64 notesBefore)
+{
+    return "save of " + std::to_string(lines) + " lines, " +
+           (notesBefore == 0 ? std::string("new account set") : "at " + std::to_string(notesBefore) + " notes") +
+           ", median";
+}
+
+// range(0): lines of the note; range(1): notes stored before the 1,000 saves (at least; the earlier saves of
+// the run stay).
+void BM_SaveNote(benchmark::State &state)
 {
     Bench &b = bench();
-    b.fillTo(state.range(0));
+    const int lines = int(state.range(0));
+    b.fillTo(state.range(1));
+    const QStringList cmds = Bench::note(lines);
     state.counters["notes_before"] = double(b.set->scalar(u"select count(*) from shdzb"_s).toLongLong());
     for (auto _ : state) {
         std::vector<double> gw, rw;
@@ -352,8 +391,8 @@ void BM_Save10Lines(benchmark::State &state)
         rw.reserve(count);
         double total = 0;
         for (int i = 0; i < count; ++i) {
-            gw.push_back(b.gatewaySave());
-            rw.push_back(b.rawSave());
+            gw.push_back(b.gatewaySave(cmds));
+            rw.push_back(b.floorSave(lines));
             total += gw.back() + rw.back();
         }
         state.SetIterationTime(total / 1000.0);
@@ -361,22 +400,102 @@ void BM_Save10Lines(benchmark::State &state)
         const std::vector<double> rFirst(rw.begin(), rw.begin() + 100), rLast(rw.end() - 100, rw.end());
         state.counters["gw_first100_median_ms"] = median(gFirst);
         state.counters["gw_last100_median_ms"] = median(gLast);
-        state.counters["raw_first100_median_ms"] = median(rFirst);
-        state.counters["raw_last100_median_ms"] = median(rLast);
+        state.counters["floor_first100_median_ms"] = median(rFirst);
+        state.counters["floor_last100_median_ms"] = median(rLast);
         state.counters["gw_first100_mean_ms"] = mean(gFirst);
         state.counters["gw_last100_mean_ms"] = mean(gLast);
-        state.counters["raw_first100_mean_ms"] = mean(rFirst);
-        state.counters["raw_last100_mean_ms"] = mean(rLast);
+        state.counters["floor_first100_mean_ms"] = mean(rFirst);
+        state.counters["floor_last100_mean_ms"] = mean(rLast);
         state.counters["ratio_first100"] = median(gFirst) / median(rFirst);
         state.counters["ratio_last100"] = median(gLast) / median(rLast);
         state.counters["ratio_all"] = median(gw) / median(rw);
+        const std::string name = saveName(lines, state.range(1));
+        saveMedians[name + " (gateway)"] = median(gw);
+        saveMedians[name + " (floor)"] = median(rw);
         std::fprintf(stderr,
-                     "saves after %lld notes (median / mean ms): gateway first 100 %.2f / %.2f, last 100 %.2f / %.2f; "
-                     "raw first 100 %.2f / %.2f, last 100 %.2f / %.2f; ratio first %.2f, last %.2f, all %.2f\n",
-                     (long long)state.counters["notes_before"].value, median(gFirst), mean(gFirst), median(gLast),
-                     mean(gLast), median(rFirst), mean(rFirst), median(rLast), mean(rLast),
+                     "%d-line saves after %lld notes (median / mean ms): gateway first 100 %.2f / %.2f, last 100 "
+                     "%.2f / %.2f; floor first 100 %.2f / %.2f, last 100 %.2f / %.2f; ratio first %.2f, last %.2f, "
+                     "all %.2f\n",
+                     lines, (long long)state.counters["notes_before"].value, median(gFirst), mean(gFirst),
+                     median(gLast), mean(gLast), median(rFirst), mean(rFirst), median(rLast), mean(rLast),
                      median(gFirst) / median(rFirst), median(gLast) / median(rLast), median(gw) / median(rw));
     }
+}
+
+// ---------------------------------------------------------------- the exclusive mode
+
+const char *const ExclusiveChild = "SENDORA_BENCH_EXCLUSIVE_CHILD";
+const QString ExclusiveFilter = u"^BM_(QueryBatch_(Gateway|Raw.*)|Transaction_.*)$"_s;
+const std::string ExclusivePrefix = "exclusive mode: ";
+
+// A root for the engine of the child: firebird.conf with ServerMode = Super, and the files of this process's
+// root (the installed engine's plugins, character sets, messages) linked in.
+bool prepareExclusiveRoot(const QString &root)
+{
+    const QString ours = qEnvironmentVariable("FIREBIRD");
+    if (ours.isEmpty() || !QDir().mkpath(root))
+        return false;
+    QFile conf(root + u"/firebird.conf"_s);
+    if (!conf.open(QIODevice::WriteOnly) || conf.write("ServerMode = Super\n") <= 0)
+        return false;
+    conf.close();
+    for (const QString &name : {u"plugins"_s, u"intl"_s, u"firebird.msg"_s, u"plugins.conf"_s}) {
+        const QString target = QFileInfo(ours + u'/' + name).canonicalFilePath();
+        if (target.isEmpty() || !QFile::link(target, root + u'/' + name))
+            return false;
+    }
+    return true;
+}
+
+// The arguments of this run that the child takes over (how long and how often to measure).
+QStringList childArguments;
+
+// The raw query side (and the gateway's query batch) run again by a child of this program in the exclusive
+// mode, on an account set of its own; its times by name with the prefix (with repetitions: the medians). Empty
+// when the child failed.
+std::map<std::string, double> exclusiveModeTimes()
+{
+    std::map<std::string, double> times;
+    QTemporaryDir dir;
+    const QString root = dir.path() + u"/fbroot"_s;
+    if (!dir.isValid() || !prepareExclusiveRoot(root) || !QDir().mkpath(dir.path() + u"/lock"_s) ||
+        !QDir().mkpath(dir.path() + u"/tmp"_s)) {
+        std::fprintf(stderr, "exclusive mode: no engine root\n");
+        return times;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"FIREBIRD"_s, root);
+    env.insert(u"FIREBIRD_LOCK"_s, dir.path() + u"/lock"_s);
+    env.insert(u"FIREBIRD_TMP"_s, dir.path() + u"/tmp"_s);
+    env.insert(QString::fromLatin1(ExclusiveChild), u"1"_s);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    std::fprintf(stderr, "exclusive mode: running %s in a child process\n", qPrintable(ExclusiveFilter));
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{u"--benchmark_filter="_s + ExclusiveFilter, u"--benchmark_format=json"_s} + childArguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "exclusive mode: the child failed\n");
+        return times;
+    }
+    const QJsonArray runs =
+        QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(u"benchmarks"_s).toArray();
+    std::printf("\nin the exclusive mode (ServerMode = Super, a process and an account set of its own):\n");
+    for (const QJsonValue &v : runs) {
+        const QJsonObject r = v.toObject();
+        const bool median = r.value(u"aggregate_name"_s).toString() == u"median"_s;
+        const bool single =
+            r.value(u"run_type"_s).toString() == u"iteration"_s && r.value(u"repetitions"_s).toInt() <= 1;
+        if (r.value(u"error_occurred"_s).toBool() || !(single || median))
+            continue;
+        const QString unit = r.value(u"time_unit"_s).toString();
+        const double perSecond = unit == u"ms"_s ? 1e3 : unit == u"us"_s ? 1e6 : unit == u"s"_s ? 1.0 : 1e9;
+        const double ms = r.value(u"real_time"_s).toDouble() * 1000.0 / perSecond;
+        const std::string name = r.value(median ? u"run_name"_s : u"name"_s).toString().toStdString();
+        times[ExclusivePrefix + name] = ms;
+        std::printf("  %-44s %10.4f ms\n", name.c_str(), ms);
+    }
+    return times;
 }
 
 } // namespace
@@ -392,9 +511,41 @@ BENCHMARK(BM_Transaction_ReadWrite);
 BENCHMARK(BM_CommandBatch_Gateway)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandBatch_RawUnprepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandBatch_RawPrepared)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save10Lines)->Arg(0)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNote)
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({10, 100000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
+    if (qEnvironmentVariableIsSet(ExclusiveChild))
+        return RunBenchmarks(argc, argv, [] { theBench.reset(); });
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(u"--benchmark_repetitions"_s) || a.startsWith(u"--benchmark_min_time"_s))
+            childArguments << a;
+    }
+    const std::string ex = ExclusivePrefix;
+    std::vector<BenchRatio> ratios{
+        {"BM_QueryBatch_Gateway", "BM_QueryBatch_RawFloor"},
+        {"BM_QueryBatch_Gateway", ex + "BM_QueryBatch_RawFloor"},
+        {"BM_QueryBatch_Gateway", "BM_QueryBatch_RawSelectPrepared"},
+        {"BM_QueryBatch_Gateway", ex + "BM_QueryBatch_RawSelectPrepared"},
+        {ex + "BM_QueryBatch_Gateway", ex + "BM_QueryBatch_RawFloor"},
+        {"BM_QueryBatch_RawFloor", ex + "BM_QueryBatch_RawFloor"},
+        {"BM_Transaction_ReadOnly", ex + "BM_Transaction_ReadOnly"},
+        {"BM_CommandBatch_Gateway", "BM_CommandBatch_RawPrepared"},
+    };
+    for (const auto &[lines, notes] : {std::pair{10, 0}, std::pair{50, 0}, std::pair{10, 100000}})
+        ratios.push_back({saveName(lines, notes) + " (gateway)", saveName(lines, notes) + " (floor)"});
+    return RunBenchmarks(
+        argc, argv, [] { theBench.reset(); }, ratios,
+        [] {
+            std::map<std::string, double> times = exclusiveModeTimes();
+            times.merge(saveMedians);
+            return times;
+        });
 }

@@ -1,8 +1,9 @@
 // The goods list on 100,000 goods in 500 categories (50 top-level categories with 9 sub-categories each):
-// opening the window (tree, first page and count, shown) and moving to the last page, against the same
-// SELECT texts run directly through the Firebird layer in one read-only transaction each, and through the
-// gateway's query batch without a window. The last two run without the list's descending name index, to show
-// what it is for.
+// opening the window (tree, first page and count, shown) and moving to the last page, against the floor of the
+// same work — the operator check and the window's SELECT texts, each prepared once, run directly through the
+// Firebird layer in one read-only transaction — and through the gateway's query batch without a window. The
+// ratios against the floor are printed at the end. The last two floors run without the list's descending name
+// index, to show what it is for.
 
 #include "benchmain.h"
 #include "testfixtures.h"
@@ -10,6 +11,7 @@
 #include "frame/gridlayoutbinding.h"
 #include "frame/pagingbar.h"
 #include "gateway/fb/attachment.h"
+#include "gateway/fb/statement.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/permissions.h"
 #include "gateway/tdm1.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +33,8 @@ namespace {
 constexpr int Goods = 100000;
 constexpr int TopCategories = 50;
 constexpr int SubCategories = 9;
+
+const QString OperatorSql = u"select ID, ygxm, mm, Qx from ygzl where kdl = 1 and ygxm = ?"_s;
 
 fb::TransactionOptions readOnly()
 {
@@ -118,14 +123,27 @@ struct Bench
         w.close();
     }
 
-    void runRaw(const QStringList &sqls)
+    // The floor of a batch: the operator check and `sqls`, prepared on first use, in one read-only transaction.
+    void runFloor(const QStringList &sqls)
     {
-        for (const QString &sql : sqls) {
-            fb::Transaction tr(raw, readOnly());
-            benchmark::DoNotOptimize(tr.query(sql).rowCount());
-            tr.commit();
-        }
+        fb::Transaction tr(raw, readOnly());
+        benchmark::DoNotOptimize(prepared(tr, OperatorSql).query(tr, {u"默认员工"_s}).rowCount());
+        for (const QString &sql : sqls)
+            benchmark::DoNotOptimize(prepared(tr, sql).query(tr).rowCount());
+        tr.commit();
     }
+
+    fb::Statement &prepared(fb::Transaction &tr, const QString &sql)
+    {
+        auto it = statements.find(sql);
+        if (it == statements.end())
+            it = statements.emplace(sql, std::make_unique<fb::Statement>(tr, sql)).first;
+        return *it->second;
+    }
+
+    void forgetStatements() { statements.clear(); }
+
+    std::map<QString, std::unique_ptr<fb::Statement>> statements;
 };
 
 std::unique_ptr<Bench> theBench;
@@ -170,11 +188,11 @@ void BM_OpenGoodsList_Gateway(benchmark::State &state)
     }
 }
 
-void BM_OpenGoodsList_RawSelects(benchmark::State &state)
+void BM_OpenGoodsList_Floor(benchmark::State &state)
 {
     Bench &b = bench();
     for (auto _ : state)
-        b.runRaw(b.openSqls);
+        b.runFloor(b.openSqls);
 }
 
 // "到尾页" on the open window: count and page 2,000 of 2,000 loaded and shown.
@@ -214,11 +232,11 @@ void BM_LastPage_Gateway(benchmark::State &state)
     }
 }
 
-void BM_LastPage_RawSelects(benchmark::State &state)
+void BM_LastPage_Floor(benchmark::State &state)
 {
     Bench &b = bench();
     for (auto _ : state)
-        b.runRaw(b.lastSqls);
+        b.runFloor(b.lastSqls);
 }
 
 // Showing a loaded last page in the open window: grid, display formats, sort marks, status line.
@@ -252,47 +270,57 @@ void dropNameIndex()
         return;
     Bench &b = bench();
     b.dm->CloseDm();
+    b.forgetStatements(); // prepared with the index
     b.raw.execute(u"drop index IDX_SPZL_SPMC_DESC"_s);
     dropped = true;
 }
 
-void BM_FirstPage_RawSelects_WithoutNameIndex(benchmark::State &state)
+void BM_FirstPage_Floor_WithoutNameIndex(benchmark::State &state)
 {
     dropNameIndex();
     Bench &b = bench();
     for (auto _ : state)
-        b.runRaw({b.openSqls.at(0)});
+        b.runFloor({b.openSqls.at(0)});
 }
 
-void BM_LastPage_RawSelects_WithoutNameIndex(benchmark::State &state)
+void BM_LastPage_Floor_WithoutNameIndex(benchmark::State &state)
 {
     dropNameIndex();
     Bench &b = bench();
     for (auto _ : state)
-        b.runRaw(b.lastSqls);
+        b.runFloor(b.lastSqls);
 }
 
-void BM_FirstPage_RawSelects(benchmark::State &state)
+void BM_FirstPage_Floor(benchmark::State &state)
 {
     Bench &b = bench();
     for (auto _ : state)
-        b.runRaw({b.openSqls.at(0)});
+        b.runFloor({b.openSqls.at(0)});
 }
 
 } // namespace
 
 BENCHMARK(BM_OpenGoodsList_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGoodsList_Gateway)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenGoodsList_RawSelects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGoodsList_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastPage_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastPage_Gateway)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastPage_RawSelects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPage_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastPage_WindowShowOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstPage_RawSelects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstPage_RawSelects_WithoutNameIndex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastPage_RawSelects_WithoutNameIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPage_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPage_Floor_WithoutNameIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPage_Floor_WithoutNameIndex)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
+    const std::vector<BenchRatio> ratios{
+        {"BM_OpenGoodsList_Window", "BM_OpenGoodsList_Floor"},
+        {"BM_OpenGoodsList_Gateway", "BM_OpenGoodsList_Floor"},
+        {"BM_LastPage_Window", "BM_LastPage_Floor"},
+        {"BM_LastPage_Gateway", "BM_LastPage_Floor"},
+        {"BM_FirstPage_Floor_WithoutNameIndex", "BM_FirstPage_Floor"},
+        {"BM_LastPage_Floor_WithoutNameIndex", "BM_LastPage_Floor"},
+    };
+    return RunBenchmarks(
+        argc, argv, [] { theBench.reset(); }, ratios);
 }
