@@ -4,8 +4,9 @@
 // the setting; a text that matches few or none reads the whole table, which is the slow case.
 //
 // BM_Search/<case> runs ShiShiTiShi directly (answered from the in-memory index of the searched fields, then
-// the records read by key); BM_SearchWithoutIndex the same with the database's own search; BM_BuildIndex the
-// first keystroke after a write to the table; BM_TypeIntoBox types one character into an attached box and
+// the records read by key); BM_SearchWithoutIndex the same with the database's own search;
+// BM_KeystrokeAfterWrite the delivery of a write's notification and the next keystroke; BM_BuildIndex a
+// keystroke that finds no index yet; BM_TypeIntoBox types one character into an attached box and
 // takes it back (two searches per iteration, as two keystrokes), including the placement and showing. The
 // reference prices and the automatic price read the latest sales of a goods item from 100,000 note lines.
 // Times are wall-clock: the embedded engine works in threads of its own.
@@ -169,7 +170,46 @@ BENCHMARK(BM_SearchWithoutIndex)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The first keystroke after the list's table changed: the index read again (100,000 goods), then the search.
+// A goods item written through the gateway as the goods form writes it (range(0): 0 changed, 1 added; its row
+// as the notification's content), the notification delivered (the item's index entry updated), then the next
+// keystroke, the slow one that reads the whole index: the two together per iteration.
+void BM_KeystrokeAfterWrite(benchmark::State &state)
+{
+    Bench *b = bench(state);
+    if (!b)
+        return;
+    b->goods->ShiShiTiShi(u"螺丝99990"_s); // index built
+    const bool adding = state.range(0) == 1;
+    static int n = 0; // the benchmark runs this more than once: new keys each time
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString id = adding ? u"A"_s + QString::number(n) : u"G5"_s;
+        const QString sql =
+            adding ? QString(u"insert into spzl(id, spmc, xhgg, jm) values ('"_s + id + u"', '新品"_s +
+                             QString::number(n) + u"', 'X', 'xp')"_s)
+                   : QString(u"update spzl set jm = 'sp5-"_s + QString::number(n) + u"' where id = 'G5'"_s);
+        QString err;
+        if (!b->dm->dmExcSql(
+                {sql}, QStringList{u"select * from spzl where id = '"_s + id + u"'"_s}, err,
+                adding ? TCommandInfo::recordAdded(u"spzl"_s, 0) : TCommandInfo::recordChanged(u"spzl"_s, 0), 2)) {
+            state.SkipWithError(qPrintable(err));
+            return;
+        }
+        ++n;
+        state.ResumeTiming();
+        while (b->dm->deliverOne()) {
+        }
+        if (!b->goods->ShiShiTiShi(u"螺丝99990"_s)) {
+            state.SkipWithError("search failed");
+            return;
+        }
+    }
+    state.SetLabel(adding ? "added" : "changed");
+}
+BENCHMARK(BM_KeystrokeAfterWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first keystroke when the list has no index yet (its window was just opened and not yet painted): the
+// index read (100,000 goods), then the search.
 void BM_BuildIndex(benchmark::State &state)
 {
     Bench *b = bench(state);

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QHash>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,7 +42,10 @@ bool isInside(const QWidget *w, const QWidget *container)
 // keystroke over 100,000 goods is answered from memory in a few milliseconds, where the database needs a
 // whole-table scan with three LIKEs a row (about 100 ms). The records found are then read by their keys, so
 // the list always shows the database's values. One index per table and account set, shared by every list of
-// the run; a notification of a write to the table drops it, and so does age (writes of other programs).
+// the run. A notification of a write to some records of the table updates the entries of those records (read
+// by their keys; a new record goes to the end); a write the notification does not name records for (an
+// import, a category deleted with its records) and age (writes of other programs) have it read again once the
+// operator pauses, the old one answering meanwhile.
 struct SearchIndex
 {
     QString path; // the account set's folder
@@ -50,6 +54,56 @@ struct SearchIndex
     QStringList ids;
     QStringList keys; // the fields of one record, each case-folded and followed by a NUL
     QElapsedTimer built;
+    bool stale = false; // to be read again
+
+    // The key of row `r` of a packet of id and the searched fields.
+    static QString keyOf(const DataPacket &p, int r)
+    {
+        QString k;
+        for (int f = 1; f < p.fieldCount(); ++f) {
+            k += p.value(r, f).toString().toCaseFolded();
+            k += QChar(0);
+        }
+        return k;
+    }
+
+    void append(const DataPacket &p, int r)
+    {
+        ids << p.value(r, 0).toString();
+        keys << keyOf(p, r);
+    }
+
+    // The records `wanted` as the database has them now (`rows`: id and the searched fields): entries updated,
+    // new records added at the end, records no longer there removed.
+    void update(const QStringList &wanted, const DataPacket &rows)
+    {
+        QSet<QString> found;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QString id = rows.value(r, 0).toString();
+            found.insert(id);
+            const qsizetype at = ids.indexOf(id);
+            if (at >= 0)
+                keys[at] = keyOf(rows, r);
+            else
+                append(rows, r);
+        }
+        QStringList gone;
+        for (const QString &id : wanted)
+            if (!found.contains(id))
+                gone << id;
+        remove(gone);
+    }
+
+    void remove(const QStringList &gone)
+    {
+        for (const QString &id : gone) {
+            const qsizetype at = ids.indexOf(id);
+            if (at >= 0) {
+                ids.removeAt(at);
+                keys.removeAt(at);
+            }
+        }
+    }
 };
 
 constexpr qint64 MaxIndexAgeMs = 5 * 60 * 1000;
@@ -86,7 +140,7 @@ struct SearchIndexes
                     return;
                 for (const auto &[table, fields] : wanted) {
                     const auto it = self.byTable.constFind(indexKey(table, fields));
-                    if (it == self.byTable.cend() || it->built.elapsed() >= MaxIndexAgeMs)
+                    if (it == self.byTable.cend() || it->stale || it->built.elapsed() >= MaxIndexAgeMs)
                         self.get(table, fields, true);
                 }
             });
@@ -99,20 +153,85 @@ struct SearchIndexes
         return CurZtInfo.Path + QChar(0) + table.toLower() + QChar(0) + fields.join(u',').toLower();
     }
 
-    // Drops the indexes `which` selects and has those of the current account set read again soon.
-    template <class Pred> void drop(Pred which)
+    // Has the indexes `which` selects read again once the operator pauses; they answer until then. Those of
+    // another account set are dropped.
+    template <class Pred> void markStale(Pred which)
     {
         for (auto it = byTable.begin(); it != byTable.end();) {
-            if (which(*it)) {
-                if (it->path == CurZtInfo.Path && !toRebuild.contains(std::pair{it->table, it->fields}))
-                    toRebuild.append({it->table, it->fields});
-                it = byTable.erase(it);
-            } else {
+            if (!which(*it)) {
                 ++it;
+                continue;
             }
+            if (it->path != CurZtInfo.Path) {
+                it = byTable.erase(it);
+                continue;
+            }
+            it->stale = true;
+            if (!toRebuild.contains(std::pair{it->table, it->fields}))
+                toRebuild.append({it->table, it->fields});
+            ++it;
         }
         if (!toRebuild.isEmpty())
             timer()->start();
+    }
+
+    // The indexes of `table` of the current account set.
+    template <class Fn> void forTable(const QString &table, Fn fn)
+    {
+        for (SearchIndex &i : byTable)
+            if (i.path == CurZtInfo.Path && (table.startsWith(i.table) || i.table.startsWith(table)))
+                fn(i);
+    }
+
+    // The records a notification of an addition or change carries (the "id" of every row of its packets); false
+    // when it carries none, or something that is not a packet.
+    static bool notifiedIds(const TCommandInfo &cmd, QStringList &ids)
+    {
+        for (const QString &xml : cmd.neiRonPackets()) {
+            DataPacket p;
+            if (!DataPacket::fromXml(xml, p))
+                return false;
+            const int id = p.fieldIndex(u"id"_s);
+            if (id < 0)
+                return false;
+            for (int r = 0; r < p.rowCount(); ++r)
+                ids << p.value(r, id).toString();
+        }
+        return !ids.isEmpty();
+    }
+
+    // Brings the index entries of the records `ids` of `table` up to date from the database; false when they
+    // cannot be read. A failed read shows a box, and notifications go on arriving under it: the indexes are
+    // looked up again after every read.
+    bool updateRecords(const QString &table, const QStringList &ids)
+    {
+        QList<std::pair<QString, QStringList>> which; // table and fields of each index to update
+        forTable(table, [&](const SearchIndex &i) { which.append({i.table, i.fields}); });
+        constexpr qsizetype PerQuery = 1000;
+        for (const auto &[name, fields] : std::as_const(which)) {
+            for (qsizetype from = 0; from < ids.size(); from += PerQuery) {
+                const QStringList part = ids.mid(from, PerQuery);
+                QStringList quoted;
+                for (const QString &id : part)
+                    quoted << QuotedStr(id);
+                QList<DataPacket> data;
+                if (!Dm1 ||
+                    !Dm1->dmGetSj1({u"select id, "_s + fields.join(u", "_s) + u" from "_s + name + u" where id in ("_s +
+                                    quoted.join(u',') + u')'},
+                                   Qx::WuXu, data) ||
+                    data.isEmpty())
+                    return false;
+                if (SearchIndex *index = existing(name, fields))
+                    index->update(part, data.first());
+            }
+        }
+        return true;
+    }
+
+    SearchIndex *existing(const QString &table, const QStringList &fields)
+    {
+        const auto it = byTable.find(indexKey(table, fields));
+        return it == byTable.end() ? nullptr : &*it;
     }
 
     // Follows the data module of the run: a new one (a new login, another account set) starts afresh.
@@ -127,21 +246,30 @@ struct SearchIndexes
             return;
         QObject::connect(Dm1, &TDm1::commandDelivered, Dm1, [](const TCommandInfo &cmd) {
             SearchIndexes &self = instance();
+            const QString table = cmd.Par1.toString().trimmed().toLower();
+            const auto ofTable = [&table](const SearchIndex &i) {
+                return table.isEmpty() || table.startsWith(i.table) || i.table.startsWith(table);
+            };
+            QStringList ids;
             switch (cmd.MessageID) {
             case MsgRecordAdded:
             case MsgRecordChanged:
-            case MsgRecordDeleted:
-            case MsgExcelImported: {
-                const QString table = cmd.Par1.toString().trimmed().toLower();
-                self.drop([&table](const SearchIndex &i) {
-                    return table.isEmpty() || table.startsWith(i.table) || i.table.startsWith(table);
-                });
+                if (table.isEmpty() || !notifiedIds(cmd, ids) || !self.updateRecords(table, ids))
+                    self.markStale(ofTable);
                 break;
-            }
+            case MsgRecordDeleted:
+                if (table.isEmpty() || cmd.Par2.toString().isEmpty())
+                    self.markStale(ofTable);
+                else
+                    self.forTable(table, [&](SearchIndex &i) { i.remove({cmd.Par2.toString()}); });
+                break;
+            case MsgExcelImported:
+                self.markStale(ofTable);
+                break;
             case MsgCategoryDeleted:
             case MsgRootCategoryDeleted:
             case MsgForNobody: // e.g. all data cleared
-                self.drop([](const SearchIndex &) { return true; });
+                self.markStale([](const SearchIndex &) { return true; });
                 break;
             default:
                 break;
@@ -155,9 +283,9 @@ struct SearchIndexes
         });
     }
 
-    // The index of `table`, built when missing (or when `fresh`); nullptr when it cannot be read. An old one
-    // still answers, and is read again once the operator pauses.
-    const SearchIndex *get(const QString &table, const QStringList &fields, bool fresh = false)
+    // The index of `table`, built when missing (or when `fresh`); nullptr when it cannot be read. An old or
+    // stale one still answers, and is read again once the operator pauses.
+    SearchIndex *get(const QString &table, const QStringList &fields, bool fresh = false)
     {
         follow();
         if (!Dm1)
@@ -165,8 +293,15 @@ struct SearchIndexes
         const QString key = indexKey(table, fields);
         auto it = byTable.find(key);
         if (it != byTable.end() && !fresh) {
-            if (it->built.elapsed() >= MaxIndexAgeMs) {
-                if (!toRebuild.contains(std::pair{table, fields}))
+            const bool waiting = toRebuild.contains(std::pair{table, fields});
+            if (it->stale) {
+                // Read again a pause after the write (markStale started the timer), typing or not.
+                if (!waiting) {
+                    toRebuild.append({table, fields});
+                    timer()->start();
+                }
+            } else if (it->built.elapsed() >= MaxIndexAgeMs) {
+                if (!waiting)
                     toRebuild.append({table, fields});
                 timer()->start(); // again at every keystroke: the pause comes after the last one
             }
@@ -184,15 +319,8 @@ struct SearchIndexes
         index.fields = fields;
         index.ids.reserve(p.rowCount());
         index.keys.reserve(p.rowCount());
-        for (int r = 0; r < p.rowCount(); ++r) {
-            QString k;
-            for (int f = 1; f < p.fieldCount(); ++f) {
-                k += p.value(r, f).toString().toCaseFolded();
-                k += QChar(0);
-            }
-            index.ids << p.value(r, 0).toString();
-            index.keys << k;
-        }
+        for (int r = 0; r < p.rowCount(); ++r)
+            index.append(p, r);
         index.built.start();
         return &*byTable.insert(key, std::move(index));
     }
@@ -345,18 +473,19 @@ std::optional<DataPacket> TFraShiShiTiShiBase::searchIndexed(const QString &Str1
     QHash<QString, int> rowOf;
     for (int r = 0; r < read.rowCount(); ++r)
         rowOf.insert(read.value(r, keyField).toString(), r);
+    QStringList gone;
     for (const QString &id : std::as_const(hits)) {
         const auto it = rowOf.constFind(id);
-        if (it == rowOf.cend())
-            continue; // deleted since the index was built
+        if (it == rowOf.cend()) {
+            gone << id; // deleted since the index was built (by another program)
+            continue;
+        }
         QVariantList row = read.row(*it);
         row.removeAt(keyField);
         result.appendRow(std::move(row));
     }
-    if (result.rowCount() < hits.size()) {
-        const QString table = Stm.toLower();
-        SearchIndexes::instance().drop([&table](const SearchIndex &i) { return i.table == table; });
-    }
+    if (SearchIndex *current = SearchIndexes::instance().existing(Stm, fdNames))
+        current->remove(gone);
     return result;
 }
 

@@ -127,6 +127,7 @@ private slots:
     void offMeansNoList();
     void emptyTextHidesList();
     void followsWrites();
+    void writesUpdateTheIndex();
     void sameOrderBothWays();
     void rowsOfTheSetting_data();
     void rowsOfTheSetting();
@@ -318,9 +319,11 @@ void TstTypeAhead::followsWrites()
     QVERIFY(h.exposed());
     typeInto(h.partner, u"新开"_s);
     QCOMPARE(h.wldw->rowCount(), 0);
-    // Added through the gateway, as the partner form does: found once the notification is delivered.
+    // Added through the gateway, as the partner form does (the record as the notification's content): found
+    // once the notification is delivered.
+    const QVariant record = QStringList{u"select id, dwmc from wldwzl where id = '20'"_s};
     QString err;
-    QVERIFY2(m_dm->dmExcSql({u"insert into wldwzl(id, dwmc, jm) values ('20', '新开超市', 'xkcs')"_s}, QVariant(), err,
+    QVERIFY2(m_dm->dmExcSql({u"insert into wldwzl(id, dwmc, jm) values ('20', '新开超市', 'xkcs')"_s}, record, err,
                             TCommandInfo::recordAdded(u"wldwzl"_s, 0), Qx::KeHuTianJia),
              qPrintable(err));
     while (m_dm->deliverOne()) {
@@ -328,7 +331,7 @@ void TstTypeAhead::followsWrites()
     typeInto(h.partner, u"新开"_s);
     QCOMPARE(column(h.wldw, u"dwmc"), QStringList{u"新开超市"_s});
     // Renamed: found by the new name only.
-    QVERIFY2(m_dm->dmExcSql({u"update wldwzl set dwmc = '老店超市', jm = 'ldcs' where id = '20'"_s}, QVariant(), err,
+    QVERIFY2(m_dm->dmExcSql({u"update wldwzl set dwmc = '老店超市', jm = 'ldcs' where id = '20'"_s}, record, err,
                             TCommandInfo::recordChanged(u"wldwzl"_s, 0), Qx::KeHuXiuGai),
              qPrintable(err));
     while (m_dm->deliverOne()) {
@@ -341,6 +344,50 @@ void TstTypeAhead::followsWrites()
     m_set->execute(u"delete from wldwzl where id = '20'"_s);
     typeInto(h.partner, u"ldcs"_s);
     QCOMPARE(h.wldw->rowCount(), 0);
+}
+
+// The index follows the records a write names without being read again (a record another program added
+// meanwhile shows that: it stays unseen until the index is read again); a write that names no records has it
+// read again a pause later, the old one answering at once meanwhile.
+void TstTypeAhead::writesUpdateTheIndex()
+{
+    Host h;
+    QVERIFY(h.exposed());
+    typeInto(h.goods, u"扳手"_s);
+    QCOMPARE(h.sp->rowCount(), 0);
+    m_set->execute(u"insert into spzl(id, spmc, jm) values ('X1', '扳手', 'bs')"_s);
+    auto write = [&](const QString &sql, const QVariant &follow, const TCommandInfo &cmd) {
+        QString err;
+        QVERIFY2(m_dm->dmExcSql({sql}, follow, err, cmd, 2), qPrintable(err));
+        while (m_dm->deliverOne()) {
+        }
+    };
+    // Added, the rows as the content, as the goods form and the note window's registration send them.
+    write(u"insert into spzl(id, spmc, xhgg, jm) values ('B1', '扳手', '大', 'bs')"_s,
+          QStringList{u"select * from spzl where id = 'B1'"_s}, TCommandInfo::recordAdded(u"spzl"_s, 0));
+    write(u"insert into spzl(id, spmc, xhgg, jm) values ('B2', '扳手', '小', 'bs')"_s,
+          QStringList{u"select * from spzl where id = 'B2'"_s}, TCommandInfo::recordAdded(u"spzl"_s, 0));
+    typeInto(h.goods, u"扳手"_s);
+    QCOMPARE(ids(h.sp), (QStringList{u"B1"_s, u"B2"_s}));
+    // Changed: found by the new model; the content need not hold the searched fields.
+    write(u"update spzl set xhgg = '特大' where id = 'B1'"_s,
+          QStringList{u"select id, spmc from spzl where id = 'B1'"_s}, TCommandInfo::recordChanged(u"spzl"_s, 0));
+    typeInto(h.goods, u"特大"_s);
+    QCOMPARE(ids(h.sp), QStringList{u"B1"_s});
+    // Deleted through the list (the key in the notification).
+    write(u"delete from spzl where id = 'B2'"_s, QVariant(), TCommandInfo::recordDeleted(u"spzl"_s, u"B2"_s, 0));
+    typeInto(h.goods, u"扳手"_s);
+    QCOMPARE(ids(h.sp), QStringList{u"B1"_s});
+    // An import names no records: answered at once from the index as it was, the whole table found after the
+    // pause.
+    write(u"insert into spzl(id, spmc, jm) values ('B3', '扳手套装', 'bstz')"_s, QVariant(), TCommandInfo());
+    m_dm->commandList().AddCommand(MsgExcelImported, u"spzl"_s, QVariant(), QVariant());
+    while (m_dm->deliverOne()) {
+    }
+    typeInto(h.goods, u"扳手"_s);
+    QCOMPARE(ids(h.sp), QStringList{u"B1"_s});
+    QTRY_VERIFY_WITH_TIMEOUT((typeInto(h.goods, u"扳手"_s), ids(h.sp) == QStringList{u"X1"_s, u"B1"_s, u"B3"_s}),
+                             10000);
 }
 
 void TstTypeAhead::sameOrderBothWays()
