@@ -14,6 +14,7 @@
 // of each side, in milliseconds, and the ratios gateway / floor.
 
 #include "benchmain.h"
+#include "exclusivemode.h"
 #include "testfixtures.h"
 
 #include "common/fixeddecimal.h"
@@ -24,13 +25,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -422,82 +416,6 @@ void BM_SaveNote(benchmark::State &state)
     }
 }
 
-// ---------------------------------------------------------------- the exclusive mode
-
-const char *const ExclusiveChild = "SENDORA_BENCH_EXCLUSIVE_CHILD";
-const QString ExclusiveFilter = u"^BM_(QueryBatch_(Gateway|Raw.*)|Transaction_.*)$"_s;
-const std::string ExclusivePrefix = "exclusive mode: ";
-
-// A root for the engine of the child: firebird.conf with ServerMode = Super, and the files of this process's
-// root (the installed engine's plugins, character sets, messages) linked in.
-bool prepareExclusiveRoot(const QString &root)
-{
-    const QString ours = qEnvironmentVariable("FIREBIRD");
-    if (ours.isEmpty() || !QDir().mkpath(root))
-        return false;
-    QFile conf(root + u"/firebird.conf"_s);
-    if (!conf.open(QIODevice::WriteOnly) || conf.write("ServerMode = Super\n") <= 0)
-        return false;
-    conf.close();
-    for (const QString &name : {u"plugins"_s, u"intl"_s, u"firebird.msg"_s, u"plugins.conf"_s}) {
-        const QString target = QFileInfo(ours + u'/' + name).canonicalFilePath();
-        if (target.isEmpty() || !QFile::link(target, root + u'/' + name))
-            return false;
-    }
-    return true;
-}
-
-// The arguments of this run that the child takes over (how long and how often to measure).
-QStringList childArguments;
-
-// The raw query side (and the gateway's query batch) run again by a child of this program in the exclusive
-// mode, on an account set of its own; its times by name with the prefix (with repetitions: the medians). Empty
-// when the child failed.
-std::map<std::string, double> exclusiveModeTimes()
-{
-    std::map<std::string, double> times;
-    QTemporaryDir dir;
-    const QString root = dir.path() + u"/fbroot"_s;
-    if (!dir.isValid() || !prepareExclusiveRoot(root) || !QDir().mkpath(dir.path() + u"/lock"_s) ||
-        !QDir().mkpath(dir.path() + u"/tmp"_s)) {
-        std::fprintf(stderr, "exclusive mode: no engine root\n");
-        return times;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"FIREBIRD"_s, root);
-    env.insert(u"FIREBIRD_LOCK"_s, dir.path() + u"/lock"_s);
-    env.insert(u"FIREBIRD_TMP"_s, dir.path() + u"/tmp"_s);
-    env.insert(QString::fromLatin1(ExclusiveChild), u"1"_s);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    std::fprintf(stderr, "exclusive mode: running %s in a child process\n", qPrintable(ExclusiveFilter));
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{u"--benchmark_filter="_s + ExclusiveFilter, u"--benchmark_format=json"_s} + childArguments);
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        std::fprintf(stderr, "exclusive mode: the child failed\n");
-        return times;
-    }
-    const QJsonArray runs =
-        QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(u"benchmarks"_s).toArray();
-    std::printf("\nin the exclusive mode (ServerMode = Super, a process and an account set of its own):\n");
-    for (const QJsonValue &v : runs) {
-        const QJsonObject r = v.toObject();
-        const bool median = r.value(u"aggregate_name"_s).toString() == u"median"_s;
-        const bool single =
-            r.value(u"run_type"_s).toString() == u"iteration"_s && r.value(u"repetitions"_s).toInt() <= 1;
-        if (r.value(u"error_occurred"_s).toBool() || !(single || median))
-            continue;
-        const QString unit = r.value(u"time_unit"_s).toString();
-        const double perSecond = unit == u"ms"_s ? 1e3 : unit == u"us"_s ? 1e6 : unit == u"s"_s ? 1.0 : 1e9;
-        const double ms = r.value(u"real_time"_s).toDouble() * 1000.0 / perSecond;
-        const std::string name = r.value(median ? u"run_name"_s : u"name"_s).toString().toStdString();
-        times[ExclusivePrefix + name] = ms;
-        std::printf("  %-44s %10.4f ms\n", name.c_str(), ms);
-    }
-    return times;
-}
-
 } // namespace
 
 BENCHMARK(BM_QueryBatch_Gateway);
@@ -521,14 +439,9 @@ BENCHMARK(BM_SaveNote)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet(ExclusiveChild))
+    if (ExclusiveMode::isChild())
         return RunBenchmarks(argc, argv, [] { theBench.reset(); });
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(u"--benchmark_repetitions"_s) || a.startsWith(u"--benchmark_min_time"_s))
-            childArguments << a;
-    }
-    const std::string ex = ExclusivePrefix;
+    const std::string ex = ExclusiveMode::Prefix;
     std::vector<BenchRatio> ratios{
         {"BM_QueryBatch_Gateway", "BM_QueryBatch_RawFloor"},
         {"BM_QueryBatch_Gateway", ex + "BM_QueryBatch_RawFloor"},
@@ -543,8 +456,10 @@ int main(int argc, char **argv)
         ratios.push_back({saveName(lines, notes) + " (gateway)", saveName(lines, notes) + " (floor)"});
     return RunBenchmarks(
         argc, argv, [] { theBench.reset(); }, ratios,
-        [] {
-            std::map<std::string, double> times = exclusiveModeTimes();
+        [&] {
+            // The raw query side (and the gateway's query batch) once more in the exclusive mode.
+            std::map<std::string, double> times =
+                ExclusiveMode::times(u"^BM_(QueryBatch_(Gateway|Raw.*)|Transaction_.*)$"_s, argc, argv);
             times.merge(saveMedians);
             return times;
         });

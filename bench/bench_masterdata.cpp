@@ -2,10 +2,11 @@
 // opening the window (tree, first page and count, shown) and moving to the last page, against the floor of the
 // same work — the operator check and the window's SELECT texts, each prepared once, run directly through the
 // Firebird layer in one read-only transaction — and through the gateway's query batch without a window. The
-// ratios against the floor are printed at the end. The last two floors run without the list's descending name
-// index, to show what it is for.
+// ratios against the floor are printed at the end, also against the floors in the engine's exclusive mode
+// (exclusivemode.h). The last two floors run without the list's descending name index, to show what it is for.
 
 #include "benchmain.h"
+#include "exclusivemode.h"
 #include "testfixtures.h"
 
 #include "frame/gridlayoutbinding.h"
@@ -61,6 +62,7 @@ struct Bench
     std::unique_ptr<TestAccountSet> set = std::make_unique<TestAccountSet>();
     std::unique_ptr<TDm1> dm;
     fb::Attachment raw;
+    fb::Attachment floorCon;
     QStringList openSqls; // first page, count, categories: the opening batch of the window
     QStringList lastSqls; // count, last page
 
@@ -126,7 +128,9 @@ struct Bench
     // The floor of a batch: the operator check and `sqls`, prepared on first use, in one read-only transaction.
     void runFloor(const QStringList &sqls)
     {
-        fb::Transaction tr(raw, readOnly());
+        if (!floorCon.isOpen())
+            floorCon.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
+        fb::Transaction tr(floorCon, readOnly());
         benchmark::DoNotOptimize(prepared(tr, OperatorSql).query(tr, {u"默认员工"_s}).rowCount());
         for (const QString &sql : sqls)
             benchmark::DoNotOptimize(prepared(tr, sql).query(tr).rowCount());
@@ -313,14 +317,25 @@ BENCHMARK(BM_LastPage_Floor_WithoutNameIndex)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    if (ExclusiveMode::isChild())
+        return RunBenchmarks(argc, argv, [] { theBench.reset(); });
+    const std::string ex = ExclusiveMode::Prefix;
     const std::vector<BenchRatio> ratios{
         {"BM_OpenGoodsList_Window", "BM_OpenGoodsList_Floor"},
+        {"BM_OpenGoodsList_Window", ex + "BM_OpenGoodsList_Floor"},
         {"BM_OpenGoodsList_Gateway", "BM_OpenGoodsList_Floor"},
+        {"BM_OpenGoodsList_Gateway", ex + "BM_OpenGoodsList_Floor"},
         {"BM_LastPage_Window", "BM_LastPage_Floor"},
+        {"BM_LastPage_Window", ex + "BM_LastPage_Floor"},
         {"BM_LastPage_Gateway", "BM_LastPage_Floor"},
+        {"BM_LastPage_Gateway", ex + "BM_LastPage_Floor"},
         {"BM_FirstPage_Floor_WithoutNameIndex", "BM_FirstPage_Floor"},
         {"BM_LastPage_Floor_WithoutNameIndex", "BM_LastPage_Floor"},
     };
     return RunBenchmarks(
-        argc, argv, [] { theBench.reset(); }, ratios);
+        argc, argv, [] { theBench.reset(); }, ratios,
+        [&] {
+            // The floors once more in the exclusive mode.
+            return ExclusiveMode::times(u"^BM_(OpenGoodsList|LastPage)_Floor$"_s, argc, argv);
+        });
 }
