@@ -420,6 +420,24 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, TDbError &er
     return typed(err, [&](QString &text) { return dmDjBcU(cmds, follow, text, lsh, view, std::move(cmd), qx); });
 }
 
+void TDm1::executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse reuse)
+{
+    // An INSERT of literals runs in its shape: prepared once for every row of the same columns. A value that
+    // cannot be converted to its column is refused by the statement as written too, which says so in its own
+    // words, so that statement runs then (a failed statement leaves nothing behind, the transaction goes on).
+    // Every other failure is the row's and is the same either way.
+    if (const std::optional<TInsertShape> shape = InsertShape(sql)) {
+        try {
+            tr.execute(shape->sql, shape->values, fb::Reuse::Cached);
+            return;
+        } catch (const fb::Error &e) {
+            if (!e.hasCode(IscDsqlError))
+                throw;
+        }
+    }
+    tr.execute(sql, {}, reuse);
+}
+
 TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                                  const RetryTest &retry)
 {
@@ -434,20 +452,7 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
         fb::Transaction tr(*m_sqlCon1);
         const WriteStatement execute{[&](const QString &sql, const QString &loggedAs) {
             current = loggedAs;
-            // An INSERT of literals runs in its shape: prepared once for every row of the same columns. A value
-            // that cannot be converted to its column is refused by the statement as written too, which says so
-            // in its own words, so that statement runs then (a failed statement leaves nothing behind, the
-            // transaction goes on). Every other failure is the row's and is the same either way.
-            if (const std::optional<TInsertShape> shape = InsertShape(sql)) {
-                try {
-                    tr.execute(shape->sql, shape->values, fb::Reuse::Cached);
-                    return;
-                } catch (const fb::Error &e) {
-                    if (!e.hasCode(IscDsqlError))
-                        throw;
-                }
-            }
-            tr.execute(sql, {}, reuse);
+            executeStatement(tr, sql, reuse);
         }};
         if (!work(tr, execute)) {
             return WriteResult::Refused;
@@ -543,7 +548,7 @@ int TDm1::dmExcSqlEach(const QStringList &cmds, QList<TRowFailure> &failed, int 
         for (int i = 0; i < cmds.size(); ++i) {
             try {
                 // Each statement is undone on its own when it fails; the transaction goes on.
-                tr.execute(cmds.at(i), {}, fb::Reuse::Once);
+                executeStatement(tr, cmds.at(i), fb::Reuse::Once);
                 written.append(i);
             } catch (const std::exception &e) {
                 const QString db = errorText(e);

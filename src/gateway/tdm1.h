@@ -207,11 +207,10 @@ private:
     // `execute`, which remembers the statement a failure is logged with, and returns false to give up before
     // the commit (its error text set; nothing is written). A database failure is logged and gives the error
     // text as `failure` says. True once committed.
-    // `reuse`: how the statements' prepared forms are kept (fb::Reuse); an INSERT of literals runs in its shape
-    // (InsertShape), kept in the attachment's cache whatever `reuse` says. `retry`, when given, is asked after a
-    // failed attempt has been rolled back whether the work should run again in a fresh transaction; the
-    // failure is then neither logged nor told.
-    // Runs one statement; `loggedAs`, when given, is the text a failure is logged with instead (secrets masked).
+    // `reuse`: how the statements' prepared forms are kept (see executeStatement). `retry`, when given, is asked after
+    // a failed attempt has been rolled back whether the work should run again in a fresh transaction; the failure is
+    // then neither logged nor told. Runs one statement; `loggedAs`, when given, is the text a failure is logged with
+    // instead (secrets masked).
     struct WriteStatement
     {
         std::function<void(const QString &sql, const QString &loggedAs)> run;
@@ -226,6 +225,9 @@ private:
         Refused,
         Retry
     };
+    // One statement of a write in `tr`, an INSERT of literals in its shape (InsertShape, kept in the attachment's
+    // cache), any other as `reuse` says.
+    static void executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse reuse);
     WriteResult runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                          const RetryTest &retry = {});
     // dmExcSql with the texts a failure is logged with (`logged`, one per command).

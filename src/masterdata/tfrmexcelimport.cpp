@@ -405,8 +405,11 @@ void TFrmExcelImport::finishImport()
     std::sort(m_failures.begin(), m_failures.end(),
               [](const TImportFailure &a, const TImportFailure &b) { return a.SheetRow < b.SheetRow; });
     const int notWritten = int(m_cmds.size()) - m_next;
-    if (m_imported > 0 && Dm1)
+    if (m_imported > 0 && Dm1) {
+        // The engine plans its queries from index statistics; they are taken again on the grown table.
+        Dm1->refreshIndexStatistics();
         Dm1->queueNotification(TCommandInfo::excelImported(StName, CmdFormHwnd));
+    }
 
     m_summary = u"Excel文件共有："_s + QString::number(m_total) + u" 条数据，其中导入失败："_s +
                 QString::number(m_failures.size()) + u" 条。"_s;

@@ -123,6 +123,7 @@ private slots:
     void duplicateNamesGoOn();
     void idsOfTheDay();
     void oneNotification();
+    void statisticsTakenAfterImport();
     void cancel();
     void refusedFiles_data();
     void refusedFiles();
@@ -345,6 +346,27 @@ void TestExcelImport::oneNotification()
     QVERIFY(runImport(*p));
     QCOMPARE(p->failures().size(), 2);
     QVERIFY(s.deliverAll().isEmpty());
+}
+
+// The engine plans from index statistics: they are taken again on the table as the import left it.
+void TestExcelImport::statisticsTakenAfterImport()
+{
+    TestSession s;
+    QVERIFY(s.ok);
+    const QString selectivity = u"select rdb$statistics from rdb$indices where rdb$index_name = 'PK_SPZL'"_s;
+    QCOMPARE(s.set.scalar(selectivity).toDouble(), 0.0); // made on the empty table of a new account set
+    QList<QVariantList> rows{{u"名称"_s}};
+    for (int i = 0; i < 98; ++i)
+        rows.append({u"货品%1"_s.arg(i)});
+    auto w = importWindow(Goods);
+    QVERIFY(w->openFile(writeBook(m_dir, u"hundred.xlsx"_s, rows)));
+    const QString n = TFrmExcelImport::NotImported;
+    map(*w, {u"名称"_s, n, n, n, n, n, n});
+    ScriptedAnswers answers;
+    QVERIFY(runImport(*w));
+    QCOMPARE(w->importedCount(), 98);
+    QCOMPARE(s.set.scalar(u"select count(*) from spzl"_s).toInt(), 100);
+    QCOMPARE(qRound(1 / s.set.scalar(selectivity).toDouble()), 100); // one in 100 rows
 }
 
 // "取消" stops after the group being written; the summary tells how many were imported.
