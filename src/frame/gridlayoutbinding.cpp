@@ -5,11 +5,16 @@
 #include "widgets/datagrid.h"
 #include "widgets/tmystringgrid2.h"
 
+#include <QFileInfo>
 #include <exception>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A fitted column is never narrower than this; the first page's rows decide.
+constexpr int MinFittedWidth = 48;
+constexpr int FittedRows = 50;
 
 bool isAscending(const QString &dir)
 {
@@ -61,6 +66,19 @@ void TGridLayoutBinding::load()
     m_cols.SetSortByXh();
     fillColumns();
     m_loaded = true;
+    m_fitPending = m_dataGrid && (m_file.isEmpty() || !QFileInfo::exists(m_file));
+    if (m_dataGrid) {
+        m_dataGrid->setLastColumnFills(m_fitPending);
+        if (m_fitPending)
+            fitToContent();
+    }
+}
+
+void TGridLayoutBinding::fitToContent()
+{
+    m_dataGrid->fitColumnsToContent(MinFittedWidth, TCols_vo::MaxDbGrdWidth, FittedRows);
+    if (m_dataGrid->rowCount() > 0)
+        m_fitPending = false;
 }
 
 void TGridLayoutBinding::reapplyDefaults()
@@ -117,6 +135,8 @@ void TGridLayoutBinding::afterFill()
     if (!m_dataGrid)
         return;
     m_cols.FormatCds(m_dataGrid);
+    if (m_fitPending)
+        fitToContent(); // with the display formats: the values as shown
     if (m_titleSorting)
         markSort();
 }

@@ -33,7 +33,14 @@ public:
 
     // Default set, SetFromFile, SetSortByXh, the grid's columns. The layout counts as loaded from here on
     // and is saved by save() (or when the binding is destroyed without having been saved).
+    // A data grid whose layout file does not exist yet (its first use) gets widths that fit its content: at
+    // every fill until one has rows (the first page), each column as wide as the longer of its caption and its
+    // values (within 48..MaxDbGrdWidth; before any rows, the set's width unless the caption needs more), and
+    // the last column takes the width the others leave. A stored layout keeps its widths; the fitted ones are
+    // stored like any others when the window closes.
     void load();
+    // The grid is being fitted to its first content (see load).
+    bool fitsToContent() const { return m_fitPending; }
     bool isLoaded() const { return m_loaded; }
     // Applies the default set again over the current layout (settings changed): the user's order, widths
     // and choices stay, decimals and fixed modes follow the set; the grid's columns are rebuilt.
@@ -79,6 +86,7 @@ signals:
 
 private:
     void fillColumns();
+    void fitToContent();
 
     QPointer<DataGrid> m_dataGrid;
     QPointer<TMyStringGrid2> m_strGrid;
@@ -87,4 +95,5 @@ private:
     QString m_file;
     bool m_loaded = false;
     bool m_titleSorting = false;
+    bool m_fitPending = false;
 };

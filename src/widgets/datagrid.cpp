@@ -3,9 +3,11 @@
 #include <utility>
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "widgets/datagriddelegate.h"
@@ -84,8 +86,12 @@ DataGrid::DataGrid(QWidget *parent)
     QHeaderView *hh = m_view->horizontalHeader();
     QHeaderView *fh = m_frozen->horizontalHeader();
     connect(hh, &QHeaderView::sectionResized, this, [this, fh](int logical, int, int size) {
-        if (size > 0)
+        // The model keeps the width a column was given; the fill of the last column is not one. A width the
+        // operator drags ends the filling.
+        if (size > 0 && !m_gridSetsWidth)
             m_model->setColumnWidth(logical, size);
+        if (!m_gridSetsWidth && m_lastColumnFills && QGuiApplication::mouseButtons() != Qt::NoButton)
+            m_lastColumnFills = false;
         if (size > 0 && fh->sectionSize(logical) != size && !fh->isSectionHidden(logical))
             fh->resizeSection(logical, size);
         if (m_view->isFrozen(logical))
@@ -115,12 +121,15 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view, &QAbstractItemView::doubleClicked, this, doubleClicked);
     connect(m_frozen, &QAbstractItemView::doubleClicked, this, doubleClicked);
     m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
 }
 
 DataGrid::~DataGrid() = default;
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fillLastColumn();
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && currentRow() >= 0) {
@@ -172,7 +181,7 @@ void DataGrid::addColumn(const DataGridColumn &column)
     m_model->addColumn(column);
     const int logical = m_model->columnCount() - 1;
     const int width = qMax(column.width, 0);
-    m_view->setColumnWidth(logical, width);
+    setSectionWidth(logical, width);
     m_frozen->setColumnWidth(logical, width);
     m_view->setColumnHidden(logical, !column.visible);
     applyFrozenColumns();
@@ -224,7 +233,7 @@ void DataGrid::setColumnVisible(int displayIndex, bool visible)
     m_model->setColumnVisible(logical, visible);
     m_view->setColumnHidden(logical, !visible);
     if (visible)
-        m_view->setColumnWidth(logical, m_model->column(logical).width);
+        setSectionWidth(logical, m_model->column(logical).width);
     applyFrozenColumns();
 }
 
@@ -233,9 +242,83 @@ void DataGrid::setColumnWidth(int displayIndex, int width)
     const int logical = logicalOf(displayIndex);
     if (logical < 0)
         return;
+    m_lastColumnFills = false; // a width chosen for a column is kept
     m_model->setColumnWidth(logical, width);
     if (!m_view->isColumnHidden(logical))
         m_view->setColumnWidth(logical, width);
+}
+
+void DataGrid::fitColumnsToContent(int minWidth, int maxWidth, int sampleRows)
+{
+    const QHeaderView *hh = m_view->horizontalHeader();
+    const QFontMetrics titles = hh->fontMetrics();
+    const QFontMetrics cells = m_view->fontMetrics();
+    const int titleMargin = 2 * hh->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, hh) +
+                            titles.horizontalAdvance(QStringLiteral("↓")) + 8;
+    const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 8;
+    const int rows = qMin(sampleRows, m_model->rowCount());
+    for (int logical = 0; logical < m_model->columnCount(); ++logical) {
+        if (hh->isSectionHidden(logical))
+            continue;
+        const DataGridColumn &c = m_model->column(logical);
+        int width = titles.horizontalAdvance(c.caption) + titleMargin;
+        if (!c.checkBox) {
+            for (int r = 0; r < rows; ++r)
+                width = qMax(width, cells.horizontalAdvance(m_model->cellText(r, logical)) + cellMargin);
+        }
+        // Without rows to measure, a column only widens to its caption.
+        const int least = rows > 0 ? minWidth : qMax(minWidth, c.width);
+        width = qBound(least, width, qMax(least, maxWidth));
+        m_model->setColumnWidth(logical, width);
+        setSectionWidth(logical, width);
+    }
+    fillLastColumn();
+}
+
+void DataGrid::setSectionWidth(int logical, int width)
+{
+    const bool own = std::exchange(m_gridSetsWidth, true);
+    m_view->setColumnWidth(logical, width);
+    m_gridSetsWidth = own;
+}
+
+void DataGrid::setLastColumnFills(bool on)
+{
+    m_lastColumnFills = on;
+    fillLastColumn();
+}
+
+bool DataGrid::lastColumnFills() const
+{
+    return m_lastColumnFills;
+}
+
+void DataGrid::fillLastColumn()
+{
+    const QHeaderView *hh = m_view->horizontalHeader();
+    // The column filled before goes back to its own width (another one is last now, or the filling ended).
+    if (m_filledColumn >= 0 && m_filledColumn < m_model->columnCount() && !hh->isSectionHidden(m_filledColumn) &&
+        hh->sectionSize(m_filledColumn) != m_model->column(m_filledColumn).width)
+        setSectionWidth(m_filledColumn, m_model->column(m_filledColumn).width);
+    m_filledColumn = -1;
+    if (!m_lastColumnFills)
+        return;
+    int last = -1, others = 0;
+    for (int v = 0; v < m_model->columnCount(); ++v) {
+        const int logical = hh->logicalIndex(v);
+        if (hh->isSectionHidden(logical))
+            continue;
+        if (last >= 0)
+            others += hh->sectionSize(last);
+        last = logical;
+    }
+    if (last < 0)
+        return;
+    // Never narrower than its own content (the width it was given), wider when the others leave room.
+    const int width = qMax(m_model->column(last).width, m_view->viewport()->width() - others);
+    m_filledColumn = last;
+    if (width != hh->sectionSize(last))
+        setSectionWidth(last, width);
 }
 
 void DataGrid::setFrozenColumnCount(int n)
@@ -281,6 +364,7 @@ void DataGrid::applyFrozenColumns()
     }
     m_view->setFrozenSections(frozen);
     restoreSortIndicator();
+    fillLastColumn();
 }
 
 void DataGrid::setDisplayFormat(const QString &fieldName, const QString &format)

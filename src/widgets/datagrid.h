@@ -49,6 +49,16 @@ public:
     void setColumnVisible(int displayIndex, bool visible);
     void setColumnWidth(int displayIndex, int width);
 
+    // Widths that fit the content: every visible column as wide as the longer of its caption (with room for a
+    // sort mark) and its widest value as shown among the first `sampleRows` rows, within minWidth..maxWidth;
+    // a tick-box column as its caption. Without rows a column keeps its width unless its caption needs more.
+    void fitColumnsToContent(int minWidth, int maxWidth, int sampleRows);
+    // The last visible column takes the width the others leave (never less than the width it was given) and
+    // follows the grid's width, until a width is set for a column (setColumnWidth, or the operator drags one).
+    // Off at first.
+    void setLastColumnFills(bool on);
+    bool lastColumnFills() const;
+
     // Number of visible columns, counted from the left in display order, that stay in place while the
     // rest scrolls horizontally. Values beyond the visible columns freeze all of them.
     void setFrozenColumnCount(int n);
@@ -130,6 +140,9 @@ private:
     void applyFrozenColumns();
     void syncFrozenSections();
     void restoreSortIndicator();
+    void fillLastColumn();
+    // The view's width of a column, set by the grid itself (neither the owner's nor the operator's choice).
+    void setSectionWidth(int logical, int width);
 
     DataGridModel *m_model;
     DataGridView *m_view;
@@ -137,6 +150,9 @@ private:
     DataGridFooter *m_footer;
     QScrollBar *m_hbar;
     int m_frozenCount = 0;
+    bool m_lastColumnFills = false;
+    bool m_gridSetsWidth = false;       // a width set by the grid itself, not by the owner or the operator
+    int m_filledColumn = -1;            // the logical column wider than its own width by the fill
     int m_rowBeforeColumnsCleared = -1; // current row to restore once the rebuilt columns arrive
     QString m_sortField;
     bool m_sortAscending = true;

@@ -86,6 +86,8 @@ class TstGridLayoutBinding : public QObject
 
 private slots:
     void loadAppliesTheFileOverTheDefaults();
+    void firstUseFitsTheContent();
+    void storedWidthsStay();
     void saveWritesTheGridsOrderAndWidthsOnce();
     void titleClicks_data();
     void titleClicks();
@@ -121,6 +123,137 @@ void TstGridLayoutBinding::loadAppliesTheFileOverTheDefaults()
     b.afterFill();
     QCOMPARE(grid.displayFormat(u"JE"), u"0.00"_s);
     QCOMPARE(grid.displayText(0, 2), u"1.50"_s);
+}
+
+namespace {
+
+// A number of 17 digits (a key as the lists show it), a name longer than the limit, an amount.
+DataPacket wideRows()
+{
+    DataPacket p;
+    p.addField(FieldDef{u"BH"_s, FieldType::Text, 30});
+    p.addField(FieldDef{u"MC"_s, FieldType::Text, 200});
+    p.addField(FieldDef{u"JE"_s, FieldType::Fixed, 18, 4});
+    p.appendRow({u"20261231235959999"_s, u"短"_s, QVariant::fromValue(FixedDecimal::fromText(u"1.5"_s))});
+    p.appendRow({u"1"_s, QString(300, u'长'), QVariant::fromValue(FixedDecimal::fromText(u"12345678.5"_s))});
+    return p;
+}
+
+int textWidth(const DataGrid &grid, const QString &text)
+{
+    return grid.view()->fontMetrics().horizontalAdvance(text);
+}
+
+int widthsOf(const DataGrid &grid)
+{
+    int sum = 0;
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (grid.column(i).visible)
+            sum += grid.column(i).width;
+    return sum;
+}
+
+} // namespace
+
+// Without a layout file (first use): the columns fit the longer of the caption and the first page's values as
+// shown, within limits, and the last takes the rest of the grid; a later page changes nothing; what the window
+// stores is what was shown, and it comes back so.
+void TstGridLayoutBinding::firstUseFitsTheContent()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    QWidget window;
+    window.resize(900, 300);
+    auto *grid = new DataGrid(&window);
+    grid->setGeometry(0, 0, 900, 300);
+    auto *b = new TGridLayoutBinding(grid, threeColumns, &window);
+    b->setLayoutFile(folder, u"w"_s, u"dg1.db"_s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    b->load();
+    QVERIFY(b->fitsToContent());
+    // Empty at first: the set's widths, as nothing tells what the values need; the last column fills.
+    b->afterFill();
+    QVERIFY(b->fitsToContent());
+    QCOMPARE(grid->column(0).width, 80);
+    QCOMPARE(grid->column(1).width, 120);
+    QCOMPARE(widthsOf(*grid), grid->view()->viewport()->width());
+    // The first page: the 17 digits and the amount as shown fit, the long name stops at the limit, and the last
+    // column takes what is left of the grid.
+    grid->setPacket(wideRows());
+    b->afterFill();
+    QVERIFY(!b->fitsToContent());
+    QVERIFY(grid->column(0).width > textWidth(*grid, u"20261231235959999"_s));
+    QCOMPARE(grid->column(1).width, TCols_vo::MaxDbGrdWidth);
+    QCOMPARE(grid->displayText(1, 2), u"12345678.50"_s);
+    QVERIFY(grid->column(2).width > textWidth(*grid, u"12345678.50"_s));
+    QCOMPARE(widthsOf(*grid), grid->view()->viewport()->width());
+    const int keyWidth = grid->column(0).width;
+    // The grid grows: the last column follows.
+    window.resize(1100, 300);
+    grid->resize(1100, 300);
+    QTRY_COMPARE(widthsOf(*grid), grid->view()->viewport()->width());
+    // Another page with longer values: the widths stay as they were fitted.
+    DataPacket more = wideRows();
+    more.appendRow({u"2026123123595999912345"_s, u"x"_s, QVariant::fromValue(FixedDecimal::fromInt(1))});
+    grid->setPacket(more);
+    b->afterFill();
+    QCOMPARE(grid->column(0).width, keyWidth);
+    QVERIFY(b->save());
+
+    TCols_vo read;
+    threeColumns(read);
+    read.SetFromFile(b->layoutFile());
+    QCOMPARE(read.ColInfos.at(read.IndexOfDbZdm(u"BH"_s)).Lk, keyWidth);
+    QCOMPARE(read.ColInfos.at(read.IndexOfDbZdm(u"MC"_s)).Lk, TCols_vo::MaxDbGrdWidth);
+    const int lastWidth = read.ColInfos.at(read.IndexOfDbZdm(u"JE"_s)).Lk;
+    DataGrid again;
+    TGridLayoutBinding b2(&again, threeColumns);
+    b2.setLayoutFile(folder, u"w"_s, u"dg1.db"_s);
+    b2.load();
+    QVERIFY(!b2.fitsToContent());
+    QCOMPARE(again.column(0).width, keyWidth);
+    QCOMPARE(again.column(2).width, qMin(lastWidth, TCols_vo::MaxDbGrdWidth)); // a stored width is cut to 400
+}
+
+// A layout file exists: its widths stand, however the values look, and nothing fills the grid; a width the
+// operator gives the last column while it fills is kept.
+void TstGridLayoutBinding::storedWidthsStay()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    {
+        QFile f(folder + u"wdg1.db"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[BH]\r\nfLk=60\r\n");
+    }
+    QWidget window;
+    window.resize(900, 300);
+    auto *grid = new DataGrid(&window);
+    grid->setGeometry(0, 0, 900, 300);
+    TGridLayoutBinding b(grid, threeColumns);
+    b.setLayoutFile(folder, u"w"_s, u"dg1.db"_s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    b.load();
+    grid->setPacket(wideRows());
+    b.afterFill();
+    QVERIFY(!b.fitsToContent());
+    QCOMPARE(grid->column(0).width, 60);
+    QCOMPARE(grid->column(1).width, 120);
+    QCOMPARE(grid->column(2).width, 90);
+
+    // First use again, then a width chosen for the last column: it is kept, the grid no longer fills.
+    QFile::remove(folder + u"wdg1.db"_s);
+    b.load();
+    grid->setPacket(wideRows());
+    b.afterFill();
+    QCOMPARE(widthsOf(*grid), grid->view()->viewport()->width());
+    grid->setColumnWidth(2, 70);
+    window.resize(1000, 300);
+    grid->resize(1000, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->column(2).width, 70);
 }
 
 void TstGridLayoutBinding::saveWritesTheGridsOrderAndWidthsOnce()
