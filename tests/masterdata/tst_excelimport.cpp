@@ -327,9 +327,12 @@ void TestExcelImport::oneNotification()
     const QString n = TFrmExcelImport::NotImported;
     map(*w, {u"名称"_s, n, n, n, n, n, n});
     ScriptedAnswers answers;
+    // The delivery timer may hand the notification out while the test waits for the import's end.
+    const qsizetype before = s.delivered.size();
     QVERIFY(runImport(*w));
     QCOMPARE(w->importedCount(), 250);
-    const QList<TCommandInfo> got = s.deliverAll();
+    s.deliverAll();
+    const QList<TCommandInfo> got = s.delivered.mid(before);
     QCOMPARE(got.size(), 1);
     QCOMPARE(got.first().MessageID, int(MsgExcelImported));
     QCOMPARE(got.first().Par1.toString(), u"spzl"_s);
