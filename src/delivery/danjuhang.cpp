@@ -41,6 +41,11 @@ QString barcodeSql(const QString &code)
     return u"select * from spzl where txm = "_s + QuotedStr(code);
 }
 
+QString goodsNamedSql(const QString &spmc)
+{
+    return u"select * from spzl where spmc = "_s + QuotedStr(spmc);
+}
+
 QString goodsField(const TCols_vo &layout, QStringView field)
 {
     const int idx = field.isEmpty() ? -1 : layout.IndexOfDbZdm(field.toString());
@@ -107,16 +112,52 @@ void TFrmSonHuoDanXinXi::setUpLineEntry()
     connect(N1, &QAction::triggered, this, [this] { StrGrd1->DelRow(StrGrd1->Row()); });
     connect(btn10, &QPushButton::clicked, this, &TFrmSonHuoDanXinXi::lineColumnSettings);
     // Leaving the grid: the current row is recalculated and the goods list goes unless it took the focus.
+    // Entering it: the goods name of the current cell as it was before typing (see FillTypedGoods).
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inGrid = [this](QWidget *w) { return w && (w == StrGrd1 || StrGrd1->isAncestorOf(w)); };
+        if (!inGrid(old) && inGrid(now))
+            rememberGoodsCell(StrGrd1->Col(), StrGrd1->Row());
         if (!inGrid(old) || inGrid(now))
             return;
         if (now && (now == SpSsTs || SpSsTs->isAncestorOf(now)))
             return;
-        if (DanJuXianShiFangShi != XsCaKan)
+        if (DanJuXianShiFangShi != XsCaKan) {
+            FillTypedGoods();
             ReCalc(StrGrd1->Row());
+        }
         SpSsTs->hide();
     });
+}
+
+void TFrmSonHuoDanXinXi::rememberGoodsCell(int col, int row)
+{
+    m_goodsCell = {row, col == colOf(u"SPMC") ? StrGrd1->Cells(col, row).trimmed() : QString()};
+}
+
+void TFrmSonHuoDanXinXi::FillTypedGoods()
+{
+    // With suggestions the list does this; a name left as it was (or moved past) fills nothing.
+    const int row = StrGrd1->Row(), col = StrGrd1->Col();
+    if (TFraShiShiTiShiBase::enabled() || col != colOf(u"SPMC") || row < 1 || row >= StrGrd1->RowCount())
+        return;
+    const QString typed = StrGrd1->Cells(col, row).trimmed();
+    if (typed.isEmpty() || (m_goodsCell.row == row && m_goodsCell.text == typed))
+        return;
+    m_goodsCell = {row, typed};
+    QList<DataPacket> data;
+    if (!Dm1->dmGetSj1({DanJuHang::goodsNamedSql(typed)}, Qx::WuXu, data) || data.isEmpty() || data[0].rowCount() != 1)
+        return; // unknown, or a name of several goods: as typed
+    const DataPacket &g = data[0];
+    const QString xhgg = g.value(0, u"xhgg").toString();
+    const int cXhgg = colOf(u"XHGG"), cDw = colOf(u"DW"), cDj = colOf(u"DJ");
+    if (cXhgg > 0)
+        StrGrd1->SetCells(cXhgg, row, xhgg);
+    if (cDw > 0)
+        StrGrd1->SetCells(cDw, row, g.value(0, u"dw").toString());
+    if (cDj > 0) {
+        const FixedDecimal price = GetLastJiaGe(typed, xhgg, fixedOf(g.value(0, u"dj")));
+        StrGrd1->SetCells(cDj, row, ShdMoney::format(price, CurXtszInfo.DanJiaXiaoSu));
+    }
 }
 
 void TFrmSonHuoDanXinXi::ReCalc(int row)
@@ -255,7 +296,7 @@ bool TFrmSonHuoDanXinXi::GetGrpSangPinNeedTiShi(QString &text, QRect &anchor, in
     return true;
 }
 
-void TFrmSonHuoDanXinXi::gridSelectCell(int col, int, bool &)
+void TFrmSonHuoDanXinXi::gridSelectCell(int col, int row, bool &)
 {
     if (m_selectSuspended)
         return;
@@ -266,8 +307,11 @@ void TFrmSonHuoDanXinXi::gridSelectCell(int col, int, bool &)
         StrGrd1->SetEditing(!(idx >= 0 && Cbzd().ColInfos[idx].SFZD));
     }
     SpSsTs->hide();
-    if (DanJuXianShiFangShi != XsCaKan)
+    if (DanJuXianShiFangShi != XsCaKan) {
+        FillTypedGoods();
         ReCalc(StrGrd1->Row());
+    }
+    rememberGoodsCell(col, row);
 }
 
 void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)

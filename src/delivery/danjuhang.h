@@ -14,6 +14,8 @@ namespace DanJuHang {
 QString lastPriceSql(const QString &spmc, const QString &xhgg, const QString &customer = {});
 // The goods with a scanned code.
 QString barcodeSql(const QString &code);
+// The goods of a name (any model).
+QString goodsNamedSql(const QString &spmc);
 // The field (lower case) of a goods layout entry named `field`; empty when the layout has none.
 QString goodsField(const TCols_vo &layout, QStringView field);
 

@@ -63,6 +63,10 @@ public:
     void SangPinZiDonSangPin();
     // Fills row `row` from a goods record (keys: field names in lower case), chooses the price.
     void FillRowFromGoods(int row, const QVariantMap &record);
+    // Leaving the current 商品名称 cell with suggestions off: a name typed there that names exactly one goods
+    // item fills the line's 型号规格, 单位 and 单价 (the automatic price), as a scanned code does; a name of
+    // several goods, or of none, stays as typed.
+    void FillTypedGoods();
 
     // Controls.
     QLineEdit *EdtDjbh = nullptr;
@@ -148,9 +152,16 @@ private:
     // The grid column of a line field ("SPMC", "DJ", ...) and its cell in `row` (empty without the column).
     int colOf(QStringView field) const;
     QString cellOf(QStringView field, int row) const;
+    // The 商品名称 text of a cell when it became current (empty for other columns).
+    void rememberGoodsCell(int col, int row);
 
     QMetaObject::Connection m_focusWatch; // the application's focus changes, cut before the children go
-    int m_partnerTag = 0;                 // which box the partner list serves: 1 客户名称, 2 承运单位
+    struct GoodsCell
+    {
+        int row = -1;
+        QString text;
+    } m_goodsCell;        // the current 商品名称 cell as it was entered
+    int m_partnerTag = 0; // which box the partner list serves: 1 客户名称, 2 承运单位
     bool m_settingsWritten = false;
     bool m_selectSuspended = false;
 };

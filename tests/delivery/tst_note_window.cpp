@@ -121,6 +121,7 @@ private slots:
     void invalidModeAndMissingNote_data();
     void invalidModeAndMissingNote();
     void barcodes();
+    void typedGoodsName();
     void automaticPrices_data();
     void automaticPrices();
     void rowCommands();
@@ -833,6 +834,55 @@ void TstNoteWindow::barcodes()
     QCOMPARE(w->StrGrd1->RowCount(), rows + 1);
     QCOMPARE(cell(w.get(), rows, u"商品名称"_s), u"螺母"_s);
     QCOMPARE(cell(w.get(), rows, u"金额"_s), u"0.80"_s);
+}
+
+// With suggestions off, a goods name typed into a line fills the line as a scanned code does when it names
+// exactly one goods item, on leaving the cell by Tab or by leaving the grid; a name of several goods, or of
+// none, stays as typed, and a name left as it was fills nothing again.
+void TstNoteWindow::typedGoodsName()
+{
+    set->execute({u"insert into spzl(id, spmc, xhgg, dw, dj) values ('T1', 'Nut', 'M5', 'pc', 0.35)"_s,
+                  u"insert into spzl(id, spmc, xhgg, dw, dj) values ('T2', 'Bolt', 'M6', 'pc', 1)"_s,
+                  u"insert into spzl(id, spmc, xhgg, dw, dj) values ('T3', 'Bolt', 'M8', 'pc', 2)"_s});
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const int name = w->StrGrd1->columnOfCaption(u"商品名称");
+    auto typeName = [&](int row, const QString &text) {
+        w->StrGrd1->setFocus();
+        w->StrGrd1->SetCurrentCell(name, row);
+        // The first key opens the cell's editor, which takes the rest.
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    typeName(1, u"Nut"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(cell(w.get(), 1, u"型号规格"_s), u"M5"_s);
+    QCOMPARE(cell(w.get(), 1, u"单位"_s), u"pc"_s);
+    QCOMPARE(cell(w.get(), 1, u"单价"_s), u"0.35"_s);
+    QCOMPARE(w->StrGrd1->Col(), name + 1);
+
+    typeName(2, u"Bolt"_s); // two models
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(cell(w.get(), 2, u"型号规格"_s), QString());
+    QCOMPARE(cell(w.get(), 2, u"单位"_s), QString());
+    typeName(3, u"Washer"_s); // none
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(cell(w.get(), 3, u"单位"_s), QString());
+
+    // Leaving the grid while typing.
+    typeName(4, u"Nut"_s);
+    w->EdtBeiZu->setFocus();
+    QTRY_COMPARE(cell(w.get(), 4, u"型号规格"_s), u"M5"_s);
+
+    // The model changed by hand stays when the unchanged name is passed again.
+    setCell(w.get(), 1, u"型号规格"_s, u"M7"_s);
+    w->StrGrd1->setFocus();
+    w->StrGrd1->SetCurrentCell(name, 1);
+    QTest::keyClick(w->StrGrd1, Qt::Key_Tab);
+    QCOMPARE(cell(w.get(), 1, u"型号规格"_s), u"M7"_s);
+    QVERIFY(boxes->messages.isEmpty());
 }
 
 void TstNoteWindow::automaticPrices_data()
