@@ -175,11 +175,18 @@ struct SearchIndexes
             timer()->start();
     }
 
+    // A notification's table names the index's (one a prefix of the other: a window may name its view);
+    // an empty name names every table.
+    static bool isOf(const SearchIndex &i, const QString &table)
+    {
+        return table.isEmpty() || table.startsWith(i.table) || i.table.startsWith(table);
+    }
+
     // The indexes of `table` of the current account set.
     template <class Fn> void forTable(const QString &table, Fn fn)
     {
         for (SearchIndex &i : byTable)
-            if (i.path == CurZtInfo.Path && (table.startsWith(i.table) || i.table.startsWith(table)))
+            if (i.path == CurZtInfo.Path && isOf(i, table))
                 fn(i);
     }
 
@@ -247,13 +254,14 @@ struct SearchIndexes
         QObject::connect(Dm1, &TDm1::commandDelivered, Dm1, [](const TCommandInfo &cmd) {
             SearchIndexes &self = instance();
             const QString table = cmd.Par1.toString().trimmed().toLower();
-            const auto ofTable = [&table](const SearchIndex &i) {
-                return table.isEmpty() || table.startsWith(i.table) || i.table.startsWith(table);
-            };
+            const auto ofTable = [&table](const SearchIndex &i) { return isOf(i, table); };
+            const bool indexed = std::any_of(self.byTable.cbegin(), self.byTable.cend(), ofTable);
             QStringList ids;
             switch (cmd.MessageID) {
             case MsgRecordAdded:
             case MsgRecordChanged:
+                if (!indexed)
+                    break; // the notes, another table: nothing to follow
                 if (table.isEmpty() || !notifiedIds(cmd, ids) || !self.updateRecords(table, ids))
                     self.markStale(ofTable);
                 break;
