@@ -29,10 +29,17 @@ namespace {
 
 constexpr QStringView TestMuBan[] = {u"TestMb"};
 
+// A piece of a kind under construction: its value, or nothing when it is the piece left out.
+struct Without
+{
+    QStringView missing;
+    template <class T> T operator()(QStringView piece, T value) const { return missing == piece ? T() : value; }
+};
+
 // A goods list kind under its own names, with `missing` left out.
 TJiBenZiLiaoGuanLiKind listKind(QStringView missing)
 {
-    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    const Without unless{missing};
     return {
         .Caption = unless(u"Caption", u"测试资料管理"_s),
         .GlSname = u"TestGlSname"_s,
@@ -73,7 +80,7 @@ const TZiLiaoField StrangeFields[] = {
 
 TJiBenZiLiaoXinXiKind formKind(QStringView missing)
 {
-    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    const Without unless{missing};
     return {
         .Caption = unless(u"Caption", u"测试资料信息"_s),
         .Name = u"TestXxSname"_s,
@@ -91,7 +98,7 @@ TJiBenZiLiaoXinXiKind formKind(QStringView missing)
 
 TBaoBiaoDaYinKind reportKind(QStringView missing)
 {
-    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    const Without unless{missing};
     return {
         .Name = u"FrmTestDaYin"_s,
         .Caption = unless(u"Caption", u"测试报表打印"_s),
@@ -104,7 +111,7 @@ TBaoBiaoDaYinKind reportKind(QStringView missing)
 
 TDanJuDaYinKind documentKind(QStringView missing)
 {
-    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    const Without unless{missing};
     return {
         .Name = u"FrmTestDanJuDaYin"_s,
         .Caption = unless(u"Caption", u"测试单据打印"_s),
@@ -117,7 +124,7 @@ TDanJuDaYinKind documentKind(QStringView missing)
 
 TDanJuGuanLiKind listOfNotesKind(QStringView missing)
 {
-    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    const Without unless{missing};
     return {
         .Caption = unless(u"Caption", u"测试单据管理"_s),
         .Name = u"TestDjGlSname"_s,
@@ -144,7 +151,7 @@ TDanJuGuanLiKind listOfNotesKind(QStringView missing)
 
 TDanJuXinXiKind noteEntryKind(QStringView missing)
 {
-    auto unless = [&](QStringView piece, auto value) { return missing == piece ? decltype(value)() : value; };
+    const Without unless{missing};
     return {
         .Caption = unless(u"Caption", u"测试单据信息"_s),
         .Name = u"TestDjXxSname"_s,
