@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,7 +69,11 @@ private slots:
             d->grab().save(ScreenshotPath(u"sendora_filedialog.png"_s));
             for (QLabel *l : d->findChildren<QLabel *>())
                 labels << l->text();
-            d->selectFile(elsewhere + u"/备份.VoBak"_s);
+            // Typed as the operator would: once the dialog is active its name box has the focus, and
+            // selectFile() no longer replaces a focused box's text.
+            auto *name = d->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            name->setText(elsewhere + u"/备份.VoBak"_s);
             static_cast<QDialog *>(d)->accept();
         });
         TFileDialogRequest request;
