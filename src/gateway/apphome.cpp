@@ -5,11 +5,13 @@
 #include <QCryptographicHash>
 
 #include "common/inifile.h"
+#include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/fb/attachment.h"
 #include "gateway/fb/client.h"
 #include "gateway/fb/error.h"
 #include "gateway/fb/script.h"
+#include "gateway/fb/transaction.h"
 #include "gateway/installsettings.h"
 #include "gateway/managementpassword.h"
 #include "gateway/session.h"
@@ -222,40 +224,81 @@ bool createDatabaseFromScript(const QString &file, const QString &scriptResource
     });
 }
 
+namespace {
+
+// The default print templates: "kind<TAB>name<TAB>file" lines of the list compiled in beside them.
+struct DefaultTemplate
+{
+    QString kind, name;
+    QByteArray bytes;
+};
+
+bool readDefaultTemplates(QList<DefaultTemplate> *templates, QString *error)
+{
+    initPrintTemplatesResource();
+    QFile list(QStringLiteral(":/printtemplates/index.txt"));
+    if (!list.open(QIODevice::ReadOnly))
+        return true;
+    for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || parts.size() != 3)
+            continue;
+        QFile f(QStringLiteral(":/printtemplates/") + parts.at(2));
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("找不到打印模板 %1").arg(parts.at(2));
+            return false;
+        }
+        templates->append({parts.at(0), parts.at(1), f.readAll()});
+    }
+    return true;
+}
+
+} // namespace
+
 bool createTemplateDatabase(const QString &file, const InstallSettings &settings, QString *error)
 {
     const QString script = withIncludedScripts(readResource(QStringLiteral(":/schema/dymb.sql"), error), error);
     if (script.isEmpty())
         return false;
-    // The default templates: "kind<TAB>name<TAB>file" lines of the list compiled in beside them.
-    struct Template
-    {
-        QString kind, name;
-        QByteArray bytes;
-    };
-    QList<Template> templates;
-    initPrintTemplatesResource();
-    QFile list(QStringLiteral(":/printtemplates/index.txt"));
-    if (list.open(QIODevice::ReadOnly)) {
-        for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
-            const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
-            if (line.startsWith(QLatin1Char('#')) || parts.size() != 3)
-                continue;
-            QFile f(QStringLiteral(":/printtemplates/") + parts.at(2));
-            if (!f.open(QIODevice::ReadOnly)) {
-                if (error)
-                    *error = QStringLiteral("找不到打印模板 %1").arg(parts.at(2));
-                return false;
-            }
-            templates.append({parts.at(0), parts.at(1), f.readAll()});
-        }
-    }
+    QList<DefaultTemplate> templates;
+    if (!readDefaultTemplates(&templates, error))
+        return false;
     return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {
         att.create(path, settings.dbUser, settings.dbPassword, 16384, settings.dbCharset);
         fb::runScript(att, script);
-        for (const Template &t : templates)
+        for (const DefaultTemplate &t : templates)
             att.execute(QStringLiteral("insert into dymb(mblx, mbm, mb) values (?, ?, ?)"), {t.kind, t.name, t.bytes});
     });
+}
+
+bool addMissingDefaultTemplates(const QString &file, const InstallSettings &settings, QStringList *added,
+                                QString *error)
+{
+    QList<DefaultTemplate> templates;
+    if (!readDefaultTemplates(&templates, error))
+        return false;
+    try {
+        fb::Attachment att;
+        att.open(file, settings.dbUser, settings.dbPassword);
+        fb::Transaction tr(att);
+        for (const DefaultTemplate &t : templates) {
+            // a template of the kind and name is left as it is, whatever it holds
+            const DataPacket there =
+                tr.query(QStringLiteral("select count(*) from dymb where mblx = ? and mbm = ?"), {t.kind, t.name});
+            if (there.value(0, 0).toLongLong() > 0)
+                continue;
+            tr.execute(QStringLiteral("insert into dymb(mblx, mbm, mb) values (?, ?, ?)"), {t.kind, t.name, t.bytes});
+            if (added)
+                added->append(t.kind + QLatin1Char('/') + t.name);
+        }
+        tr.commit();
+    } catch (const fb::Error &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
 }
 
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
@@ -339,8 +382,18 @@ bool ensureAppHome(const QString &home, QString *error)
         !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error, ZangTaoChuShiHuaSql()))
         return false;
     const QString dymb = defzt + QStringLiteral("dymb.mdb");
-    if (!QFileInfo::exists(dymb) && !createTemplateDatabase(dymb, settings, error))
-        return false;
+    if (!QFileInfo::exists(dymb))
+        return createTemplateDatabase(dymb, settings, error);
+    // A home made before the default templates existed (or before one of them) gives them to the account
+    // sets made from now on all the same. Failing that is no reason not to start: it is logged.
+    QString why;
+    if (!addMissingDefaultTemplates(dymb, settings, nullptr, &why)) {
+        try {
+            WriteLog(QStringLiteral("默认打印模板未能加入 %1：%2").arg(QDir::toNativeSeparators(dymb), why),
+                     info.LogFile, 202612311240);
+        } catch (const std::exception &) {
+        }
+    }
     return true;
 }
 

@@ -44,6 +44,10 @@ bool createDatabaseFromScript(const QString &file, const QString &scriptResource
 // The template database of the default account set: dymb.sql plus the default print templates (the list
 // ":/printtemplates/index.txt" of src/print/templates), one row per kind and name.
 bool createTemplateDatabase(const QString &file, const InstallSettings &settings, QString *error);
+// Puts into an existing template database every default template whose kind and name it does not hold; a
+// template of that kind and name stays as it is. `added` lists what was put in ("kind/name").
+bool addMissingDefaultTemplates(const QString &file, const InstallSettings &settings, QStringList *added,
+                                QString *error);
 // The catalogue: main.sql plus the one row of ztglmm holding the hash of `managementPassword`.
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error);

@@ -53,6 +53,7 @@ private slots:
     void appInfoPaths();
     void firstStartBuildsTheHome();
     void laterStartsKeepWhatExists();
+    void olderTemplateDatabaseGetsTheDefaults();
     void unusableHomes_data();
     void unusableHomes();
     void installSettingsFromHandWrittenFile_data();
@@ -201,6 +202,51 @@ void TstAppHome::laterStartsKeepWhatExists()
     QVERIFY(QFileInfo::exists(a.AppPath + u"defzt/dymb.mdb"_s));
     cat.open(a.DataPath + u"main.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
     QCOMPARE(cat.query(u"select count(*) from ztlb"_s).value(0, 0).toLongLong(), 1);
+}
+
+void TstAppHome::olderTemplateDatabaseGetsTheDefaults()
+{
+    // A home made before the default templates existed (or before some of them): its defzt/dymb.mdb gets
+    // those it lacks at the next start, and keeps what the operator changed or added.
+    QTemporaryDir tmp;
+    const QString home = tmp.path();
+    QString error;
+    QVERIFY2(ensureAppHome(home, &error), qPrintable(error));
+    const QString dymb = makeAppInfo(home).AppPath + u"defzt/dymb.mdb"_s;
+    const auto rows = [&dymb] {
+        fb::Attachment att;
+        att.open(dymb, u"sysdba"_s, u"plumbcord"_s);
+        QStringList out;
+        const DataPacket p = att.query(u"select mblx, mbm, mb from dymb order by mblx, mbm"_s);
+        for (int r = 0; r < p.rowCount(); ++r)
+            out << p.value(r, 0).toString() + u'/' + p.value(r, 1).toString() + u'=' +
+                       QString::number(p.value(r, 2).toByteArray().size());
+        return out;
+    };
+    const QStringList defaults = rows();
+    QVERIFY(defaults.size() > 10);
+    const QByteArray changed("<report version=\"1\"/>");
+    {
+        fb::Attachment att;
+        att.open(dymb, u"sysdba"_s, u"plumbcord"_s);
+        att.execute(u"delete from dymb where not (mblx = 'ShdMb' and mbm = 'A4送货单')"_s);
+        att.execute(u"update dymb set mb = ? where mblx = 'ShdMb'"_s, {changed});
+        att.execute(u"insert into dymb(mblx, mbm, mb) values ('ShdMb', '我的送货单', ?)"_s, {QByteArray("mine")});
+    }
+    QVERIFY2(ensureAppHome(home, &error), qPrintable(error));
+    QStringList expected = defaults;
+    for (QString &row : expected)
+        if (row.startsWith(u"ShdMb/A4送货单="_s))
+            row = u"ShdMb/A4送货单="_s + QString::number(changed.size()); // the operator's own, not replaced
+    expected << u"ShdMb/我的送货单=4"_s;
+    expected.sort();
+    QStringList now = rows();
+    now.sort();
+    QCOMPARE(now, expected);
+    // nothing more to add at the start after that
+    QStringList added;
+    QVERIFY2(addMissingDefaultTemplates(dymb, InstallSettings(), &added, &error), qPrintable(error));
+    QCOMPARE(added, QStringList());
 }
 
 void TstAppHome::unusableHomes_data()
