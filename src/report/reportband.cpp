@@ -60,7 +60,7 @@ bool ReportBand::kindFromName(const QString &name, Kind *kind)
 bool ReportBand::operator==(const ReportBand &o) const
 {
     return kind == o.kind && name == o.name && qFuzzyCompare(height, o.height) && stretch == o.stretch &&
-           keepTogether == o.keepTogether && printOnEveryPage == o.printOnEveryPage && dataSet == o.dataSet &&
-           linkFields == o.linkFields && groupExpression == o.groupExpression && objects == o.objects &&
-           extraAttributes == o.extraAttributes && extraChildren == o.extraChildren;
+           keepTogether == o.keepTogether && keepWithData == o.keepWithData && printOnEveryPage == o.printOnEveryPage &&
+           dataSet == o.dataSet && linkFields == o.linkFields && groupExpression == o.groupExpression &&
+           objects == o.objects && extraAttributes == o.extraAttributes && extraChildren == o.extraChildren;
 }

@@ -28,6 +28,7 @@ public:
     double height = 10.0; // mm
     bool stretch = false;
     bool keepTogether = false;
+    bool keepWithData = false;    // never opens a page alone: the last data row before it goes along
     bool printOnEveryPage = true; // column and group headers repeat on each new page
     QString dataSet;              // master and detail data
     QString linkFields;           // detail data: "detailField=masterField" to pick the master's rows

@@ -35,6 +35,14 @@ QString ReportDocument::displayText(const ReportPrimitive &p) const
     return t;
 }
 
+QString ReportDocument::shownText(const ReportPrimitive &p, int line) const
+{
+    QString t = line < 0 || p.lines.isEmpty() ? displayText(p) : lineText(p, line);
+    if (p.cut >= 0 && (line < 0 || line == p.lines.size() - 1))
+        t = t.left(p.cut) + QChar(0x2026);
+    return t;
+}
+
 QString ReportDocument::lineText(const ReportPrimitive &p, int line) const
 {
     if (p.lines.isEmpty())
@@ -66,11 +74,11 @@ QString ReportDocument::describe() const
             case ReportPrimitive::Kind::Text: {
                 QString t;
                 if (p.lines.isEmpty()) {
-                    t = displayText(p);
+                    t = shownText(p);
                 } else {
                     QStringList lines;
                     for (int l = 0; l < p.lines.size(); ++l)
-                        lines.append(lineText(p, l));
+                        lines.append(shownText(p, l));
                     t = lines.join(QLatin1Char('|'));
                 }
                 t.replace(QLatin1Char('\n'), QLatin1String("\\n"));

@@ -38,18 +38,20 @@ struct ReportPrimitive
     bool showBarcodeText = true;
     bool error = false;          // the text is an error marker
     bool lateTotalPages = false; // text holds totalPagesMark, filled in when painted
-    bool numeric = false;        // value holds the number the text shows
+    bool numeric = false;        // value holds the number the text shows (a date's value holds the date)
     bool clip = true;            // text is cut off at the rectangle
     QRectF rect;
     QString text;
     QList<TextLine> lines; // empty: one line placed by the alignment
+    int cut = -1;          // too long for its box: characters (of its last line) shown before "…"
     int font = -1;         // index into ReportDocument::fonts
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
     QColor background;
     ReportFrame frame;
     float lineWidth = 0.2f;
-    int image = -1; // index into ReportDocument::images
+    float padding = 0.5f; // mm between the frame and the text, left and right
+    int image = -1;       // index into ReportDocument::images
     QVariant value;
     QString format;
     short band = -1; // index of the template band that produced it
@@ -107,6 +109,9 @@ public:
     // The text a primitive shows, the total page count filled in.
     QString displayText(const ReportPrimitive &p) const;
     QString lineText(const ReportPrimitive &p, int line) const;
+    // What the page shows of a text (line -1: a text of one line): as displayText and lineText, and cut
+    // with its sign where it did not fit its box.
+    QString shownText(const ReportPrimitive &p, int line = -1) const;
     // A readable dump of the pages ("page 1 210x297" / "text 10,20 50x6 'abc'"), for golden tests.
     QString describe() const;
 };

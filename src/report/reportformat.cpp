@@ -36,6 +36,107 @@ static QString plainNumber(double v)
     return ReportFormat::decimalText(v);
 }
 
+bool ReportFormat::isDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().isValid();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().isValid();
+    return false;
+}
+
+QString ReportFormat::excelDateFormat(const QString &pattern, bool withTime)
+{
+    if (pattern.isEmpty())
+        return withTime ? QStringLiteral("yyyy-mm-dd hh:mm:ss") : QStringLiteral("yyyy-mm-dd");
+    QString out, literal;
+    auto flush = [&] {
+        if (literal.isEmpty())
+            return;
+        out += QLatin1Char('"') + QString(literal).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+        literal.clear();
+    };
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        int run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('\'')) {
+            // quoted text; '' is a quote
+            int j = i + 1;
+            if (j < pattern.size() && pattern.at(j) == QLatin1Char('\'')) {
+                literal += QLatin1Char('\'');
+                i += 2;
+                continue;
+            }
+            while (j < pattern.size()) {
+                if (pattern.at(j) == QLatin1Char('\'')) {
+                    if (j + 1 < pattern.size() && pattern.at(j + 1) == QLatin1Char('\'')) {
+                        literal += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                literal += pattern.at(j++);
+            }
+            i = j + 1;
+            continue;
+        }
+        QString token;
+        switch (c.unicode()) {
+        case 'y':
+            token = run >= 4 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+            break;
+        case 'M':
+            token = QString(qMin(run, 4), QLatin1Char('m'));
+            break;
+        case 'd':
+            token = QString(qMin(run, 4), QLatin1Char('d'));
+            break;
+        case 'h':
+        case 'H':
+            token = run >= 2 ? QStringLiteral("hh") : QStringLiteral("h");
+            break;
+        case 'm':
+            token = run >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
+            break;
+        case 's':
+            token = run >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
+            break;
+        case 'z':
+            token = QString(run >= 3 ? 3 : 1, QLatin1Char('0'));
+            break;
+        case 'A':
+        case 'a':
+            token = QStringLiteral("AM/PM");
+            if (i + 1 < pattern.size() &&
+                (pattern.at(i + 1) == QLatin1Char('P') || pattern.at(i + 1) == QLatin1Char('p')))
+                run = 2;
+            else
+                run = 1;
+            break;
+        default:
+            break;
+        }
+        if (token.isEmpty()) {
+            // separators Excel reads as they are; any other text is quoted
+            if (QStringLiteral("-/:. ").contains(c)) {
+                flush();
+                out += QString(run, c);
+            } else {
+                literal += QString(run, c);
+            }
+        } else {
+            flush();
+            out += token;
+        }
+        i += run;
+    }
+    flush();
+    return out;
+}
+
 QString ReportFormat::nonFiniteText(double value)
 {
     if (std::isnan(value))

@@ -70,6 +70,23 @@ QString border(const ReportFrame &f)
     return s;
 }
 
+// A box whose border lies inside it doubles the rule where two framed cells meet; grown by half a
+// border on each framed side, the border is centred on the edge, as the pages draw it, and the
+// borders of neighbours fall on one another.
+QRectF straddled(const QRectF &r, unsigned char sides, double width)
+{
+    const double h = width / 2;
+    const auto has = [sides](ReportFrameSide side) { return sides & static_cast<unsigned char>(side); };
+    return r.adjusted(has(ReportFrameSide::Left) ? -h : 0, has(ReportFrameSide::Top) ? -h : 0,
+                      has(ReportFrameSide::Right) ? h : 0, has(ReportFrameSide::Bottom) ? h : 0);
+}
+
+QString boxStyle(const QRectF &r)
+{
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+        .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()));
+}
+
 // An empty box as <div …></div>: a browser reads <div/> as an opening tag, and every later object of
 // the page would be placed inside it.
 void startBox(QXmlStreamWriter &xml)
@@ -98,15 +115,26 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
     xml.writeEmptyElement(QStringLiteral("meta"));
     xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
     xml.writeTextElement(QStringLiteral("title"), title);
-    xml.writeTextElement(
-        QStringLiteral("style"),
-        // no '>' in the rules: the writer escapes it, and a style element is not unescaped in HTML
-        QStringLiteral("body{background:#888;margin:0;padding:8px}"
-                       ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
-                       ".o{position:absolute;box-sizing:border-box;margin:0}"
-                       ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2;overflow:hidden}"
-                       "@media print{body{background:none;padding:0}.p{margin:0;page-break-after:always}}")
-            .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX)));
+    // Printed from a browser, a page is the template's paper with its margins; the page's box is
+    // shifted over the margins so that every object keeps its place on the paper.
+    const QSizeF paper = document.pages.isEmpty() ? QSizeF(210, 297) : document.pages.first().size;
+    const QMarginsF m = document.margins;
+    const QString pageRule =
+        QStringLiteral("@page{size:%1 %2;margin:%3 %4 %5 %6}")
+            .arg(mm(paper.width()), mm(paper.height()), mm(m.top()), mm(m.right()), mm(m.bottom()), mm(m.left()));
+    const QString printedPage =
+        QStringLiteral(".p{width:%1!important;height:%2!important;margin:0;left:-%3;top:-%4;overflow:visible;"
+                       "page-break-after:always}")
+            .arg(mm(qMax(1.0, paper.width() - m.left() - m.right())),
+                 mm(qMax(1.0, paper.height() - m.top() - m.bottom())), mm(m.left()), mm(m.top()));
+    xml.writeTextElement(QStringLiteral("style"),
+                         // no '>' in the rules: the writer escapes it, and a style element is not unescaped in HTML
+                         QStringLiteral("body{background:#888;margin:0;padding:8px}"
+                                        ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
+                                        ".o{position:absolute;box-sizing:border-box;margin:0}"
+                                        ".t{display:flex;white-space:pre;padding:%1 %2;line-height:1.2;overflow:hidden}"
+                                        "%3@media print{body{background:none;padding:0}%4}")
+                             .arg(mm(ReportLayouter::paddingY), mm(ReportLayouter::paddingX), pageRule, printedPage));
     xml.writeEndElement(); // head
     xml.writeStartElement(QStringLiteral("body"));
     for (const auto &page : document.pages) {
@@ -115,12 +143,12 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
         xml.writeAttribute(QStringLiteral("style"),
                            QStringLiteral("width:%1;height:%2").arg(mm(page.size.width()), mm(page.size.height())));
         for (const auto &p : page.items) {
-            const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
-                                    .arg(mm(p.rect.x()), mm(p.rect.y()), mm(p.rect.width()), mm(p.rect.height()));
             switch (p.kind) {
             case ReportPrimitive::Kind::Text: {
                 const ReportFontSpec f = p.font >= 0 ? document.fonts.at(p.font) : ReportFontSpec();
-                QString style = box + border(p.frame);
+                QString style = boxStyle(straddled(p.rect, p.frame.sides, p.frame.width)) + border(p.frame);
+                if (!qFuzzyCompare(p.padding, float(ReportLayouter::paddingX)))
+                    style += QStringLiteral("padding-left:%1;padding-right:%1;").arg(mm(p.padding));
                 style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
                              .arg(f.family, QString::number(f.size, 'f', 1), p.color.name());
                 if (f.bold)
@@ -151,12 +179,12 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
                 xml.writeAttribute(QStringLiteral("style"), style);
                 xml.writeStartElement(QStringLiteral("span"));
                 if (p.lines.isEmpty()) {
-                    xml.writeCharacters(document.displayText(p));
+                    xml.writeCharacters(document.shownText(p));
                 } else {
                     for (int i = 0; i < p.lines.size(); ++i) {
                         if (i > 0)
                             xml.writeEmptyElement(QStringLiteral("br"));
-                        xml.writeCharacters(document.lineText(p, i));
+                        xml.writeCharacters(document.shownText(p, i));
                     }
                 }
                 xml.writeEndElement();
@@ -165,11 +193,12 @@ QByteArray ReportHtmlExporter::toHtml(const ReportDocument &document, const QStr
             }
             case ReportPrimitive::Kind::Rect:
                 startBox(xml);
-                xml.writeAttribute(QStringLiteral("style"),
-                                   box + QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), p.color.name()) +
-                                       (p.background.isValid()
-                                            ? QStringLiteral("background:%1;").arg(p.background.name())
-                                            : QString()));
+                xml.writeAttribute(
+                    QStringLiteral("style"),
+                    boxStyle(straddled(p.rect, static_cast<unsigned char>(ReportFrameSide::All), p.lineWidth)) +
+                        QStringLiteral("border:%1 solid %2;").arg(mm(p.lineWidth), p.color.name()) +
+                        (p.background.isValid() ? QStringLiteral("background:%1;").arg(p.background.name())
+                                                : QString()));
                 endBox(xml);
                 break;
             case ReportPrimitive::Kind::Line:

@@ -5,6 +5,8 @@
 #include "reportscript.h"
 #include "reporttemplate.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QTextLayout>
 #include <QVarLengthArray>
 
@@ -54,6 +56,11 @@ struct ReportLayouter::Node
     int linkMaster = -1;
     QList<int> rows;
     int pos = 0;
+    QList<int> groupAccs; // accumulators of this node's groups (reset when their group opens)
+    // Of each position in rows, the outermost group level whose value differs from the row before (the
+    // number of levels: none); made when a group header first needs the rows of its group.
+    QList<int> changeLevel;
+    bool changesKnown = false;
 };
 
 struct ReportLayouter::BandPlan
@@ -65,8 +72,9 @@ struct ReportLayouter::BandPlan
     Node *node = nullptr;      // data bands
     Node *groupNode = nullptr; // group headers and footers
     int groupLevel = -1;
-    QList<int> running;   // aggregates that add up this band's rows
-    QList<int> lookahead; // aggregates this band shows before their rows are printed
+    QList<int> running;    // aggregates that add up this band's rows
+    QList<int> lookahead;  // aggregates this band shows before their rows are printed
+    QList<int> parentAccs; // aggregates of this data band's own rows, reset when its rows start
 };
 
 // Sums of money must print exactly: 100,000 amounts of 123456.78 add up in doubles to
@@ -258,6 +266,8 @@ void ReportLayouter::buildTree()
         const ReportBand &band = m_template.bands.at(i);
         BandPlan &plan = m_bands[i];
         plan.band = &band;
+        if (band.keepWithData && !band.isData())
+            m_keepWithData = true;
         switch (band.kind) {
         case ReportBand::Kind::ReportTitle:
             single(&m_title, i);
@@ -514,6 +524,13 @@ void ReportLayouter::planAggregates()
             m_bands[acc.owner].lookahead.append(a);
         else
             m_bands[target].running.append(a);
+        // who resets what, so that no reset has to look through every aggregate of the template
+        if (acc.scope == Accumulator::Page)
+            m_pageAccs.append(a);
+        else if (acc.scope == Accumulator::Parent)
+            m_bands[target].parentAccs.append(a);
+        else if (acc.scope == Accumulator::Group && acc.groupNode)
+            acc.groupNode->groupAccs.append(a);
     }
 }
 
@@ -548,21 +565,19 @@ void ReportLayouter::accumulate(int bandIndex, bool self)
     }
 }
 
-void ReportLayouter::resetAggregates(int scopeKind, int scopeIndex)
+void ReportLayouter::resetAggregates(const QList<int> &aggregates)
+{
+    for (int a : aggregates) {
+        m_acc[a].reset();
+        m_ctx.aggregateValues[a] = accumulatorValue(a);
+    }
+}
+
+void ReportLayouter::resetAllAggregates()
 {
     for (int a = 0; a < m_acc.size(); ++a) {
-        Accumulator &acc = m_acc[a];
-        bool hit = false;
-        if (scopeKind == Accumulator::Page)
-            hit = acc.scope == Accumulator::Page;
-        else if (scopeKind == Accumulator::Parent)
-            hit = acc.scope == Accumulator::Parent && acc.target == scopeIndex;
-        else if (scopeKind == -1)
-            hit = true;
-        if (hit) {
-            acc.reset();
-            m_ctx.aggregateValues[a] = accumulatorValue(a);
-        }
+        m_acc[a].reset();
+        m_ctx.aggregateValues[a] = accumulatorValue(a);
     }
 }
 
@@ -577,27 +592,17 @@ void ReportLayouter::lookahead(int bandIndex)
         Node *target = m_bands.at(acc.target).node;
         QList<int> rows;
         if (plan.band->kind == ReportBand::Kind::GroupHeader) {
-            // the rows of this group: from its first one (a header repeated on a new page counts
-            // the whole group) while the group keys up to its level stay
+            // the rows of this group: from its first one (a header repeated on a new page counts the whole
+            // group) while no group up to its level changes
             Node *node = plan.groupNode;
-            const int ds = node->dataSet;
-            const int saved = ds >= 0 ? m_ctx.cursor[ds] : 0;
-            QList<QVariant> keys;
-            for (int g = 0; g <= plan.groupLevel; ++g)
-                keys.append(groupValue(node->groups.at(g)));
+            knowChanges(node);
             const Group &group = node->groups.at(plan.groupLevel);
-            for (int k = group.open ? group.start : node->pos; k < node->rows.size(); ++k) {
-                if (ds >= 0)
-                    m_ctx.cursor[ds] = node->rows.at(k);
-                bool same = true;
-                for (int g = 0; g <= plan.groupLevel && same; ++g)
-                    same = groupValue(node->groups.at(g)) == keys.at(g);
-                if (!same)
+            const int first = group.open ? group.start : node->pos;
+            for (int k = first; k < node->rows.size(); ++k) {
+                if (k > first && node->changeLevel.at(k) <= plan.groupLevel)
                     break;
                 rows.append(node->rows.at(k));
             }
-            if (ds >= 0)
-                m_ctx.cursor[ds] = saved;
         } else if (plan.band->kind == ReportBand::Kind::ReportTitle) {
             const int ds = target->dataSet;
             const int n = ds >= 0 ? m_ctx.dataSets.at(ds)->rowCount() : (ds == -1 ? 1 : 0);
@@ -647,6 +652,35 @@ bool ReportLayouter::rowsOf(Node *node, QList<int> *rows)
     return true;
 }
 
+void ReportLayouter::knowChanges(Node *node)
+{
+    if (node->changesKnown)
+        return;
+    node->changesKnown = true;
+    const int ds = node->dataSet;
+    const int saved = ds >= 0 ? m_ctx.cursor.at(ds) : 0;
+    const int levels = int(node->groups.size());
+    node->changeLevel = QList<int>(node->rows.size(), levels);
+    QList<QVariant> previous(levels), values(levels);
+    for (int k = 0; k < node->rows.size(); ++k) {
+        if (ds >= 0)
+            m_ctx.cursor[ds] = node->rows.at(k);
+        for (int g = 0; g < levels; ++g)
+            values[g] = groupValue(node->groups.at(g));
+        if (k > 0) {
+            for (int g = 0; g < levels; ++g) {
+                if (values.at(g) != previous.at(g)) {
+                    node->changeLevel[k] = g;
+                    break;
+                }
+            }
+        }
+        std::swap(previous, values);
+    }
+    if (ds >= 0)
+        m_ctx.cursor[ds] = saved;
+}
+
 QVariant ReportLayouter::groupValue(const Group &g)
 {
     return g.expr >= 0 ? m_script.evaluate(g.expr, m_ctx) : QVariant();
@@ -654,14 +688,14 @@ QVariant ReportLayouter::groupValue(const Group &g)
 
 void ReportLayouter::openGroups(Node *node, int from)
 {
-    for (int g = from; g < node->groups.size(); ++g) {
-        for (int a = 0; a < m_acc.size(); ++a) {
-            Accumulator &acc = m_acc[a];
-            if (acc.scope == Accumulator::Group && acc.groupNode == node && acc.groupLevel >= g) {
-                acc.reset();
-                m_ctx.aggregateValues[a] = accumulatorValue(a);
-            }
+    // every group from `from` inwards starts afresh; headers add up no rows, so one reset serves them all
+    for (int a : std::as_const(node->groupAccs)) {
+        if (m_acc.at(a).groupLevel >= from) {
+            m_acc[a].reset();
+            m_ctx.aggregateValues[a] = accumulatorValue(a);
         }
+    }
+    for (int g = from; g < node->groups.size(); ++g) {
         node->groups[g].start = node->pos;
         emitBand(node->groups.at(g).header);
         node->groups[g].open = true;
@@ -682,7 +716,8 @@ void ReportLayouter::closeGroups(Node *node, int from)
 void ReportLayouter::runNode(Node *node)
 {
     rowsOf(node, &node->rows);
-    resetAggregates(Accumulator::Parent, node->band);
+    node->changesKnown = false;
+    resetAggregates(m_bands.at(node->band).parentAccs);
     for (auto &g : node->groups)
         g.open = false;
     m_activeNodes.append(node);
@@ -736,16 +771,40 @@ const QFontMetricsF &ReportLayouter::metrics(int font)
     return m_metrics.at(font);
 }
 
-int ReportLayouter::imageFor(const ReportObject &object)
+ReportTextWidth &ReportLayouter::widths(int font)
+{
+    while (m_widths.size() < m_fonts.size())
+        m_widths.append(ReportTextWidth(metrics(int(m_widths.size()))));
+    return m_widths[font];
+}
+
+int ReportLayouter::imageFor(const ReportObject &object, QString *error)
 {
     const auto it = m_imageIds.constFind(&object);
-    if (it != m_imageIds.constEnd())
+    if (it != m_imageIds.constEnd()) {
+        *error = m_imageErrors.value(&object);
         return it.value();
-    const QImage image = QImage::fromData(object.imageData);
+    }
+    // A picture the image reader would refuse for its size is not dropped without a word.
+    QBuffer buffer;
+    buffer.setData(object.imageData);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     int id = -1;
-    if (!image.isNull()) {
-        id = int(m_images.size());
-        m_images.append(image);
+    if (limit > 0 && size.isValid() && qint64(size.width()) * size.height() * 4 > limit) {
+        *error = QStringLiteral("图片 %1×%2 像素，超过 %3 MB 的上限，未显示")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(QImageReader::allocationLimit());
+        m_errors.append(QStringLiteral("对象 %1 的%2").arg(object.name, *error));
+        m_imageErrors.insert(&object, *error);
+    } else {
+        const QImage image = QImage::fromData(object.imageData);
+        if (!image.isNull()) {
+            id = int(m_images.size());
+            m_images.append(image);
+        }
     }
     m_imageIds.insert(&object, id);
     return id;
@@ -788,8 +847,9 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
                 break;
             }
             if (plan.single) {
+                // a number or a date keeps its value for the exports that write values (a workbook)
                 p.numeric = ReportFormat::isNumeric(v);
-                if (p.numeric)
+                if (p.numeric || ReportFormat::isDate(v))
                     p.value = v;
             }
             append(ReportFormat::toText(v, o.format));
@@ -818,29 +878,41 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
     const QFontMetricsF *fm = &metrics(p.font);
     const double lineHeight = fm->height() / pxPerMm;
     *height = lineHeight + 2 * paddingY;
-    if (!plan.measure)
-        return;
-    const double availPx = qMax(1.0, (p.rect.width() - 2 * paddingX) * pxPerMm);
-    const bool multiLine = text.contains(QLatin1Char('\n'));
-    if (o.autoShrink && !o.wordWrap && !multiLine) {
-        const double w = fm->horizontalAdvance(text);
-        if (w > availPx) {
-            ReportFontSpec spec = m_fonts.at(p.font);
-            spec.size = qMax(1.0, spec.size * availPx / w * 0.98);
-            p.font = int(m_fonts.size());
-            for (int f = 0; f < m_fonts.size(); ++f) {
-                if (m_fonts.at(f) == spec)
-                    p.font = f;
-            }
-            if (p.font == m_fonts.size())
-                m_fonts.append(spec);
-            fm = &metrics(p.font);
-            *height = fm->height() / pxPerMm + 2 * paddingY;
+    const double availPx = qMax(1.0, (p.rect.width() - 2 * p.padding) * pxPerMm);
+    // A text cut off at its box ends in "…" where a character ends, not in half a character.
+    auto elide = [&] {
+        if (o.clip && !late && !text.contains(QLatin1Char('\n')) && widths(p.font).wider(text, availPx)) {
+            const QString shown = fm->elidedText(text, Qt::ElideRight, availPx * elideShare);
+            p.cut = int(qMax(qsizetype(0), shown.size() - 1)); // what stands before the sign
         }
+    };
+    if (!plan.measure) {
+        elide();
         return;
     }
-    if (!multiLine && (!o.wordWrap || fm->horizontalAdvance(text) <= availPx))
+    const bool multiLine = text.contains(QLatin1Char('\n'));
+    // Smaller until one line fits, down to the object's smallest size; what is still too wide is
+    // wrapped when the object wraps, else cut with its sign. Without a smallest size a wrapping text
+    // is not made smaller.
+    if (o.autoShrink && !multiLine && (!o.wordWrap || o.shrinkMin > 0)) {
+        const double w = fm->horizontalAdvance(text);
+        if (w <= availPx)
+            return;
+        ReportFontSpec spec = m_fonts.at(p.font);
+        const double floor = qMin(spec.size, qMax(1.0, o.shrinkMin));
+        spec.size = qMax(floor, spec.size * availPx / w * 0.98);
+        p.font = fontIndex(spec);
+        fm = &metrics(p.font);
+        *height = fm->height() / pxPerMm + 2 * paddingY;
+        if (!o.wordWrap || !widths(p.font).wider(text, availPx)) {
+            elide();
+            return;
+        }
+    }
+    if (!multiLine && (!o.wordWrap || fm->horizontalAdvance(text) <= availPx)) {
+        elide();
         return;
+    }
     QString layoutText = text;
     layoutText.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(layoutText, m_fonts.at(p.font).font(), &m_measureDevice);
@@ -850,6 +922,7 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
     layout.beginLayout();
     double y = 0;
     QList<ReportPrimitive::TextLine> lines;
+    QList<double> naturals;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(availPx);
         line.setPosition(QPointF(0, y));
@@ -858,16 +931,10 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
         tl.length = line.textLength();
         while (tl.length > 0 && (text.at(tl.start + tl.length - 1) == QLatin1Char('\n')))
             --tl.length;
-        const double natural = line.naturalTextWidth();
-        double x = 0;
-        if (o.alignment & Qt::AlignRight)
-            x = availPx - natural;
-        else if (o.alignment & Qt::AlignHCenter)
-            x = (availPx - natural) / 2;
-        tl.x = float(paddingX + qMax(0.0, x) / pxPerMm);
         tl.baseline = float(paddingY + (y + line.ascent()) / pxPerMm);
         y += line.height();
         lines.append(tl);
+        naturals.append(line.naturalTextWidth());
     }
     layout.endLayout();
     const double textHeight = y / pxPerMm;
@@ -875,8 +942,19 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
     if (!o.stretch) {
         const double room = p.rect.height() - 2 * paddingY;
         const double descent = fm->descent() / pxPerMm;
+        const qsizetype all = lines.size();
         while (lines.size() > 1 && lines.last().baseline + descent > p.rect.height() - paddingY + 0.01)
             lines.removeLast();
+        if (lines.size() < all && !late) {
+            // lines that found no room: the last one shown says that more follows
+            ReportPrimitive::TextLine &last = lines.last();
+            QString shown = text.mid(last.start, last.length);
+            const QString sign = QStringLiteral("…");
+            while (!shown.isEmpty() && fm->horizontalAdvance(shown + sign) > availPx * elideShare)
+                shown.chop(shown.size() > 1 && shown.at(shown.size() - 1).isLowSurrogate() ? 2 : 1);
+            p.cut = int(shown.size());
+            naturals[lines.size() - 1] = fm->horizontalAdvance(shown + sign);
+        }
         double used = 0;
         if (!lines.isEmpty())
             used = lines.last().baseline + descent - paddingY;
@@ -889,8 +967,55 @@ void ReportLayouter::evaluateText(const BandPlan &band, const ObjectPlan &plan, 
         for (auto &l : lines)
             l.baseline += float(shift);
     }
+    for (int i = 0; i < lines.size(); ++i) {
+        double x = 0;
+        if (o.alignment & Qt::AlignRight)
+            x = availPx - naturals.at(i);
+        else if (o.alignment & Qt::AlignHCenter)
+            x = (availPx - naturals.at(i)) / 2;
+        lines[i].x = float(p.padding + qMax(0.0, x) / pxPerMm);
+    }
     p.lines = lines;
     Q_UNUSED(band);
+}
+
+int ReportLayouter::fontIndex(const ReportFontSpec &spec)
+{
+    for (int f = 0; f < m_fonts.size(); ++f) {
+        if (m_fonts.at(f) == spec)
+            return f;
+    }
+    m_fonts.append(spec);
+    return int(m_fonts.size()) - 1;
+}
+
+bool ReportTextWidth::wider(QStringView text, double width)
+{
+    // no glyph is wider than maxWidth: most short texts are decided without measuring them
+    if (text.size() * m_maxWidth <= width)
+        return false;
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
+            return m_metrics.horizontalAdvance(text.toString()) > width;
+        sum += advance(c);
+        if (sum > width)
+            return true;
+    }
+    return false;
+}
+
+double ReportTextWidth::advance(QChar c)
+{
+    if (m_advances.isEmpty())
+        m_advances.resize(256);
+    QList<float> &block = m_advances[c.unicode() >> 8];
+    if (block.isEmpty())
+        block = QList<float>(256, -1.0f);
+    float &a = block[c.unicode() & 0xFF];
+    if (a < 0)
+        a = float(m_metrics.horizontalAdvance(c));
+    return a;
 }
 
 ReportLayouter::BandResult ReportLayouter::evaluateBand(int bandIndex, int row)
@@ -907,6 +1032,7 @@ ReportLayouter::BandResult ReportLayouter::evaluateBand(int bandIndex, int row)
         p.row = row;
         p.objectName = o.name;
         p.rect = o.geometry.translated(left, 0);
+        p.padding = float(o.padding);
         p.color = o.color;
         p.background = o.background;
         p.frame = o.frame;
@@ -940,11 +1066,24 @@ ReportLayouter::BandResult ReportLayouter::evaluateBand(int bandIndex, int row)
             p.kind = ReportPrimitive::Kind::Rect;
             p.lineWidth = float(o.lineWidth);
             break;
-        case ReportObject::Kind::Image:
+        case ReportObject::Kind::Image: {
+            QString error;
+            p.image = imageFor(o, &error);
+            if (!error.isEmpty()) {
+                // the engine's marker in its place, as for a text that cannot be shown
+                ObjectPlan marker = op;
+                marker.parts.clear();
+                marker.error = error;
+                p.kind = ReportPrimitive::Kind::Text;
+                p.image = -1;
+                double needed = 0;
+                evaluateText(plan, marker, p, &needed);
+                break;
+            }
             p.kind = ReportPrimitive::Kind::Image;
-            p.image = imageFor(o);
             p.alignment = o.keepAspect ? Qt::AlignCenter : Qt::Alignment();
             break;
+        }
         }
         result.items.append(std::move(p));
     }
@@ -1072,6 +1211,7 @@ bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, 
         if (p.kind == ReportPrimitive::Kind::Text && p.lines.size() > 1 && fit > 0 && !allFit) {
             ReportPrimitive a = p;
             a.lines = p.lines.mid(0, fit);
+            a.cut = -1; // the sign belongs to the last line, which goes on
             a.rect.setBottom(cut);
             first->items.append(a);
             anyFirst = true;
@@ -1095,6 +1235,7 @@ bool ReportLayouter::split(const BandResult &in, double cut, BandResult *first, 
             if (b.kind == ReportPrimitive::Kind::Text) {
                 b.text.clear();
                 b.lines.clear();
+                b.cut = -1;
                 b.numeric = false;
                 b.value = QVariant();
                 b.lateTotalPages = false;
@@ -1134,15 +1275,17 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
         return;
     }
     const ReportBand &band = *m_bands.at(bandIndex).band;
-    double reserve = 0;
-    if (m_pageFooter >= 0)
-        reserve += m_template.bands.at(m_pageFooter).height;
-    if (m_columnFooter >= 0)
-        reserve += m_template.bands.at(m_columnFooter).height;
+    // a data band placed on this page: the row a band kept with the data would take along
+    auto placeHere = [&](const BandResult &r) {
+        if (band.isData())
+            noteData(bandIndex, row);
+        placeAt(r, m_y);
+    };
+    bool carried = false;
     while (!m_truncated) {
-        const double limit = m_bottom - reserve;
+        const double limit = bodyBottom();
         if (m_y + result.height <= limit + 0.001) {
-            placeAt(result, m_y);
+            placeHere(result);
             m_y += result.height;
             m_pageHasContent = true;
             return;
@@ -1154,7 +1297,7 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
             BandResult first, rest;
             const double cut = limit - m_y;
             if (cut > 0.5 && split(result, cut, &first, &rest) && rest.height < result.height - 0.001) {
-                placeAt(first, m_y);
+                placeHere(first);
                 m_y = limit;
                 m_pageHasContent = true;
                 newPage();
@@ -1164,15 +1307,102 @@ void ReportLayouter::place(BandResult result, int bandIndex, int row)
         }
         if (tooTall) {
             // nothing of it fits above the cut (a picture taller than the page): printed as it is
-            placeAt(result, m_y);
+            placeHere(result);
             m_y += result.height;
             m_pageHasContent = true;
             return;
+        }
+        // Totals and signatures never open a page on their own: the last row goes to the new page with them.
+        if (band.keepWithData && !carried) {
+            carried = true;
+            if (carryLastData()) {
+                if (m_bands.at(bandIndex).usesPage)
+                    result = evaluateBand(bandIndex, row);
+                continue;
+            }
         }
         newPage();
         if (m_bands.at(bandIndex).usesPage)
             result = evaluateBand(bandIndex, row);
     }
+}
+
+void ReportLayouter::noteData(int bandIndex, int row)
+{
+    const int item = int(m_doc->pages.last().items.size());
+    if (m_pageFirstData < 0)
+        m_pageFirstData = item;
+    m_lastData = {item, m_y, bandIndex, row};
+    if (m_keepWithData && !m_pageAccs.isEmpty()) {
+        // the page's sums before this row adds to them, for the page it may leave
+        m_pageAccsBefore.clear();
+        for (int a : std::as_const(m_pageAccs))
+            m_pageAccsBefore.append(m_acc.at(a));
+    }
+}
+
+bool ReportLayouter::carryLastData()
+{
+    // Only a row below other data of the page goes (the page keeps data of its own), and only one whose
+    // texts do not show the page it is on.
+    if (m_lastData.item < 0 || m_lastData.item <= m_pageFirstData || m_bands.at(m_lastData.band).usesPage)
+        return false;
+    auto &items = m_doc->pages.last().items;
+    const QList<ReportPrimitive> carried = items.mid(m_lastData.item); // the row and what followed it
+    items.resize(m_lastData.item);
+    const double top = m_lastData.y;
+    const double height = m_y - top;
+    const CarriedRow row = m_lastData;
+    if (m_pageAccsBefore.size() == m_pageAccs.size()) {
+        for (int i = 0; i < m_pageAccs.size(); ++i) {
+            m_acc[m_pageAccs.at(i)] = m_pageAccsBefore.at(i);
+            m_ctx.aggregateValues[m_pageAccs.at(i)] = accumulatorValue(m_pageAccs.at(i));
+        }
+    }
+    m_y = top;
+    newPage();
+    if (m_truncated)
+        return true;
+    addToPageSums(row.band, row.row);
+    auto &page = m_doc->pages.last().items;
+    m_pageFirstData = int(page.size());
+    m_lastData = {int(page.size()), m_y, row.band, row.row};
+    for (ReportPrimitive p : carried) {
+        p.rect.translate(0, m_y - top);
+        page.append(std::move(p));
+    }
+    m_y += height;
+    m_pageHasContent = true;
+    return true;
+}
+
+void ReportLayouter::addToPageSums(int bandIndex, int row)
+{
+    const int ds = m_bands.at(bandIndex).dataSet;
+    const int saved = ds >= 0 ? m_ctx.cursor.at(ds) : 0;
+    if (ds >= 0 && row >= 0)
+        m_ctx.cursor[ds] = row;
+    for (int a : std::as_const(m_bands.at(bandIndex).running)) {
+        Accumulator &acc = m_acc[a];
+        if (acc.scope != Accumulator::Page)
+            continue;
+        const auto &agg = m_script.aggregate(a);
+        const bool counting = agg.function == ReportScript::Aggregate::Count;
+        acc.add(agg.inner >= 0 && !counting ? m_script.evaluate(agg.inner, m_ctx) : QVariant(), counting);
+        m_ctx.aggregateValues[a] = accumulatorValue(a);
+    }
+    if (ds >= 0)
+        m_ctx.cursor[ds] = saved;
+}
+
+double ReportLayouter::bodyBottom() const
+{
+    double reserve = 0;
+    if (m_pageFooter >= 0)
+        reserve += m_template.bands.at(m_pageFooter).height;
+    if (m_columnFooter >= 0)
+        reserve += m_template.bands.at(m_columnFooter).height;
+    return m_bottom - reserve;
 }
 
 void ReportLayouter::emitBand(int bandIndex, int row)
@@ -1192,7 +1422,9 @@ void ReportLayouter::startPage()
     m_ctx.page = int(m_doc->pages.size());
     m_y = m_top;
     m_pageHasContent = false;
-    resetAggregates(Accumulator::Page, -1);
+    m_pageFirstData = -1;
+    m_lastData = CarriedRow();
+    resetAggregates(m_pageAccs);
     m_inPageFrame = true;
     if (m_ctx.page == 1 && m_title >= 0)
         emitBand(m_title);
@@ -1200,10 +1432,24 @@ void ReportLayouter::startPage()
     if (m_columnHeader >= 0 && (m_ctx.page == 1 || m_template.bands.at(m_columnHeader).printOnEveryPage))
         emitBand(m_columnHeader);
     if (m_ctx.page > 1) {
+        // The open groups' headers again, outermost first, as long as they take at most half of what is left
+        // of the page: thousands of nested groups would otherwise fill every page with nothing but their
+        // headers, page after page.
+        const double room = m_y + (bodyBottom() - m_y) / 2;
+        bool full = false;
         for (Node *node : std::as_const(m_activeNodes)) {
             for (const Group &g : std::as_const(node->groups)) {
-                if (g.open && m_template.bands.at(g.header).printOnEveryPage)
-                    emitBand(g.header);
+                if (full || !g.open || !m_template.bands.at(g.header).printOnEveryPage)
+                    continue;
+                if (!m_bands.at(g.header).lookahead.isEmpty())
+                    lookahead(g.header);
+                const BandResult header = evaluateBand(g.header, -1);
+                if (m_y + header.height > room + 0.001) {
+                    full = true;
+                    continue;
+                }
+                placeAt(header, m_y);
+                m_y += header.height;
             }
         }
     }
@@ -1259,7 +1505,7 @@ void ReportLayouter::pass(ReportDocument &doc)
     m_doc = &doc;
     for (int &c : m_ctx.cursor)
         c = 0;
-    resetAggregates(-1, -1);
+    resetAllAggregates();
     m_ctx.totalPages = m_secondPassTotal;
     m_ctx.row = 0;
     m_top = m_template.page.marginTop;

@@ -34,8 +34,9 @@ bool ReportObject::operator==(const ReportObject &o) const
     return kind == o.kind && name == o.name && geometry == o.geometry && text == o.text && fontFamily == o.fontFamily &&
            qFuzzyCompare(fontSize, o.fontSize) && bold == o.bold && italic == o.italic && underline == o.underline &&
            color == o.color && background == o.background && alignment == o.alignment && wordWrap == o.wordWrap &&
-           stretch == o.stretch && autoShrink == o.autoShrink && clip == o.clip && format == o.format &&
-           frame == o.frame && qFuzzyCompare(lineWidth, o.lineWidth) && imageData == o.imageData &&
-           keepAspect == o.keepAspect && barcodeType == o.barcodeType && showBarcodeText == o.showBarcodeText &&
+           stretch == o.stretch && autoShrink == o.autoShrink && qFuzzyCompare(1 + shrinkMin, 1 + o.shrinkMin) &&
+           clip == o.clip && format == o.format && qFuzzyCompare(padding, o.padding) && frame == o.frame &&
+           qFuzzyCompare(lineWidth, o.lineWidth) && imageData == o.imageData && keepAspect == o.keepAspect &&
+           barcodeType == o.barcodeType && showBarcodeText == o.showBarcodeText &&
            extraAttributes == o.extraAttributes && extraChildren == o.extraChildren;
 }

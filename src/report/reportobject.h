@@ -69,8 +69,10 @@ public:
     bool wordWrap = false;
     bool stretch = false;    // grows downwards to fit its text (and lets the band grow)
     bool autoShrink = false; // makes the font smaller until one line fits the width
+    double shrinkMin = 0;    // points: autoShrink goes no smaller (0: as small as the width asks)
     bool clip = true;        // text is cut off at the object's edges instead of running over its neighbours
     QString format;          // number pattern ("#,##0.00") or date pattern ("yyyy-MM-dd")
+    double padding = 0.5;    // mm between the frame and the text, left and right
     ReportFrame frame;
 
     // line and rectangle

@@ -12,19 +12,24 @@ ReportPagePainter::ReportPagePainter(const ReportDocument &document) : m_doc(doc
 
 void ReportPagePainter::setPdfFonts(bool on)
 {
-    if (on != m_pdfFonts)
+    if (on != m_pdfFonts) {
         m_fonts.clear();
+        m_metrics.clear();
+        m_faces.clear();
+    }
     m_pdfFonts = on;
 }
 
 QFont ReportPagePainter::font(int index, double dpi, double pxPerMm, const QFontMetricsF **metrics,
-                              QPaintDevice *device)
+                              QPaintDevice *device, const ReportPdfFont::Face **face)
 {
     const qint64 key = (qint64(index) << 32) ^ qint64(dpi * 16) ^ (qint64(pxPerMm * 4096) << 12);
     const auto it = m_fonts.constFind(key);
     if (it != m_fonts.constEnd()) {
         if (metrics)
             *metrics = &m_metrics.find(key).value();
+        if (face)
+            *face = m_faces.value(key);
         return it.value();
     }
     const ReportFontSpec spec = index >= 0 && index < m_doc.fonts.size() ? m_doc.fonts.at(index) : ReportFontSpec();
@@ -32,9 +37,13 @@ QFont ReportPagePainter::font(int index, double dpi, double pxPerMm, const QFont
     // Text is drawn in device pixels (a tiny font blown up by the painter's scale renders badly on
     // screens); this point size gives spec.size points at the page's scale on the device.
     f.setPointSizeF(qMax(0.1, spec.size * 25.4 * pxPerMm / dpi));
+    const ReportPdfFont::Face *pdfFace = nullptr;
     if (m_pdfFonts)
-        f = ReportPdfFont::forPdf(f);
+        f = ReportPdfFont::forPdf(f, &pdfFace);
     m_fonts.insert(key, f);
+    m_faces.insert(key, pdfFace);
+    if (face)
+        *face = pdfFace;
     // measured on the device: the point size above is meant for its resolution
     const auto m = m_metrics.insert(key, device ? QFontMetricsF(f, device) : QFontMetricsF(f));
     if (metrics)
@@ -107,7 +116,9 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
     painter->save();
     painter->resetTransform();
     const QFontMetricsF *metrics = nullptr;
-    painter->setFont(font(p.font, dpi, toDevice.m22(), &metrics, painter->device()));
+    const ReportPdfFont::Face *face = nullptr;
+    const QFont f = font(p.font, dpi, toDevice.m22(), &metrics, painter->device(), &face);
+    painter->setFont(f);
     painter->setPen(p.color);
     // a long name stops at its cell instead of printing over the amount beside it; only texts that
     // reach past their box are clipped (a clip per text made the PDF half as large again)
@@ -115,21 +126,72 @@ void ReportPagePainter::paintText(QPainter *painter, const ReportPrimitive &p, d
     if (p.clip && overflows(p, box, *metrics))
         painter->setClipRect(box, Qt::IntersectClip);
     if (p.lines.isEmpty()) {
-        const QRectF inner = p.rect.adjusted(ReportLayouter::paddingX, ReportLayouter::paddingY,
-                                             -ReportLayouter::paddingX, -ReportLayouter::paddingY);
+        const QRectF inner = toDevice.mapRect(
+            p.rect.adjusted(p.padding, ReportLayouter::paddingY, -p.padding, -ReportLayouter::paddingY));
         Qt::Alignment align = p.alignment;
         if (align & Qt::AlignJustify)
             align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-        painter->drawText(toDevice.mapRect(inner), int(align | Qt::TextDontClip | Qt::TextSingleLine),
-                          m_doc.displayText(p));
+        const QString text = m_doc.shownText(p);
+        if (!ReportPdfFont::splits(face, text)) {
+            painter->drawText(inner, int(align | Qt::TextDontClip | Qt::TextSingleLine), text);
+        } else {
+            // placed as drawText places one line: by its advance and the font's height
+            const QList<ReportPdfFont::Run> runs = ReportPdfFont::runs(face, f, text);
+            const double width = runsAdvance(painter, text, runs);
+            double x = inner.left();
+            if (align & Qt::AlignRight)
+                x = inner.right() - width;
+            else if (align & Qt::AlignHCenter)
+                x = inner.left() + (inner.width() - width) / 2;
+            double top = inner.top();
+            if (align & Qt::AlignBottom)
+                top = inner.bottom() - metrics->height();
+            else if (align & Qt::AlignVCenter)
+                top = inner.top() + (inner.height() - metrics->height()) / 2;
+            drawRuns(painter, QPointF(x, top + metrics->ascent()), text, runs);
+            painter->setFont(f);
+        }
     } else {
         for (int i = 0; i < p.lines.size(); ++i) {
             const auto &l = p.lines.at(i);
-            painter->drawText(toDevice.map(QPointF(p.rect.x() + l.x, p.rect.y() + l.baseline)),
-                              p.text.mid(l.start, l.length));
+            drawLine(painter, toDevice.map(QPointF(p.rect.x() + l.x, p.rect.y() + l.baseline)), m_doc.shownText(p, i),
+                     f, face);
         }
     }
     painter->restore();
+}
+
+void ReportPagePainter::drawLine(QPainter *painter, const QPointF &baseline, const QString &text, const QFont &font,
+                                 const ReportPdfFont::Face *face)
+{
+    if (!ReportPdfFont::splits(face, text)) {
+        painter->drawText(baseline, text);
+        return;
+    }
+    drawRuns(painter, baseline, text, ReportPdfFont::runs(face, font, text));
+    painter->setFont(font);
+}
+
+// Each piece advances by its own characters (unshaped text is the sum of its advances); the first copy's
+// metrics would measure a character it leaves out in a fallback font.
+double ReportPagePainter::runsAdvance(QPainter *painter, const QString &text, const QList<ReportPdfFont::Run> &runs)
+{
+    double width = 0;
+    for (const ReportPdfFont::Run &run : runs)
+        width += QFontMetricsF(run.font, painter->device()).horizontalAdvance(text.mid(run.start, run.length));
+    return width;
+}
+
+void ReportPagePainter::drawRuns(QPainter *painter, const QPointF &baseline, const QString &text,
+                                 const QList<ReportPdfFont::Run> &runs)
+{
+    double x = 0;
+    for (const ReportPdfFont::Run &run : runs) {
+        const QString piece = text.mid(run.start, run.length);
+        painter->setFont(run.font);
+        painter->drawText(baseline + QPointF(x, 0), piece);
+        x += QFontMetricsF(run.font, painter->device()).horizontalAdvance(piece);
+    }
 }
 
 bool ReportPagePainter::overflows(const ReportPrimitive &p, const QRectF &box, const QFontMetricsF &metrics) const
@@ -141,25 +203,10 @@ bool ReportPagePainter::overflows(const ReportPrimitive &p, const QRectF &box, c
         return (last.baseline * scale + metrics.descent()) > box.height() + 0.5 ||
                metrics.height() > box.height() + 0.5;
     }
-    const double width = box.width() - 2 * ReportLayouter::paddingX * scale;
+    const double width = box.width() - 2 * p.padding * scale;
     if (metrics.height() > box.height() - 2 * ReportLayouter::paddingY * scale + 0.5)
         return true;
-    const QString text = m_doc.displayText(p);
-    // no glyph is wider than maxWidth: most short cells are decided without measuring their text
-    if (text.size() * metrics.maxWidth() <= width)
-        return false;
-    // Text is drawn unshaped and unkerned (ReportFontSpec::font), so its width is the sum of its
-    // characters' advances: adding them up costs a fraction of measuring the string, which itemizes
-    // and shapes it again for every text of every page.
-    double sum = 0;
-    for (const QChar c : text) {
-        if (c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
-            return metrics.horizontalAdvance(text) > width;
-        sum += metrics.horizontalAdvance(c);
-        if (sum > width)
-            return true;
-    }
-    return false;
+    return ReportTextWidth(metrics).wider(m_doc.shownText(p), width);
 }
 
 void ReportPagePainter::paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi)

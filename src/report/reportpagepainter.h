@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportpdffont.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -30,11 +32,18 @@ private:
     void paintBarcode(QPainter *painter, const ReportPrimitive &p, double dpi);
     void paintFrame(QPainter *painter, const ReportPrimitive &p);
     QFont font(int index, double dpi, double pxPerMm, const QFontMetricsF **metrics = nullptr,
-               QPaintDevice *device = nullptr);
+               QPaintDevice *device = nullptr, const ReportPdfFont::Face **face = nullptr);
+    // Draws one line of text from its baseline's left end, piece by piece when PDF fonts split it.
+    void drawLine(QPainter *painter, const QPointF &baseline, const QString &text, const QFont &font,
+                  const ReportPdfFont::Face *face);
+    static double runsAdvance(QPainter *painter, const QString &text, const QList<ReportPdfFont::Run> &runs);
+    static void drawRuns(QPainter *painter, const QPointF &baseline, const QString &text,
+                         const QList<ReportPdfFont::Run> &runs);
     bool overflows(const ReportPrimitive &p, const QRectF &deviceRect, const QFontMetricsF &metrics) const;
 
     const ReportDocument &m_doc;
     QHash<qint64, QFont> m_fonts;
-    QHash<qint64, QFontMetricsF> m_metrics; // of m_fonts, same keys
+    QHash<qint64, QFontMetricsF> m_metrics;             // of m_fonts, same keys
+    QHash<qint64, const ReportPdfFont::Face *> m_faces; // of m_fonts with PDF fonts, same keys
     bool m_pdfFonts = false;
 };

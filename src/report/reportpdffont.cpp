@@ -3,9 +3,12 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QSet>
 #include <QtEndian>
+
+#include <unordered_map>
 
 #include <algorithm>
 #include <utility>
@@ -13,11 +16,20 @@
 
 namespace {
 
-// CJK Radicals Supplement and Kangxi Radicals: the code points that sort before the ideographs they
-// share a glyph with.
-bool isRadical(quint32 cp)
+// Of the code points that share a glyph, the one ordinary text uses comes first (lower is earlier):
+// ASCII, the unified ideographs, CJK punctuation and the full-width forms, then anything else, then
+// Extension A, the compatibility ideographs and last the radicals, which borrow the ideographs' glyphs.
+int preference(quint32 cp)
 {
-    return cp >= 0x2E80 && cp <= 0x2FDF;
+    if (cp < 0x80 || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF01 && cp <= 0xFF5E))
+        return 0;
+    if (cp >= 0x3400 && cp <= 0x4DBF)
+        return 2;
+    if ((cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x2F800 && cp <= 0x2FA1F))
+        return 3;
+    if (cp >= 0x2E80 && cp <= 0x2FDF)
+        return 4;
+    return 1;
 }
 
 quint16 u16(const QByteArray &d, qsizetype at)
@@ -195,32 +207,79 @@ quint32 checksum(const QByteArray &table)
     return sum + qFromBigEndian<quint32>(tail);
 }
 
-} // namespace
+// What a face's cmap says about the code points that share glyphs.
+struct Analysis
+{
+    CharMap map; // the face's own, by code point
+    QByteArray variations;
+    QHash<quint32, int> rank; // a code point that shares its glyph, after the first: which copy maps it
+    int copies = 0;           // copies the face needs (0: none)
+    quint32 blank = 0;        // an unmapped glyph without outline, for the tab (0: none found)
+};
 
-QByteArray ReportPdfFont::withoutRadicalAliases(const QFont &font, const QString &family)
+Analysis analyze(const QRawFont &raw)
+{
+    Analysis a;
+    a.map = readCmap(raw.fontTable("cmap"), &a.variations);
+    std::unordered_map<quint32, std::vector<quint32>> byGlyph;
+    for (const auto &[cp, glyph] : a.map)
+        byGlyph[glyph].push_back(cp);
+    for (auto &[glyph, cps] : byGlyph) {
+        if (cps.size() < 2)
+            continue;
+        std::sort(cps.begin(), cps.end(), [](quint32 x, quint32 y) {
+            return std::make_pair(preference(x), x) < std::make_pair(preference(y), y);
+        });
+        for (size_t r = 1; r < cps.size(); ++r)
+            a.rank.insert(cps.at(r), int(r));
+        a.copies = qMax(a.copies, int(cps.size()));
+    }
+    const auto mapped = [&a](quint32 cp) {
+        const auto it = std::lower_bound(a.map.cbegin(), a.map.cend(), std::make_pair(cp, quint32(0)));
+        return it != a.map.cend() && it->first == cp;
+    };
+    // Qt draws a tab the face lacks with the space's glyph, and the lowest code point of a glyph is
+    // what it is copied as: every space would come out as a tab. The tab gets a blank glyph of its own.
+    if (!mapped(0x09) && mapped(0x20)) {
+        std::vector<bool> used;
+        for (const auto &[cp, glyph] : a.map) {
+            if (glyph >= used.size())
+                used.resize(glyph + 1);
+            used[glyph] = true;
+        }
+        const int glyphs = u16(raw.fontTable("maxp"), 4);
+        for (int g = 1; g < glyphs && !a.blank; ++g) {
+            if ((size_t(g) >= used.size() || !used[g]) && raw.pathForGlyph(quint32(g)).isEmpty())
+                a.blank = quint32(g);
+        }
+        if (a.blank)
+            a.copies = qMax(a.copies, 1);
+    }
+    return a;
+}
+
+// The cmap of copy `rank`: of every glyph the code point that copy stands for.
+CharMap cmapOf(const Analysis &a, int rank)
+{
+    CharMap out;
+    for (const auto &[cp, glyph] : a.map) {
+        if (a.rank.value(cp, 0) == rank)
+            out.emplace_back(cp, glyph);
+    }
+    if (rank == 0 && a.blank)
+        out.insert(out.begin(), {0x09, a.blank});
+    return out;
+}
+
+QRawFont rawFace(const QFont &font)
 {
     QFont single = font;
     single.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-    const QRawFont raw = QRawFont::fromFont(single);
-    if (!raw.isValid())
-        return {};
-    QByteArray variations;
-    CharMap map = readCmap(raw.fontTable("cmap"), &variations);
-    std::vector<bool> ideographGlyphs;
-    for (const auto &[cp, glyph] : map) {
-        if (isRadical(cp))
-            continue;
-        if (glyph >= ideographGlyphs.size())
-            ideographGlyphs.resize(glyph + 1);
-        ideographGlyphs[glyph] = true;
-    }
-    const auto aliases = std::remove_if(map.begin(), map.end(), [&ideographGlyphs](const auto &m) {
-        return isRadical(m.first) && m.second < ideographGlyphs.size() && ideographGlyphs[m.second];
-    });
-    if (aliases == map.end())
-        return {};
-    map.erase(aliases, map.end());
+    return QRawFont::fromFont(single);
+}
 
+QByteArray buildCopy(const QRawFont &raw, const Analysis &a, int rank, const QString &family)
+{
     // Every table the face may carry, except the signature the copy would no longer match.
     static const char *const tags[] = {"BASE", "CBDT", "CBLC", "CFF ", "CFF2", "COLR", "CPAL", "EBDT", "EBLC", "EBSC",
                                        "GDEF", "GPOS", "GSUB", "HVAR", "JSTF", "LTSH", "MATH", "MVAR", "OS/2", "STAT",
@@ -231,7 +290,7 @@ QByteArray ReportPdfFont::withoutRadicalAliases(const QFont &font, const QString
     for (const char *tag : tags) {
         QByteArray data;
         if (qstrcmp(tag, "cmap") == 0)
-            data = writeCmap(map, variations);
+            data = writeCmap(cmapOf(a, rank), rank == 0 ? a.variations : QByteArray());
         else if (qstrcmp(tag, "name") == 0)
             data = writeName(raw.fontTable("name"), family, raw.styleName());
         else
@@ -265,28 +324,129 @@ QByteArray ReportPdfFont::withoutRadicalAliases(const QFont &font, const QString
     return out;
 }
 
-QFont ReportPdfFont::forPdf(const QFont &font)
+QString registerCopy(const QRawFont &raw, const Analysis &a, int rank)
+{
+    const QString family =
+        raw.familyName() + (rank == 0 ? QStringLiteral(" PDF") : QStringLiteral(" PDF %1").arg(rank));
+    const QByteArray data = buildCopy(raw, a, rank, family);
+    const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+    const QStringList registered = QFontDatabase::applicationFontFamilies(id);
+    return registered.isEmpty() ? QString() : registered.first();
+}
+
+QMutex &registryMutex()
 {
     static QMutex mutex;
-    static QHash<QString, QString> families; // face -> family of its copy (empty: the face is fine)
-    QFont single = font;
-    single.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-    const QRawFont raw = QRawFont::fromFont(single);
+    return mutex;
+}
+
+} // namespace
+
+struct ReportPdfFont::Face
+{
+    QFont font;                   // the installed face, to make further copies from
+    QHash<quint32, int> rank;     // characters the first copy leaves to a further one
+    mutable QStringList families; // the family of each copy (empty: not made yet)
+};
+
+QByteArray ReportPdfFont::copyOfFace(const QFont &font, int rank, const QString &family)
+{
+    const QRawFont raw = rawFace(font);
+    if (!raw.isValid())
+        return {};
+    const Analysis a = analyze(raw);
+    if (rank >= a.copies)
+        return {};
+    return buildCopy(raw, a, rank, family);
+}
+
+QFont ReportPdfFont::forPdf(const QFont &font, const Face **face)
+{
+    static QHash<QString, Face *> faces; // installed face -> its copies (null: the face needs none)
+    if (face)
+        *face = nullptr;
+    const QRawFont raw = rawFace(font);
     if (!raw.isValid())
         return font;
-    const QString face = raw.familyName() + QLatin1Char('\n') + raw.styleName();
-    QMutexLocker lock(&mutex);
-    auto it = families.find(face);
-    if (it == families.end()) {
-        QString family = raw.familyName() + QStringLiteral(" PDF");
-        const QByteArray data = withoutRadicalAliases(font, family);
-        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
-        const QStringList registered = QFontDatabase::applicationFontFamilies(id);
-        it = families.insert(face, registered.isEmpty() ? QString() : registered.first());
+    const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+    QMutexLocker lock(&registryMutex());
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        Face *made = nullptr;
+        const Analysis a = analyze(raw);
+        if (a.copies > 0) {
+            const QString family = registerCopy(raw, a, 0);
+            if (!family.isEmpty()) {
+                made = new Face{font, a.rank, {family}};
+                while (made->families.size() < a.copies)
+                    made->families.append(QString());
+            }
+        }
+        it = faces.insert(key, made);
     }
-    if (it.value().isEmpty())
+    if (!it.value())
         return font;
+    if (face && !it.value()->rank.isEmpty())
+        *face = it.value();
     QFont copy = font;
-    copy.setFamilies({it.value()});
+    copy.setFamilies({it.value()->families.first()});
     return copy;
+}
+
+QList<ReportPdfFont::Run> ReportPdfFont::runs(const Face *face, const QFont &pdfFont, const QString &text)
+{
+    QList<Run> out;
+    int lastRank = -1;
+    auto add = [&](int start, int length, int rank) {
+        if (rank == lastRank) {
+            out.last().length += length;
+            return;
+        }
+        lastRank = rank;
+        QFont f = pdfFont;
+        if (rank > 0) {
+            QMutexLocker lock(&registryMutex());
+            QString &family = face->families[rank];
+            if (family.isEmpty()) {
+                const QRawFont raw = rawFace(face->font);
+                if (raw.isValid())
+                    family = registerCopy(raw, analyze(raw), rank);
+                if (family.isEmpty())
+                    family = face->families.first(); // the first copy draws it all the same, only copies it wrong
+            }
+            f.setFamilies({family});
+        }
+        out.append({start, length, f});
+    };
+    for (int i = 0; i < text.size();) {
+        char32_t cp = text.at(i).unicode();
+        int length = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            length = 2;
+        }
+        const int rank = !face || cp < 0x80 ? 0 : face->rank.value(cp, 0);
+        add(i, length, face && rank < face->families.size() ? rank : 0);
+        i += length;
+    }
+    if (out.isEmpty())
+        out.append({0, int(text.size()), pdfFont});
+    return out;
+}
+
+bool ReportPdfFont::splits(const Face *face, QStringView text)
+{
+    if (!face)
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80)
+            continue;
+        char32_t cp = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            cp = QChar::surrogateToUcs4(c, text.at(++i).unicode());
+        if (face->rank.contains(cp))
+            return true;
+    }
+    return false;
 }

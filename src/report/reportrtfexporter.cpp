@@ -115,12 +115,12 @@ QByteArray ReportRtfExporter::toRtf(const ReportDocument &document)
                     body += "\\ul";
                 body += "\\cf" + QByteArray::number(colorIndex(p.color)) + ' ';
                 if (p.lines.isEmpty()) {
-                    body += escape(document.displayText(p));
+                    body += escape(document.shownText(p));
                 } else {
                     for (int i = 0; i < p.lines.size(); ++i) {
                         if (i > 0)
                             body += "\\line ";
-                        body += escape(document.lineText(p, i));
+                        body += escape(document.shownText(p, i));
                     }
                 }
                 body += "\\par}\n";

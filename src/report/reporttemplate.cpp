@@ -55,6 +55,7 @@ QString ReportTemplate::uniqueName(const QString &prefix) const
 
 bool ReportTemplate::operator==(const ReportTemplate &o) const
 {
-    return page == o.page && bands == o.bands && title == o.title && extraAttributes == o.extraAttributes &&
-           extraChildren == o.extraChildren && extraPageAttributes == o.extraPageAttributes;
+    return page == o.page && bands == o.bands && title == o.title && description == o.description &&
+           extraAttributes == o.extraAttributes && extraChildren == o.extraChildren &&
+           extraPageAttributes == o.extraPageAttributes;
 }

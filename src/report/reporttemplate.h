@@ -33,6 +33,7 @@ public:
     ReportPageSettings page;
     QList<ReportBand> bands;
     QString title;
+    QString description;         // what the template is for and what it keeps to, shown in the designer
     int version = formatVersion; // the version the file was written with
 
     QXmlStreamAttributes extraAttributes;

@@ -237,8 +237,10 @@ bool readObject(QXmlStreamReader &xml, ReportObject::Kind kind, ReportObject *ob
     obj->wordWrap = a.flag("wrap", false);
     obj->stretch = a.flag("stretch", false);
     obj->autoShrink = a.flag("shrink", false);
+    obj->shrinkMin = qMax(0.0, a.number("shrinkMin", 0, &ok));
     obj->clip = a.flag("clip", true);
     obj->format = a.text("format");
+    obj->padding = qMax(0.0, a.number("padding", ReportObject().padding, &ok));
     obj->frame.sides = frameFromText(a.text("frame"));
     obj->frame.width = a.number("frameWidth", 0.2, &ok);
     obj->frame.color = a.color("frameColor", Qt::black);
@@ -289,6 +291,7 @@ bool readBand(QXmlStreamReader &xml, ReportBand *band, QString *error)
     band->height = a.number("height", 10, &ok);
     band->stretch = a.flag("stretch", false);
     band->keepTogether = a.flag("keepTogether", false);
+    band->keepWithData = a.flag("keepWithData", false);
     band->printOnEveryPage = a.flag("everyPage", true);
     band->dataSet = a.text("dataSet");
     band->linkFields = a.text("link");
@@ -341,10 +344,14 @@ void writeObject(QXmlStreamWriter &xml, const ReportObject &o)
             xml.writeAttribute(QStringLiteral("stretch"), boolText(true));
         if (o.autoShrink)
             xml.writeAttribute(QStringLiteral("shrink"), boolText(true));
+        if (o.shrinkMin > 0)
+            xml.writeAttribute(QStringLiteral("shrinkMin"), number(o.shrinkMin));
         if (!o.clip)
             xml.writeAttribute(QStringLiteral("clip"), boolText(false));
         if (!o.format.isEmpty())
             xml.writeAttribute(QStringLiteral("format"), o.format);
+        if (!qFuzzyCompare(o.padding, d.padding))
+            xml.writeAttribute(QStringLiteral("padding"), number(o.padding));
     }
     if (o.color != d.color)
         xml.writeAttribute(QStringLiteral("color"), colorText(o.color));
@@ -390,6 +397,8 @@ void writeBand(QXmlStreamWriter &xml, const ReportBand &b)
         xml.writeAttribute(QStringLiteral("stretch"), boolText(true));
     if (b.keepTogether)
         xml.writeAttribute(QStringLiteral("keepTogether"), boolText(true));
+    if (b.keepWithData)
+        xml.writeAttribute(QStringLiteral("keepWithData"), boolText(true));
     if (!b.printOnEveryPage)
         xml.writeAttribute(QStringLiteral("everyPage"), boolText(false));
     if (!b.dataSet.isEmpty())
@@ -441,6 +450,7 @@ bool ReportTemplateIo::fromXml(const QByteArray &bytes, ReportTemplate *report, 
         bool ok = true;
         result.version = int(a.number("version", 1, &ok));
         result.title = a.text("title");
+        result.description = a.text("description");
         result.extraAttributes = a.rest();
     }
     while (xml.readNextStartElement()) {
@@ -500,6 +510,8 @@ QByteArray ReportTemplateIo::toXml(const ReportTemplate &report)
                        QString::number(qMax(report.version, int(ReportTemplate::formatVersion))));
     if (!report.title.isEmpty())
         xml.writeAttribute(QStringLiteral("title"), report.title);
+    if (!report.description.isEmpty())
+        xml.writeAttribute(QStringLiteral("description"), report.description);
     xml.writeAttributes(report.extraAttributes);
 
     const auto &p = report.page;

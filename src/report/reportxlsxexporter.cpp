@@ -4,6 +4,7 @@
 #include "reportdocument.h"
 #include "reportformat.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -261,6 +262,22 @@ int edgeIndex(const QList<double> &edges, double v)
     return best;
 }
 
+// A date or a date and time the spreadsheet keeps as a date (one before its epoch, 1900, stays text).
+bool isDateCell(const ReportPrimitive &p)
+{
+    if (p.numeric || !ReportFormat::isDate(p.value))
+        return false;
+    const QDate d = p.value.typeId() == QMetaType::QDate ? p.value.toDate() : p.value.toDateTime().date();
+    return d.year() >= 1900 && d.year() <= 9999;
+}
+
+// The cell's Excel format: the template's, or the form the page shows without one.
+QString dateFormat(const ReportPrimitive &p)
+{
+    const bool withTime = p.value.typeId() == QMetaType::QDateTime && p.value.toDateTime().time() != QTime(0, 0);
+    return ReportFormat::excelDateFormat(p.format, withTime);
+}
+
 class Formats
 {
 public:
@@ -278,7 +295,9 @@ public:
                                 .arg(p.color.rgb())
                                 .arg(int(p.alignment))
                                 .arg(withFrame ? p.frame.sides : 0)
-                                .arg(p.numeric ? p.format : QString())
+                                .arg(p.numeric       ? p.format
+                                     : isDateCell(p) ? QStringLiteral("date:") + dateFormat(p)
+                                                     : QString())
                                 .arg(p.background.isValid() ? p.background.rgb() : 0);
         auto it = m_cache.constFind(key);
         if (it != m_cache.constEnd())
@@ -316,7 +335,9 @@ public:
             if (p.frame.has(ReportFrameSide::Bottom))
                 format_set_bottom(fmt, LXW_BORDER_THIN);
         }
-        const QString excel = p.numeric ? ReportFormat::excelFormat(p.format) : QString();
+        const QString excel = p.numeric       ? ReportFormat::excelFormat(p.format)
+                              : isDateCell(p) ? dateFormat(p)
+                                              : QString();
         if (!excel.isEmpty()) {
             m_strings.append(excel.toUtf8());
             format_set_num_format(fmt, m_strings.last().constData());
@@ -347,6 +368,13 @@ void writeCell(lxw_worksheet *ws, int row, int col, const ReportDocument &doc, c
                 numbers.insert(printed, printed);
         }
         worksheet_write_number(ws, row, col, value, fmt);
+    } else if (isDateCell(p)) {
+        const QDateTime dt =
+            p.value.typeId() == QMetaType::QDate ? p.value.toDate().startOfDay() : p.value.toDateTime();
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        lxw_datetime when{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+        worksheet_write_datetime(ws, row, col, &when, fmt);
     } else {
         const QByteArray text = doc.displayText(p).toUtf8();
         worksheet_write_string(ws, row, col, text.constData(), fmt);

@@ -29,12 +29,17 @@ private slots:
     void pdfTextCopiesAsDrawn();
     void pdfTextHasNoRadicals_data();
     void pdfTextHasNoRadicals();
+    void pdfTextOfSharedGlyphs_data();
+    void pdfTextOfSharedGlyphs();
     void pngPagesShowTheText();
     void xlsxLayoutKeepsNumbers();
     void xlsxDataModeHasOneRowPerRecord();
     void xlsxNumbersAndPageAreTheTemplates_data();
     void xlsxNumbersAndPageAreTheTemplates();
+    void xlsxDatesAreDates_data();
+    void xlsxDatesAreDates();
     void htmlIsWellFormed();
+    void htmlPrintsOnTheTemplatesPaper();
     void rtfIsWellFormed();
     void printToFileWithCopies();
     void printDialogKeepsThePaper_data();
@@ -175,6 +180,60 @@ void TestReportExport::pdfTextHasNoRadicals()
         QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
                  qPrintable(QStringLiteral("radical U+%1 in: %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(text)));
     }
+}
+
+void TestReportExport::pdfTextOfSharedGlyphs_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("export") << QStringLiteral("export");
+    QTest::newRow("print") << QStringLiteral("print");
+}
+
+// Noto CJK gives one glyph to several code points (胶 and the Extension A 㬵, 金 and the radical ⾦, the
+// four middle dots) and Qt draws the tab the face lacks with the space's glyph: every character copies
+// out of the PDF as the one that was drawn, whichever of a glyph's code points the page holds, and a
+// space as a space.
+void TestReportExport::pdfTextOfSharedGlyphs()
+{
+    QFETCH(QString, writer);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QStringList lines = {QStringLiteral("胶布 胶水 曶 幐 槩"),
+                               QStringLiteral("胶布 胶水 曶 幐 槩"), // regular, bold
+                               QStringLiteral("㬵 胶 ⾦金 日⽇ a b c"), QStringLiteral("· • ‧ ・ 1 2 3"),
+                               QStringLiteral("送货单 No: SH-0001")};
+    ReportTemplate t;
+    ReportBand band;
+    band.kind = ReportBand::Kind::ReportTitle;
+    band.name = QStringLiteral("Title");
+    band.height = 12.0 * lines.size();
+    for (int i = 0; i < lines.size(); ++i) {
+        ReportObject o;
+        o.name = QStringLiteral("Line%1").arg(i);
+        o.geometry = QRectF(0, 12.0 * i, 180, 10);
+        o.text = lines.at(i);
+        o.bold = i == 1 || i == 3;
+        band.objects.append(o);
+    }
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(engine.prepare());
+    const QString pdf = m_dir.filePath(writer + QStringLiteral("-shared.pdf"));
+    QString error;
+    if (writer == QLatin1String("export")) {
+        QVERIFY2(engine.exportTo(ReportEngine::ExportFormat::Pdf, pdf, &error), qPrintable(error));
+    } else {
+        ReportPrintOptions options;
+        options.outputFile = pdf;
+        QVERIFY2(ReportPrinter::print(engine.document(), options, &error), qPrintable(error));
+    }
+    // -raw: in the order drawn, as a reader copies it (the layout mode drops a space between two digits)
+    QStringList extracted =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).split(QLatin1Char('\n'));
+    extracted.removeAll(QString());
+    extracted.removeAll(QStringLiteral("\f"));
+    QCOMPARE(extracted, lines);
 }
 
 void TestReportExport::pngPagesShowTheText()
@@ -318,6 +377,106 @@ void TestReportExport::xlsxNumbersAndPageAreTheTemplates()
     QVERIFY(!strings.contains(QStringLiteral("共6笔")));
 }
 
+void TestReportExport::xlsxDatesAreDates_data()
+{
+    QTest::addColumn<int>("mode"); // ReportEngine::ExportFormat
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("serial"); // Excel's day number of the value
+    QTest::addColumn<QString>("excel");  // the cell's number format
+    const int layout = int(ReportEngine::ExportFormat::Xlsx), data = int(ReportEngine::ExportFormat::XlsxData);
+    const QDate day(2024, 5, 18); // day 45430 of Excel's calendar
+    QTest::newRow("date") << layout << QVariant(day) << QStringLiteral("yyyy-MM-dd") << QStringLiteral("45430")
+                          << QStringLiteral("yyyy-mm-dd");
+    QTest::newRow("Chinese date") << layout << QVariant(day) << QStringLiteral("yyyy年M月d日")
+                                  << QStringLiteral("45430") << QStringLiteral("yyyy\"年\"m\"月\"d\"日\"");
+    QTest::newRow("date without a format")
+        << layout << QVariant(day) << QString() << QStringLiteral("45430") << QStringLiteral("yyyy-mm-dd");
+    QTest::newRow("timestamp") << layout << QVariant(QDateTime(day, QTime(12, 0))) << QStringLiteral("yyyy-MM-dd HH:mm")
+                               << QStringLiteral("45430.5") << QStringLiteral("yyyy-mm-dd hh:mm");
+    QTest::newRow("timestamp without a format") << layout << QVariant(QDateTime(day, QTime(18, 0))) << QString()
+                                                << QStringLiteral("45430.75") << QStringLiteral("yyyy-mm-dd hh:mm:ss");
+    QTest::newRow("data kind") << data << QVariant(day) << QStringLiteral("yyyy/MM/dd") << QStringLiteral("45430")
+                               << QStringLiteral("yyyy/mm/dd");
+}
+
+// A date or timestamp field of its own in a cell is a date in the workbook, shown in the template's
+// format (the program's grid export writes real dates too); it used to arrive as text.
+void TestReportExport::xlsxDatesAreDates()
+{
+    QFETCH(int, mode);
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, serial);
+    QFETCH(QString, excel);
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
+    const bool timestamp = value.typeId() == QMetaType::QDateTime;
+    ReportDataSet ds(QStringLiteral("t"));
+    ds.addField(QStringLiteral("d"), QStringLiteral("日期"),
+                timestamp ? ReportDataSet::FieldType::DateTime : ReportDataSet::FieldType::Date);
+    ds.addRow({value});
+    ds.addRow({value});
+    ReportTemplate t;
+    ReportBand band;
+    band.kind = ReportBand::Kind::MasterData;
+    band.name = QStringLiteral("Rows");
+    band.dataSet = ds.name();
+    band.height = 6;
+    ReportObject cell;
+    cell.name = QStringLiteral("Day");
+    cell.geometry = QRectF(0, 0, 50, 6);
+    cell.text = QStringLiteral("[t.d]");
+    cell.format = format;
+    band.objects.append(cell);
+    ReportObject label = cell;
+    label.name = QStringLiteral("Label");
+    label.geometry.moveLeft(60);
+    label.text = QStringLiteral("日期：[t.d]"); // with other text around it: text, as on the page
+    band.objects.append(label);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSet(ds);
+    QVERIFY(engine.prepare());
+    const QString xlsx = m_dir.filePath(QStringLiteral("dates.xlsx"));
+    QString error;
+    QVERIFY2(engine.exportTo(ReportEngine::ExportFormat(mode), xlsx, &error), qPrintable(error));
+    const QString sheet = QString::fromUtf8(zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString styles = QString::fromUtf8(zipEntry(xlsx, QStringLiteral("xl/styles.xml")));
+    // <c r="A2" s="3"><v>45430</v></c>: a number cell whose style's number format is the date's
+    static const QRegularExpression dateCell(
+        QStringLiteral("<c r=\"[A-Z]+[0-9]+\" s=\"([0-9]+)\"><v>([0-9.]+)</v></c>"));
+    QRegularExpressionMatchIterator cells = dateCell.globalMatch(sheet);
+    QVERIFY2(cells.hasNext(), qPrintable(sheet));
+    int dates = 0;
+    while (cells.hasNext()) {
+        const QRegularExpressionMatch m = cells.next();
+        QCOMPARE(m.captured(2), serial);
+        // the style's xf names the number format; the format's code is Excel's form of the template's
+        static const QRegularExpression xfs(QStringLiteral("<cellXfs[^>]*>(.*)</cellXfs>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+        const QString xfList = xfs.match(styles).captured(1);
+        static const QRegularExpression xf(QStringLiteral("<xf [^>]*numFmtId=\"([0-9]+)\""));
+        QRegularExpressionMatchIterator all = xf.globalMatch(xfList);
+        QString numFmt;
+        for (int i = 0; all.hasNext(); ++i) {
+            const QRegularExpressionMatch x = all.next();
+            if (i == m.captured(1).toInt())
+                numFmt = x.captured(1);
+        }
+        QVERIFY2(!numFmt.isEmpty(), qPrintable(styles));
+        QString code = excel;
+        code.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+        QVERIFY2(styles.contains(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(numFmt, code)),
+                 qPrintable(styles));
+        ++dates;
+    }
+    QCOMPARE(dates, 2);
+    if (mode == int(ReportEngine::ExportFormat::Xlsx))
+        QVERIFY(zipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")).contains("日期："));
+}
+
 void TestReportExport::htmlIsWellFormed()
 {
     const QString html = m_dir.filePath(QStringLiteral("note.html"));
@@ -354,6 +513,56 @@ void TestReportExport::htmlIsWellFormed()
     // no <div/>: HTML reads it as an opening tag and nests every later object inside it
     QVERIFY(!QString::fromUtf8(bytes).contains(QRegularExpression(QStringLiteral("<div[^>]*/>"))));
     QVERIFY(bytes.count("<div class=\"o") >= 10);
+}
+
+// Printed from a browser, the HTML is on the template's paper with its margins (it came out on Letter), and two
+// framed cells side by side draw one rule where they meet, not two.
+void TestReportExport::htmlPrintsOnTheTemplatesPaper()
+{
+    ReportTemplate t;
+    t.page.paper = QStringLiteral("Custom");
+    t.page.width = 241;
+    t.page.height = 93.1;
+    t.page.marginLeft = t.page.marginRight = 13.5;
+    t.page.marginTop = 4;
+    t.page.marginBottom = 3;
+    ReportBand band;
+    band.kind = ReportBand::Kind::ReportTitle;
+    band.name = QStringLiteral("Cells");
+    band.height = 10;
+    for (int i = 0; i < 2; ++i) {
+        ReportObject o;
+        o.name = QStringLiteral("Cell%1").arg(i);
+        o.geometry = QRectF(20.0 * i, 0, 20, 6);
+        o.text = QStringLiteral("格%1").arg(i);
+        o.frame.sides = static_cast<unsigned char>(ReportFrameSide::All);
+        o.frame.width = 0.4;
+        band.objects.append(o);
+    }
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(engine.prepare());
+    const QString html = QString::fromUtf8(ReportHtmlExporter::toHtml(engine.document()));
+    QVERIFY2(html.contains(QStringLiteral("@page{size:241.00mm 93.10mm;margin:4.00mm 13.50mm 3.00mm 13.50mm}")),
+             qPrintable(html.left(1500)));
+    // in print, a page is the paper within the margins, and its box is moved over them
+    QVERIFY2(html.contains(QStringLiteral("@media print{body{background:none;padding:0}.p{width:214.00mm!important;"
+                                          "height:86.10mm!important;margin:0;left:-13.50mm;top:-4.00mm;")),
+             qPrintable(html.left(1500)));
+    // the boxes of the two cells: the right border of the first lies where the left border of the second does
+    static const QRegularExpression box(
+        QStringLiteral("left:([0-9.]+)mm;top:[0-9.]+mm;width:([0-9.]+)mm;height:[0-9.]+mm;border-left"));
+    QList<QPair<double, double>> boxes;
+    for (const QRegularExpressionMatch &m : box.globalMatch(html))
+        boxes.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+    QCOMPARE(boxes.size(), 2);
+    const double firstRightBorder = boxes.at(0).first + boxes.at(0).second - 0.4;
+    const double secondLeftBorder = boxes.at(1).first;
+    QVERIFY2(qAbs(firstRightBorder - secondLeftBorder) < 0.005,
+             qPrintable(QStringLiteral("%1 / %2").arg(firstRightBorder).arg(secondLeftBorder)));
+    // centred on the cells' edge (13.5 + 20 mm), as the page draws it
+    QVERIFY(qAbs(secondLeftBorder - (33.5 - 0.2)) < 0.005);
 }
 
 void TestReportExport::rtfIsWellFormed()

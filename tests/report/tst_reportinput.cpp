@@ -7,7 +7,10 @@
 #include "report/reportscript.h"
 #include "report/reporttemplateio.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -33,6 +36,7 @@ private slots:
     void expressionsCannotRunWhileCompiled();
     void hugeValuesPrintAMarker_data();
     void hugeValuesPrintAMarker();
+    void pictureOverTheImageLimitPrintsAMarker();
     void functionsMatchWithoutLetterCase();
     void scriptStandInsForHostFunctions();
     void fieldsByAliasOrName();
@@ -406,6 +410,55 @@ void TestReportInput::hugeValuesPrintAMarker()
         const QString file = dir.filePath(QStringLiteral("huge.") + ReportEngine::defaultSuffix(format));
         QVERIFY2(engine.exportTo(format, file, &error), qPrintable(error));
     }
+}
+
+// A picture the image reader refuses for its size (it was left out without a word) prints the engine's marker
+// in its place and is listed in errors(); a picture within the limit prints as before.
+void TestReportInput::pictureOverTheImageLimitPrintsAMarker()
+{
+    const int before = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1); // MB: 800 × 800 pixels of four bytes are more
+    const auto restore = qScopeGuard([before] { QImageReader::setAllocationLimit(before); });
+    auto png = [](int side) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    ReportTemplate t;
+    ReportBand band;
+    band.kind = ReportBand::Kind::ReportTitle;
+    band.name = QStringLiteral("Pictures");
+    band.height = 60;
+    ReportObject big;
+    big.kind = ReportObject::Kind::Image;
+    big.name = QStringLiteral("Big");
+    big.geometry = QRectF(0, 0, 80, 50);
+    big.imageData = png(800);
+    band.objects.append(big);
+    ReportObject small = big;
+    small.name = QStringLiteral("Small");
+    small.geometry.moveLeft(100);
+    small.imageData = png(100);
+    band.objects.append(small);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(!engine.prepare());
+    const QString errors = engine.errors().join(QLatin1Char('\n'));
+    QVERIFY2(errors.contains(QStringLiteral("对象 Big 的图片 800×800 像素，超过 1 MB 的上限")), qPrintable(errors));
+    QVERIFY(!errors.contains(QStringLiteral("Small")));
+    const ReportDocument &doc = engine.document();
+    const auto &items = doc.pages.first().items;
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).kind, ReportPrimitive::Kind::Text);
+    QVERIFY(items.at(0).error);
+    QVERIFY(doc.displayText(items.at(0)).startsWith(QStringLiteral("#错误：图片 800×800 像素")));
+    QCOMPARE(items.at(1).kind, ReportPrimitive::Kind::Image);
+    QVERIFY(items.at(1).image >= 0);
 }
 
 void TestReportInput::functionsMatchWithoutLetterCase()

@@ -28,6 +28,12 @@ private slots:
     void textIsClippedToItsBox();
     void pageLimitIsReported_data();
     void pageLimitIsReported();
+    void totalsTakeTheLastRowAlong_data();
+    void totalsTakeTheLastRowAlong();
+    void thousandsOfNestedGroupsStayLinear_data();
+    void thousandsOfNestedGroupsStayLinear();
+    void longTextsKeepToTheirCells_data();
+    void longTextsKeepToTheirCells();
 };
 
 void TestReportLayout::golden_data()
@@ -525,6 +531,254 @@ void TestReportLayout::pageLimitIsReported()
     QCOMPARE(printed, 33);
     QCOMPARE(footers, 1);
     QCOMPARE(markers, stopped ? 1 : 0);
+}
+
+namespace {
+
+ReportObject textObject(const QString &name, const QRectF &geometry, const QString &text)
+{
+    ReportObject o;
+    o.name = name;
+    o.geometry = geometry;
+    o.text = text;
+    return o;
+}
+
+ReportBand bandOf(ReportBand::Kind kind, const QString &name, double height, const QString &dataSet = QString())
+{
+    ReportBand b;
+    b.kind = kind;
+    b.name = name;
+    b.height = height;
+    b.dataSet = dataSet;
+    return b;
+}
+
+} // namespace
+
+void TestReportLayout::totalsTakeTheLastRowAlong_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("rowHeight");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QList<int>>("rowsPerPage");
+    // a page of 277 mm less a 7 mm footer: 27 rows of 10 mm, and no room left for the 10 mm totals
+    QTest::newRow("room for the totals") << 20 << 10.0 << true << QList<int>{20};
+    QTest::newRow("the totals would stand alone") << 27 << 10.0 << true << QList<int>{26, 1};
+    QTest::newRow("over two pages") << 40 << 10.0 << true << QList<int>{27, 13};
+    QTest::newRow("not asked for") << 27 << 10.0 << false << QList<int>{27, 0};
+    // one row fills a page: carrying it would leave its page without data
+    QTest::newRow("a row a page") << 2 << 265.0 << true << QList<int>{1, 1, 0};
+}
+
+// Totals kept with the data never open a page by themselves: when they do not fit below the last row,
+// that row goes to the new page with them, and the page sums follow the row to its page.
+void TestReportLayout::totalsTakeTheLastRowAlong()
+{
+    QFETCH(int, rows);
+    QFETCH(double, rowHeight);
+    QFETCH(bool, keep);
+    QFETCH(QList<int>, rowsPerPage);
+    ReportDataSet ds(QStringLiteral("t"));
+    ds.addField(QStringLiteral("n"), QString(), ReportDataSet::FieldType::Integer);
+    for (int r = 1; r <= rows; ++r)
+        ds.addRow({r});
+    ReportTemplate t;
+    ReportBand data = bandOf(ReportBand::Kind::MasterData, QStringLiteral("Rows"), rowHeight, ds.name());
+    data.objects.append(textObject(QStringLiteral("N"), QRectF(0, 0, 50, 6), QStringLiteral("[t.n]")));
+    t.bands.append(data);
+    ReportBand summary = bandOf(ReportBand::Kind::ReportSummary, QStringLiteral("Totals"), 10);
+    summary.keepWithData = keep;
+    summary.objects.append(
+        textObject(QStringLiteral("Total"), QRectF(0, 0, 80, 6), QStringLiteral("合计 [SUM([t.n])]")));
+    t.bands.append(summary);
+    ReportBand footer = bandOf(ReportBand::Kind::PageFooter, QStringLiteral("Foot"), 7);
+    footer.objects.append(
+        textObject(QStringLiteral("PageSum"), QRectF(0, 0, 80, 6), QStringLiteral("本页 [SUM([t.n])]")));
+    t.bands.append(footer);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSet(ds);
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    QList<int> counted;
+    int total = 0;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        int n = 0, sum = 0;
+        QString pageSum;
+        bool totals = false;
+        for (const auto &p : doc.pages.at(i).items) {
+            if (p.objectName == QLatin1String("N")) {
+                ++n;
+                sum += p.text.toInt();
+            }
+            if (p.objectName == QLatin1String("PageSum"))
+                pageSum = p.text;
+            totals = totals || p.objectName == QLatin1String("Total");
+        }
+        counted.append(n);
+        total += sum;
+        QCOMPARE(pageSum, QStringLiteral("本页 %1").arg(sum)); // a carried row is counted on its own page
+        QCOMPARE(totals, i == doc.pageCount() - 1);
+    }
+    QCOMPARE(counted, rowsPerPage);
+    QCOMPARE(total, rows * (rows + 1) / 2); // every row once
+    QVERIFY(texts(doc, doc.pageCount() - 1).contains(QStringLiteral("合计 %1").arg(total)));
+}
+
+void TestReportLayout::thousandsOfNestedGroupsStayLinear_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("3000 nested groups") << 3000 << 12;
+    QTest::newRow("1000 nested groups, more rows") << 1000 << 60;
+}
+
+// Thousands of nested groups, each header counting its group and printed again on every page: the layout
+// grows with bands × rows (it ran for minutes, to 8 GB, when every new page repeated every open header
+// and each header counted its group level by level), and the headers printed again leave half of every
+// page to the data.
+void TestReportLayout::thousandsOfNestedGroupsStayLinear()
+{
+    QFETCH(int, groups);
+    QFETCH(int, rows);
+    ReportDataSet ds(QStringLiteral("d"));
+    ds.addField(QStringLiteral("v"), QString(), ReportDataSet::FieldType::Integer);
+    ds.addField(QStringLiteral("g"), QString(), ReportDataSet::FieldType::Integer);
+    for (int r = 0; r < rows; ++r)
+        ds.addRow({r, r / 4});
+    ReportTemplate t;
+    for (int g = 0; g < groups; ++g) {
+        ReportBand head = bandOf(ReportBand::Kind::GroupHeader, QStringLiteral("GH%1").arg(g), 5);
+        head.groupExpression = g % 2 ? QStringLiteral("[d.g]") : QStringLiteral("[d.v] < 6");
+        head.objects.append(
+            textObject(QStringLiteral("H%1").arg(g), QRectF(0, 0, 80, 5), QStringLiteral("组%1 共[COUNT()]行").arg(g)));
+        t.bands.append(head);
+    }
+    ReportBand data = bandOf(ReportBand::Kind::MasterData, QStringLiteral("D"), 5, ds.name());
+    data.objects.append(textObject(QStringLiteral("Row"), QRectF(0, 0, 80, 5), QStringLiteral("[d.v]")));
+    t.bands.append(data);
+    for (int g = 0; g < groups; ++g) {
+        ReportBand foot = bandOf(ReportBand::Kind::GroupFooter, QStringLiteral("GF%1").arg(g), 5);
+        foot.objects.append(
+            textObject(QStringLiteral("F%1").arg(g), QRectF(0, 0, 80, 5), QStringLiteral("小计 [SUM([d.v])]")));
+        t.bands.append(foot);
+    }
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSet(ds);
+    engine.setPageLimit(5000); // a runaway stops here instead of taking the machine
+    QVERIFY2(engine.prepare(), qPrintable(engine.errors().join(QLatin1Char('\n'))));
+    const ReportDocument &doc = engine.document();
+    QVERIFY(!doc.truncated);
+    int printedRows = 0, heads = 0, footers = 0;
+    for (const auto &page : doc.pages) {
+        for (const auto &p : page.items) {
+            printedRows += p.objectName == QLatin1String("Row");
+            heads += p.objectName.startsWith(QLatin1Char('H'));
+            footers += p.objectName.startsWith(QLatin1Char('F'));
+        }
+    }
+    QCOMPARE(printedRows, rows);
+    // A footer closes each group once: as many headers opened them. Printed again on a new page, headers take
+    // at most half of it, so every page but the last carries half a page of the rest.
+    QVERIFY2(
+        heads >= footers && heads <= footers + doc.pageCount() * (277 / 2 / 5),
+        qPrintable(QStringLiteral("%1 headers, %2 footers, %3 pages").arg(heads).arg(footers).arg(doc.pageCount())));
+    const double rest = 5.0 * (2 * footers + rows);
+    QVERIFY2(doc.pageCount() <= rest / (277.0 / 2 - 5) + 1, qPrintable(QString::number(doc.pageCount())));
+    // each header counted the rows of its own group: the innermost groups hold four rows, or two
+    const QStringList all = texts(doc);
+    QVERIFY(all.contains(QStringLiteral("组%1 共4行").arg(groups - 1)));
+    QVERIFY(all.contains(QStringLiteral("组%1 共2行").arg(groups - 1)));
+}
+
+void TestReportLayout::longTextsKeepToTheirCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shrink");
+    QTest::addColumn<double>("shrinkMin");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("shown"); // whole, cut (with its sign) or wrapped (in lines)
+    QTest::addColumn<double>("size");   // the size it is printed in; 0: smaller than 10, no smaller than the floor
+    const QString name = QStringLiteral("PVC电工胶布黑色加厚耐高温阻燃型");
+    QTest::newRow("fits") << QStringLiteral("胶布") << false << 0.0 << false << QStringLiteral("whole") << 10.0;
+    QTest::newRow("cut where a character ends, with its sign")
+        << name << false << 0.0 << false << QStringLiteral("cut") << 10.0;
+    QTest::newRow("smaller until it fits")
+        << QStringLiteral("PVC电工胶布黑色加厚") << true << 6.0 << false << QStringLiteral("whole") << 0.0;
+    QTest::newRow("no smaller than the floor, then cut")
+        << name << true << 7.0 << false << QStringLiteral("cut") << 7.0;
+    QTest::newRow("no smaller than the floor, then wrapped")
+        << name << true << 7.0 << true << QStringLiteral("wrapped") << 7.0;
+    QTest::newRow("wrapped without a floor keeps its size")
+        << name << true << 0.0 << true << QStringLiteral("wrapped") << 10.0;
+}
+
+// A text longer than its cell: made smaller down to the object's smallest size, then wrapped in the row or
+// cut where a character ends with "…" (it was cut in the middle of a character, without a sign). What
+// the cell holds stays whole for the workbook.
+void TestReportLayout::longTextsKeepToTheirCells()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shrink);
+    QFETCH(double, shrinkMin);
+    QFETCH(bool, wrap);
+    QFETCH(QString, shown);
+    QFETCH(double, size);
+    ReportTemplate t;
+    ReportBand band = bandOf(ReportBand::Kind::ReportTitle, QStringLiteral("Row"), 6);
+    band.stretch = true;
+    ReportObject cell = textObject(QStringLiteral("Name"), QRectF(0, 0, 30, 6), text);
+    cell.autoShrink = shrink;
+    cell.shrinkMin = shrinkMin;
+    cell.wordWrap = wrap;
+    cell.stretch = wrap;
+    cell.padding = 1;
+    cell.frame.sides = static_cast<unsigned char>(ReportFrameSide::All);
+    band.objects.append(cell);
+    t.bands.append(band);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QVERIFY(engine.prepare());
+    const ReportDocument &doc = engine.document();
+    const ReportPrimitive &p = doc.pages.first().items.first();
+    const double printed = doc.fonts.at(p.font).size;
+    if (size > 0)
+        QVERIFY2(qAbs(printed - size) < 0.01, qPrintable(QString::number(printed)));
+    else
+        QVERIFY2(printed < 10 && printed >= shrinkMin, qPrintable(QString::number(printed)));
+    QCOMPARE(doc.displayText(p), text); // the workbook gets it whole
+    const QFontMetricsF metrics(doc.fonts.at(p.font).font());
+    const double room = (30 - 2 * 1) / 25.4 * 72; // points: the cell less its padding, font sizes are points too
+    QStringList lines;
+    for (int i = 0; i < qMax(1, int(p.lines.size())); ++i)
+        lines.append(doc.shownText(p, p.lines.isEmpty() ? -1 : i));
+    if (shown == QLatin1String("whole")) {
+        QCOMPARE(lines, QStringList{text});
+    } else if (shown == QLatin1String("cut")) {
+        QCOMPARE(lines.size(), 1);
+        const QString kept = lines.first().chopped(1);
+        QVERIFY2(lines.first().endsWith(QChar(0x2026)) && text.startsWith(kept) && !kept.isEmpty(),
+                 qPrintable(lines.first()));
+        // as much as fits: the sign where the next character would not
+        QVERIFY(metrics.horizontalAdvance(lines.first()) <= room * metrics.fontDpi() / 72.0 + 0.5);
+        QVERIFY(metrics.horizontalAdvance(text.left(kept.size() + 1) + QChar(0x2026)) >
+                0.98 * room * metrics.fontDpi() / 72.0);
+    } else {
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QString()), text);
+    }
+    // what is drawn stays inside the frame, a millimetre off its sides
+    const QImage image = ReportImageExporter::render(doc, 0, 254); // 10 px per mm; the cell from x = 100 px
+    int inkOutside = 0;
+    for (int y = 100 + 5; y < 100 + int(p.rect.height() * 10) - 5; ++y) {
+        for (int x = 100 + 3; x < 100 + 9; ++x)
+            inkOutside += qGray(image.pixel(x, y)) < 160;
+        for (int x = 400 - 9; x < 400 - 3; ++x)
+            inkOutside += qGray(image.pixel(x, y)) < 160;
+    }
+    QCOMPARE(inkOutside, 0);
 }
 
 QTEST_MAIN(TestReportLayout)

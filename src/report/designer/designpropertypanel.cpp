@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -190,10 +191,19 @@ QWidget *DesignPropertyPanel::buildObjectPage()
     m_stretch = check(QStringLiteral("stretch"), QStringLiteral("随内容伸展"));
     m_shrink = check(QStringLiteral("autoShrink"), QStringLiteral("自动缩小字体"));
     m_clip = check(QStringLiteral("clip"), QStringLiteral("裁去超出边框的文字"));
+    m_shrinkMin = spin(QStringLiteral("shrinkMin"), 0, 200, 0.5);
+    m_shrinkMin->setSpecialValueText(QStringLiteral("不限"));
+    m_padding = spin(QStringLiteral("padding"), 0, 20, 0.1);
     form->addRow(QString(), m_wrap);
     form->addRow(QString(), m_stretch);
     form->addRow(QString(), m_shrink);
+    form->addRow(QStringLiteral("最小字号"), m_shrinkMin);
     form->addRow(QString(), m_clip);
+    form->addRow(QStringLiteral("左右边距(mm)"), m_padding);
+    connect(m_shrinkMin, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { editObjects(QStringLiteral("最小字号"), [&](ReportObject &o) { o.shrinkMin = v; }); });
+    connect(m_padding, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { editObjects(QStringLiteral("左右边距"), [&](ReportObject &o) { o.padding = v; }); });
     connect(m_clip, &QCheckBox::toggled, this,
             [this](bool v) { editObjects(QStringLiteral("裁剪文字"), [&](ReportObject &o) { o.clip = v; }); });
     connect(m_wrap, &QCheckBox::toggled, this,
@@ -244,14 +254,18 @@ QWidget *DesignPropertyPanel::buildBandPage()
             [this](const QString &v) { editBand(QStringLiteral("关联"), [&](ReportBand &b) { b.linkFields = v; }); });
     m_bandStretch = check(QStringLiteral("bandStretch"), QStringLiteral("随内容伸展"));
     m_keepTogether = check(QStringLiteral("keepTogether"), QStringLiteral("不跨页拆分"));
+    m_keepWithData = check(QStringLiteral("keepWithData"), QStringLiteral("不单独换页（带上一行数据）"));
     m_everyPage = check(QStringLiteral("everyPage"), QStringLiteral("每页重复打印"));
     form->addRow(QString(), m_bandStretch);
     form->addRow(QString(), m_keepTogether);
+    form->addRow(QString(), m_keepWithData);
     form->addRow(QString(), m_everyPage);
     connect(m_bandStretch, &QCheckBox::toggled, this,
             [this](bool v) { editBand(QStringLiteral("伸展"), [&](ReportBand &b) { b.stretch = v; }); });
     connect(m_keepTogether, &QCheckBox::toggled, this,
             [this](bool v) { editBand(QStringLiteral("不拆分"), [&](ReportBand &b) { b.keepTogether = v; }); });
+    connect(m_keepWithData, &QCheckBox::toggled, this,
+            [this](bool v) { editBand(QStringLiteral("不单独换页"), [&](ReportBand &b) { b.keepWithData = v; }); });
     connect(m_everyPage, &QCheckBox::toggled, this,
             [this](bool v) { editBand(QStringLiteral("每页打印"), [&](ReportBand &b) { b.printOnEveryPage = v; }); });
     return page;
@@ -319,6 +333,19 @@ QWidget *DesignPropertyPanel::buildPagePage()
     };
     size(m_pageWidth, true);
     size(m_pageHeight, false);
+    m_description = new QPlainTextEdit(page);
+    m_description->setObjectName(QStringLiteral("description"));
+    m_description->setPlaceholderText(QStringLiteral("这个模板的用途和注意事项"));
+    m_description->setMaximumHeight(90);
+    form->addRow(QStringLiteral("说明"), m_description);
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loading)
+            return;
+        const QString text = m_description->toPlainText();
+        m_designer->change(
+            QStringLiteral("说明"), [&](ReportTemplate &t) { t.description = text; }, 14,
+            QStringLiteral("description"));
+    });
     return page;
 }
 
@@ -359,6 +386,9 @@ void DesignPropertyPanel::refresh()
         m_wrap->setChecked(o.wordWrap);
         m_stretch->setChecked(o.stretch);
         m_shrink->setChecked(o.autoShrink);
+        m_shrinkMin->setValue(o.shrinkMin);
+        m_shrinkMin->setEnabled(o.hasText());
+        m_padding->setValue(o.padding);
         m_clip->setChecked(o.clip);
         m_barcode->setCurrentIndex(o.barcodeType == ReportObject::BarcodeType::Ean13 ? 1 : 0);
         m_barcode->setEnabled(o.kind == ReportObject::Kind::Barcode);
@@ -380,6 +410,8 @@ void DesignPropertyPanel::refresh()
         m_link->setEnabled(b.kind == ReportBand::Kind::DetailData);
         m_bandStretch->setChecked(b.stretch);
         m_keepTogether->setChecked(b.keepTogether);
+        m_keepWithData->setChecked(b.keepWithData);
+        m_keepWithData->setEnabled(!b.isData());
         m_everyPage->setChecked(b.printOnEveryPage);
     } else {
         m_stack->setCurrentIndex(2);
@@ -397,6 +429,8 @@ void DesignPropertyPanel::refresh()
         const double margins[] = {t.page.marginLeft, t.page.marginTop, t.page.marginRight, t.page.marginBottom};
         for (int i = 0; i < 4; ++i)
             m_margins[i]->setValue(margins[i]);
+        if (m_description->toPlainText() != t.description)
+            m_description->setPlainText(t.description);
     }
     m_loading = false;
 }

@@ -8,6 +8,7 @@ class QDoubleSpinBox;
 class QFontComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QStackedWidget;
 class ReportDesigner;
 
@@ -38,6 +39,7 @@ private:
     QDoubleSpinBox *m_x, *m_y, *m_w, *m_h;
     QFontComboBox *m_font;
     QDoubleSpinBox *m_fontSize;
+    QDoubleSpinBox *m_shrinkMin, *m_padding;
     QCheckBox *m_bold, *m_italic, *m_underline;
     QComboBox *m_hAlign, *m_vAlign;
     QCheckBox *m_frame[4];
@@ -50,10 +52,11 @@ private:
     QComboBox *m_dataSet;
     QLineEdit *m_group;
     QLineEdit *m_link;
-    QCheckBox *m_bandStretch, *m_keepTogether, *m_everyPage;
+    QCheckBox *m_bandStretch, *m_keepTogether, *m_keepWithData, *m_everyPage;
     // page
     QComboBox *m_paper;
     QCheckBox *m_landscape;
     QDoubleSpinBox *m_pageWidth, *m_pageHeight;
+    QPlainTextEdit *m_description;
     QDoubleSpinBox *m_margins[4];
 };
