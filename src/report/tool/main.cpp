@@ -39,6 +39,12 @@ static bool formatFromName(const QString &name, ReportEngine::ExportFormat *form
 
 int main(int argc, char *argv[])
 {
+    // Without a display (a terminal over ssh, a build machine) the tool still exports, dumps and prints its
+    // help: the window system would abort the program before it could say anything.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool noDisplay = qgetenv("QT_QPA_PLATFORM") == "offscreen";
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sendora-report"));
     QTextStream err(stderr);
@@ -126,6 +132,15 @@ int main(int argc, char *argv[])
             QStringLiteral("sendora-report"));
     }
 
+    const bool window =
+        parser.isSet(design) ||
+        ((parser.isSet(preview) || (!parser.isSet(exportOption) && !parser.isSet(dump))) && !parser.isSet(screenshot));
+    if (window && noDisplay && !parser.isSet(screenshot)) {
+        err << "no display: the preview and the designer need one (export with -e, or --dump, or --screenshot)"
+            << Qt::endl;
+        return 2;
+    }
+
     if (parser.isSet(design)) {
         ReportDesigner designer(&engine);
         if (!designer.openFile(templateFile, &error)) {
@@ -153,8 +168,9 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(dump))
         out << engine.document().describe();
-    // a report stopped at the page limit is incomplete: exports are written, but the exit says so
-    int status = engine.document().truncated ? 3 : 0;
+    // a report stopped at the page limit is incomplete, one with errors shows their markers: exports are
+    // written, but the exit says so
+    int status = engine.document().truncated ? 3 : engine.errors().isEmpty() ? 0 : 4;
     for (const QString &target : parser.values(exportOption)) {
         ReportEngine::ExportFormat format;
         QString file = target;
