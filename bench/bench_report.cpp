@@ -6,6 +6,7 @@
 #include "report/reportpreview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -198,8 +199,70 @@ void BM_PngExport(benchmark::State &state)
     setPeakMemory(state);
 }
 
+// A template of G nested groups (each header counting its group, each footer summing it) over R rows: the
+// layout grows with bands × rows. ns/band is the time per band printed (header, footer or row), which stays
+// flat from 300 to 3,000 groups and from 20 to 200 rows; it ran for minutes at 3,000 groups before.
+void BM_NestedGroups(benchmark::State &state)
+{
+    const int groups = int(state.range(0)), rows = int(state.range(1));
+    ReportDataSet ds(QStringLiteral("d"));
+    ds.addField(QStringLiteral("v"), QString(), ReportDataSet::FieldType::Integer);
+    ds.addField(QStringLiteral("g"), QString(), ReportDataSet::FieldType::Integer);
+    for (int r = 0; r < rows; ++r)
+        ds.addRow({r, r / 4});
+    ReportTemplate t;
+    auto band = [](ReportBand::Kind kind, const QString &name, const QString &text) {
+        ReportBand b;
+        b.kind = kind;
+        b.name = name;
+        b.height = 5;
+        ReportObject o;
+        o.name = name + QStringLiteral("T");
+        o.geometry = QRectF(0, 0, 80, 5);
+        o.text = text;
+        b.objects.append(o);
+        return b;
+    };
+    for (int g = 0; g < groups; ++g) {
+        ReportBand head =
+            band(ReportBand::Kind::GroupHeader, QStringLiteral("GH%1").arg(g), QStringLiteral("共[COUNT()]行"));
+        head.groupExpression = g % 2 ? QStringLiteral("[d.g]") : QStringLiteral("[d.v] < 6");
+        t.bands.append(head);
+    }
+    ReportBand data = band(ReportBand::Kind::MasterData, QStringLiteral("D"), QStringLiteral("[d.v]"));
+    data.dataSet = ds.name();
+    t.bands.append(data);
+    for (int g = 0; g < groups; ++g)
+        t.bands.append(
+            band(ReportBand::Kind::GroupFooter, QStringLiteral("GF%1").arg(g), QStringLiteral("[SUM([d.v])]")));
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSet(ds);
+    qint64 printed = 0, ns = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        engine.prepare();
+        ns += clock.nsecsElapsed();
+        printed = 0;
+        for (const ReportPage &page : engine.document().pages)
+            printed += page.items.size();
+    }
+    state.counters["pages"] = engine.document().pageCount();
+    state.counters["bands"] = double(printed);
+    state.counters["ns/band"] = double(ns) / double(printed * qMax<qint64>(1, state.iterations()));
+    setPeakMemory(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_NestedGroups)
+    ->Args({300, 20})
+    ->Args({1000, 20})
+    ->Args({3000, 20})
+    ->Args({3000, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PdfExport)->Unit(benchmark::kMillisecond)->Iterations(2);
