@@ -13,6 +13,7 @@
 #include "print/dayinwindows.h"
 #include "print/tfrmbaobiaodayin.h"
 #include "print/tfrmsonhuodandayin.h"
+#include "report/reporttemplateio.h"
 
 #include <QSpinBox>
 #include <QFileInfo>
@@ -66,6 +67,10 @@ private slots:
     void shippedTemplatesLayOutWithoutErrors();
     void deliveryNoteOnItsPaper_data();
     void deliveryNoteOnItsPaper();
+    void everySheetOfALongNote_data();
+    void everySheetOfALongNote();
+    void continuousFormsKeepOffTheTearOffStrips_data();
+    void continuousFormsKeepOffTheTearOffStrips();
     void statementPrintsDirectlyOnLandscapeA4();
     void newHomeHoldsDefaultTemplates();
 
@@ -445,6 +450,102 @@ void TstPrintData::deliveryNoteOnItsPaper()
     QCOMPARE(objectTexts(doc, u"Capitals"_s), QStringList{u"陆元柒角伍分整"_s});
     QCOMPARE(objectTexts(doc, u"Total"_s), QStringList{u"¥6.75"_s});
     QCOMPARE(objectTexts(doc, u"Company"_s), QStringList{u"星河五金有限公司"_s});
+}
+
+void TstPrintData::everySheetOfALongNote_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("241 x 140, 12 lines") << u"shd_241x140.srt"_s << 12;
+    QTest::newRow("241 x 140, 30 lines") << u"shd_241x140.srt"_s << 30;
+    QTest::newRow("241 x 93.1, 12 lines") << u"shd_241x93.srt"_s << 12;
+    QTest::newRow("241 x 93.1, 30 lines") << u"shd_241x93.srt"_s << 30;
+    QTest::newRow("A4, 40 lines") << u"shd_a4.srt"_s << 40;
+}
+
+// A note longer than a sheet: every sheet carries the company, the title, the number, the date, the customer
+// and the column titles, and 第n页 共m页; the totals and signatures close the last sheet, never alone on it.
+// (With 12 lines on the continuous forms they stood alone on the second sheet, with no number or customer.)
+void TstPrintData::everySheetOfALongNote()
+{
+    QFETCH(QString, file);
+    QFETCH(int, lines);
+    TFrmSonHuoDanDaYin frm;
+    frm.ChuShiZhi();
+    fillNote(frm, lines);
+    // a long goods name among them, as a hardware shop has
+    frm.CdsCb.setValue(1, frm.CdsCb.fieldIndex(u"SPMC"),
+                       u"PVC 电工胶布 黑色 18mm×10m 加厚加宽耐高温阻燃型（整箱 200 卷）"_s);
+    frm.MuBanFile = templateFile(file);
+    QVERIFY(frm.ShowReport());
+    const ReportDocument &doc = frm.FrxRpt1.document();
+    QVERIFY2(frm.FrxRpt1.errors().isEmpty(), qPrintable(frm.FrxRpt1.errors().join(u'\n')));
+    QVERIFY(doc.pageCount() >= 2);
+    QStringList lineNumbers;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        QStringList shown, names;
+        for (const ReportPrimitive &p : doc.pages.at(i).items) {
+            if (p.kind != ReportPrimitive::Kind::Text)
+                continue;
+            shown << doc.displayText(p).trimmed();
+            names << p.objectName;
+            if (p.objectName == u"LineNo"_s)
+                lineNumbers << doc.displayText(p);
+        }
+        const QString page = u"sheet "_s + QString::number(i + 1);
+        for (const QString &object : {u"Company"_s, u"Heading"_s, u"Customer"_s, u"Number"_s, u"Date"_s})
+            QVERIFY2(names.contains(object), qPrintable(page + u": no "_s + object));
+        QVERIFY2(shown.contains(u"星河五金有限公司"_s), qPrintable(page));
+        QVERIFY2(shown.contains(u"No：DJBH 1"_s), qPrintable(page + u": "_s + shown.join(u',')));
+        for (const QString &title : {u"序号"_s, u"商品名称"_s, u"数量"_s, u"单价"_s, u"金额"_s})
+            QVERIFY2(shown.contains(title), qPrintable(page + u": no column title "_s + title));
+        QVERIFY2(shown.contains(u"第%1页 共%2页"_s.arg(i + 1).arg(doc.pageCount())), qPrintable(page));
+        const bool last = i == doc.pageCount() - 1;
+        QCOMPARE(names.contains(u"Total"_s), last);
+        QCOMPARE(shown.contains(u"收货人（签字）："_s), last);
+        if (last)
+            QVERIFY2(names.contains(u"LineNo"_s), "the totals stand alone on the last sheet");
+    }
+    QCOMPARE(lineNumbers, numbers(1, lines)); // every line once, in order
+    // kept for a look at the sheets (SENDORA_SCREENSHOT_DIR)
+    frm.FrxRpt1.exportTo(ReportEngine::ExportFormat::Pdf, ScreenshotPath(QFileInfo(file).completeBaseName() + u"_"_s +
+                                                                         QString::number(lines) + u".pdf"_s));
+}
+
+void TstPrintData::continuousFormsKeepOffTheTearOffStrips_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("241 x 140") << u"shd_241x140.srt"_s;
+    QTest::newRow("241 x 93.1") << u"shd_241x93.srt"_s;
+}
+
+// 241 mm (9½") pin-feed paper loses its 12.7 mm strips on both sides: every printed object of the default
+// continuous forms, frames included, lies between 13 and 228 mm, and the template says so.
+void TstPrintData::continuousFormsKeepOffTheTearOffStrips()
+{
+    QFETCH(QString, file);
+    TFrmSonHuoDanDaYin frm;
+    frm.ChuShiZhi();
+    fillNote(frm, 30);
+    frm.MuBanFile = templateFile(file);
+    QVERIFY(frm.ShowReport());
+    const ReportDocument &doc = frm.FrxRpt1.document();
+    int checked = 0;
+    for (const ReportPage &page : doc.pages) {
+        QCOMPARE(page.size.width(), 241.0);
+        for (const ReportPrimitive &p : page.items) {
+            const double ink = qMax(double(p.lineWidth), p.frame.sides ? p.frame.width : 0.0) / 2;
+            QVERIFY2(p.rect.left() - ink >= 13 && p.rect.right() + ink <= 228,
+                     qPrintable(p.objectName + u": "_s + QString::number(p.rect.left()) + u" – "_s +
+                                QString::number(p.rect.right())));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 100);
+    ReportTemplate t;
+    QString error;
+    QVERIFY2(ReportTemplateIo::load(templateFile(file), &t, &error), qPrintable(error));
+    QVERIFY2(t.description.contains(u"13 mm 到 228 mm"_s), qPrintable(t.description));
 }
 
 void TstPrintData::statementPrintsDirectlyOnLandscapeA4()

@@ -10,9 +10,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class T:
-    def __init__(self, title, width, height, orientation='portrait', paper='Custom', margins=(10, 10, 10, 10)):
+    def __init__(self, title, width, height, orientation='portrait', paper='Custom', margins=(10, 10, 10, 10),
+                 description=None):
         self.title, self.width, self.height, self.orientation, self.paper = title, width, height, orientation, paper
         self.margins = margins
+        self.description = description
         self.bands = []
         self.n = 0
 
@@ -29,16 +31,18 @@ class T:
         self.n += 1
         band['objects'].append(('line', 'L%d' % self.n, x, y, w, h, '', attrs))
 
-    def page_number(self, band, x, y, w, h, content, **attrs):
+    def page_number(self, band, x, y, w, h, content, name=None, **attrs):
         self.n += 1
-        band['objects'].append(('pageNumber', 'P%d' % self.n, x, y, w, h, content, attrs))
+        band['objects'].append(('pageNumber', name or 'P%d' % self.n, x, y, w, h, content, attrs))
 
     def xml(self):
         def num(v):
             s = ('%.2f' % v).rstrip('0').rstrip('.')
             return s
-        out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               '<report version="1" title=%s>' % quoteattr(self.title)]
+        head = '<report version="1" title=%s' % quoteattr(self.title)
+        if self.description:
+            head += ' description=%s' % quoteattr(self.description)
+        out = ['<?xml version="1.0" encoding="UTF-8"?>', head + '>']
         l, t, r, b = self.margins
         out.append(' <page paper="%s" width="%s" height="%s" orientation="%s" left="%s" top="%s" right="%s" bottom="%s"/>'
                    % (self.paper, num(self.width), num(self.height), self.orientation, num(l), num(t), num(r), num(b)))
@@ -55,10 +59,9 @@ class T:
 
 
 def cell(t, band, x, y, w, h, content, align='hcenter|vcenter', name=None, frame='lrtb', **attrs):
-    # text against the left rule reads badly: a space keeps it off the line
-    if align.startswith('left') and content:
-        content = ' ' + content
-    t.text(band, x, y, w, h, content, name=name, frame=frame, align=align, **attrs)
+    """A table cell: its text a millimetre off the rules on both sides (a number does not touch the rule on its
+    right, a name the one on its left)."""
+    t.text(band, x, y, w, h, content, name=name, frame=frame, align=align, padding='1', **attrs)
 
 
 def inset(x, w, align):
@@ -78,15 +81,15 @@ def sides(i, count, top=False):
 
 # ------------------------------------------------------------------------------------------ delivery notes
 
-LINE_COLUMNS = [  # caption, share of the width, line expression, align, format
-    ('序号', 7, '[Row]', 'hcenter|vcenter', None),
-    ('商品名称', 25, '[从表."商品名称"]', 'left|vcenter', None),
-    ('型号规格', 16, '[从表."型号规格"]', 'left|vcenter', None),
-    ('单位', 7, '[从表."单位"]', 'hcenter|vcenter', None),
-    ('数量', 10, '[从表."数量"]', 'right|vcenter', None),
-    ('单价', 10, '[从表."单价"]', 'right|vcenter', '0.00'),
-    ('金额', 12, '[从表."金额"]', 'right|vcenter', '#,##0.00'),
-    ('备注', 13, '[从表."备注"]', 'left|vcenter', None),
+LINE_COLUMNS = [  # caption, share of the width, line expression, align, format, fit
+    ('序号', 7, '[Row]', 'hcenter|vcenter', None, None),
+    ('商品名称', 25, '[从表."商品名称"]', 'left|vcenter', None, 'wrap'),
+    ('型号规格', 16, '[从表."型号规格"]', 'left|vcenter', None, 'wrap'),
+    ('单位', 7, '[从表."单位"]', 'hcenter|vcenter', None, 'shrink'),
+    ('数量', 10, '[从表."数量"]', 'right|vcenter', None, None),
+    ('单价', 10, '[从表."单价"]', 'right|vcenter', '0.00', None),
+    ('金额', 12, '[从表."金额"]', 'right|vcenter', '#,##0.00', None),
+    ('备注', 13, '[从表."备注"]', 'left|vcenter', None, 'shrink'),
 ]
 
 
@@ -100,73 +103,89 @@ def columns(width, cols):
     return xs
 
 
-def delivery_note(title, width, height, margins, size, row, style):
-    t = T(title, width, height, margins=margins, paper='A4' if (width, height) == (210, 297) else 'Custom')
+def fitting(fit, size):
+    """How a long text of a line keeps to its cell: smaller down to a floor size, then wrapped within the row
+    (which grows with it), or, for the short columns, cut with its sign at the floor size."""
+    if fit is None:
+        return {}
+    attrs = {'shrink': 'true', 'shrinkMin': '%g' % (size - 2.5)}
+    if fit == 'wrap':
+        attrs.update(wrap='true', stretch='true')
+    return attrs
+
+
+def delivery_note(title, width, height, margins, size, row, style, description=None):
+    """A delivery note whose every sheet carries the header (company, title, number, date, customer) and the
+    column titles, the lines, the blank rows up to the minimum, and the totals and signatures on the last
+    sheet, which always take the last line along (they never stand alone on a sheet); 第n页 共m页 on each."""
+    t = T(title, width, height, margins=margins, paper='A4' if (width, height) == (210, 297) else 'Custom',
+          description=description)
     inner = round(width - margins[0] - margins[2], 1)
     small = size - 1
-    if style == 'compact':
-        head = t.band('reportTitle', 'Title', 8)
+    compact = style == 'compact'
+    info_rows = 2 if compact else 3
+    ih = row
+    title_height = {'compact': 8, 'medium': 14, 'full': 24}[style]
+    head = t.band('pageHeader', 'Header', title_height + ih * info_rows + 1)
+    if compact:
         t.text(head, 0, 0, inner * 0.62, 8, '[系统设置."公司名称"]', name='Company', size=size + 4, bold='true',
                align='right|vcenter')
         t.text(head, inner * 0.62, 0, inner * 0.38, 8, '  送货单', name='Heading', size=size + 4, bold='true',
                align='left|vcenter')
-        info_rows = 2
     elif style == 'medium':
-        head = t.band('reportTitle', 'Title', 14)
         t.text(head, 0, 0, inner, 7, '[系统设置."公司名称"]', name='Company', size=size + 5, bold='true',
                align='hcenter|vcenter')
         t.text(head, 0, 7, inner * 0.35, 7, '地址：[系统设置."公司地址"]', size=small, align='left|vcenter')
         t.text(head, inner * 0.35, 7, inner * 0.3, 7, '送  货  单', name='Heading', size=size + 4, bold='true',
                align='hcenter|vcenter')
         t.text(head, inner * 0.65, 7, inner * 0.35, 7, '电话：[系统设置."电话"]', size=small, align='right|vcenter')
-        info_rows = 3
     else:
-        head = t.band('reportTitle', 'Title', 24)
         t.text(head, 0, 0, inner, 9, '[系统设置."公司名称"]', name='Company', size=size + 8, bold='true',
                align='hcenter|vcenter')
         t.text(head, 0, 9, inner, 5, '地址：[系统设置."公司地址"]    电话：[系统设置."电话"]    传真：[系统设置."传真"]',
                size=small, align='hcenter|vcenter')
         t.text(head, 0, 15, inner, 9, '送  货  单', name='Heading', size=size + 6, bold='true', align='hcenter|vcenter')
         t.line(head, inner / 2 - 22, 23.5, 44, 0, lineWidth='0.4')
-        info_rows = 3
-    compact = style == 'compact'
-    ih = row
-    master = t.band('masterData', 'Header', ih * info_rows + 1 + row, dataSet='主表')
+    y = title_height
     half = inner / 2
     third = inner / 3
-    t.text(master, 0, 0, half + third / 2, ih, '客户名称：[主表."客户名称"]', size=size)
-    t.text(master, half + third / 2, 0, inner - half - third / 2, ih, 'No：[主表."单据编号"]', size=size, align='right|vcenter',
+    left_w = half + third / 2
+    t.text(head, 0, y, left_w, ih, '客户名称：[主表."客户名称"]', name='Customer', size=size)
+    t.text(head, left_w, y, inner - left_w, ih, 'No：[主表."单据编号"]', name='Number', size=size, align='right|vcenter',
            bold='true')
     if compact:
-        t.text(master, 0, ih, half + third / 2, ih, '收货地址：[主表."收货地址"]  [主表."收货人"] [主表."收货电话"]', size=size)
-        t.text(master, half + third / 2, ih, inner - half - third / 2, ih, '日期：[主表."业务日期"]', size=size,
+        t.text(head, 0, y + ih, left_w, ih, '收货地址：[主表."收货地址"]  [主表."收货人"] [主表."收货电话"]', size=size)
+        t.text(head, left_w, y + ih, inner - left_w, ih, '日期：[主表."业务日期"]', name='Date', size=size,
                align='right|vcenter', format='yyyy年M月d日')
     else:
-        t.text(master, 0, ih, half + third / 2, ih, '收货地址：[主表."收货地址"]', size=size)
-        t.text(master, half + third / 2, ih, inner - half - third / 2, ih, '日期：[主表."业务日期"]', size=size,
+        t.text(head, 0, y + ih, left_w, ih, '收货地址：[主表."收货地址"]', size=size)
+        t.text(head, left_w, y + ih, inner - left_w, ih, '日期：[主表."业务日期"]', name='Date', size=size,
                align='right|vcenter', format='yyyy年M月d日')
-        t.text(master, 0, 2 * ih, third, ih, '收货人：[主表."收货人"]', size=size)
-        t.text(master, third, 2 * ih, third, ih, '电话：[主表."收货电话"]', size=size)
-        t.text(master, 2 * third, 2 * ih, third, ih, '订单号：[主表."订单号"]', size=size, align='right|vcenter')
-    top = ih * info_rows + 1
+        t.text(head, 0, y + 2 * ih, third, ih, '收货人：[主表."收货人"]', size=size)
+        t.text(head, third, y + 2 * ih, third, ih, '电话：[主表."收货电话"]', size=size)
+        t.text(head, 2 * third, y + 2 * ih, third, ih, '订单号：[主表."订单号"]', size=size, align='right|vcenter')
     cols = columns(inner, LINE_COLUMNS)
-    for i, (x, w, cap, _s, _e, _a, _f) in enumerate(cols):
-        cell(t, master, x, top, w, row, cap, size=size, bold='true', background='#eeeeee',
+    titles = t.band('columnHeader', 'Columns', row)
+    for i, (x, w, cap, _s, _e, _a, _f, _fit) in enumerate(cols):
+        cell(t, titles, x, 0, w, row, cap, size=size, bold='true', background='#eeeeee',
              frame=sides(i, len(cols), top=True))
-    lines = t.band('detailData', 'Lines', row, dataSet='从表')
-    for i, (x, w, _c, _s, expr, align, fmt) in enumerate(cols):
+    # the note's header row carries its lines; what it shows is printed at the top of every sheet
+    t.band('masterData', 'Note', 0, dataSet='主表')
+    lines = t.band('detailData', 'Lines', row, dataSet='从表', stretch='true')
+    for i, (x, w, _c, _s, expr, align, fmt, fit) in enumerate(cols):
         attrs = {'size': size}
         if fmt:
             attrs['format'] = fmt
+        attrs.update(fitting(fit, size))
         cell(t, lines, x, 0, w, row, expr, align=align, name='LineNo' if i == 0 else None,
              frame=sides(i, len(cols)), **attrs)
     blank = t.band('detailData', 'Blank', row, dataSet='空行')
-    for i, (x, w, _c, _s, _e, _a, _f) in enumerate(cols):
+    for i, (x, w, _c, _s, _e, _a, _f, _fit) in enumerate(cols):
         cell(t, blank, x, 0, w, row, '[空行."序号"]' if i == 0 else '', name='BlankNo' if i == 0 else None, size=size,
              frame=sides(i, len(cols)))
     # totals: the amount in capitals beside the total, then the settlement, then the signatures
     srows = {'compact': 3, 'medium': 4, 'full': 5}[style]
-    summary = t.band('reportSummary', 'Summary', row * srows + (0 if compact else 2))
+    summary = t.band('reportSummary', 'Summary', row * srows + (0 if compact else 2), keepWithData='true')
     amount_x = cols[6][0]
     cell(t, summary, 0, 0, cols[1][0] + cols[1][1], row, '合计金额（大写）', size=size, bold='true', frame='lb')
     cell(t, summary, cols[2][0], 0, amount_x - cols[2][0], row, '[f数字转大写金额(SUM([从表."金额"]))]', align='left|vcenter',
@@ -178,7 +197,8 @@ def delivery_note(title, width, height, margins, size, row, style):
          align='left|vcenter', size=size, format='#,##0.00', frame='lrb')
     y = 2 * row
     if not compact:
-        cell(t, summary, 0, y, inner, row, '备注：[主表."备注"]', align='left|vcenter', size=size, frame='lrb')
+        cell(t, summary, 0, y, inner, row, '备注：[主表."备注"]', align='left|vcenter', size=size, frame='lrb',
+             **fitting('shrink', size))
         y += row + 2
     q = inner / 4
     t.text(summary, 0, y, q, row, '制单：[系统设置."当前操作员"]', size=size)
@@ -190,8 +210,8 @@ def delivery_note(title, width, height, margins, size, row, style):
         t.text(summary, 0, y, inner, row, '白联：存根    红联：客户    黄联：回单（收货后请签字盖章）', size=small,
                align='hcenter|vcenter', color='#555555')
     foot = t.band('pageFooter', 'Footer', 4 if compact else 6)
-    t.page_number(foot, inner - 50, 0, 50, 4 if compact else 6, '第[Page]页 共[TotalPages]页', size=small - 1,
-                  align='right|vcenter')
+    t.page_number(foot, inner - 50, 0, 50, 4 if compact else 6, '第[Page]页 共[TotalPages]页', name='PageNo',
+                  size=small - 1, align='right|vcenter')
     return t
 
 
@@ -255,8 +275,12 @@ def main():
         out.append('%s\t%s\t%s' % (kind, name, file))
 
     write('ShdMb', 'A4送货单', 'shd_a4.srt', delivery_note('送货单', 210, 297, (10, 10, 10, 10), 10, 7, 'full'))
-    write('ShdMb', '二等分送货单', 'shd_241x140.srt', delivery_note('送货单', 241, 140, (8, 6, 8, 5), 10, 5.5, 'medium'))
-    write('ShdMb', '三等分送货单', 'shd_241x93.srt', delivery_note('送货单', 241, 93.1, (8, 4, 8, 3), 9, 4.2, 'compact'))
+    # 241 mm (9½") pin-feed paper: 12.7 mm on either side are the tear-off strips with the holes
+    strips = '连续纸 241 mm 宽（%s）：两边各 12.7 mm 是撕边孔位，所有内容都印在 13 mm 到 228 mm 之间。'
+    write('ShdMb', '二等分送货单', 'shd_241x140.srt',
+          delivery_note('送货单', 241, 140, (13.5, 6, 13.5, 5), 10, 5.5, 'medium', strips % '二等分，每张 140 mm'))
+    write('ShdMb', '三等分送货单', 'shd_241x93.srt',
+          delivery_note('送货单', 241, 93.1, (13.5, 4, 13.5, 3), 9, 4.2, 'compact', strips % '三等分，每张 93.1 mm'))
 
     period = '期间：[统计条件."起日"] 至 [统计条件."止日"]'
     MAIN[0] = '主表'
