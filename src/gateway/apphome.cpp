@@ -15,6 +15,7 @@
 #include "gateway/installsettings.h"
 #include "gateway/managementpassword.h"
 #include "gateway/session.h"
+#include "gateway/settingkeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -272,6 +273,20 @@ bool createTemplateDatabase(const QString &file, const InstallSettings &settings
     });
 }
 
+// What the defaults compiled in are: a digest of their kinds, names and bytes.
+static QString defaultTemplatesDigest()
+{
+    QList<DefaultTemplate> templates;
+    if (!readDefaultTemplates(&templates, nullptr))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const DefaultTemplate &t : templates) {
+        h.addData((t.kind + QLatin1Char('\t') + t.name + QLatin1Char('\t')).toUtf8());
+        h.addData(t.bytes);
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
 bool addMissingDefaultTemplates(const QString &file, const InstallSettings &settings, QStringList *added,
                                 QString *error)
 {
@@ -382,12 +397,23 @@ bool ensureAppHome(const QString &home, QString *error)
         !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error, ZangTaoChuShiHuaSql()))
         return false;
     const QString dymb = defzt + QStringLiteral("dymb.mdb");
-    if (!QFileInfo::exists(dymb))
-        return createTemplateDatabase(dymb, settings, error);
+    if (!QFileInfo::exists(dymb)) {
+        if (!createTemplateDatabase(dymb, settings, error))
+            return false;
+        SetIni::DefaultTemplatesAdded.write(ini, defaultTemplatesDigest());
+        return true;
+    }
     // A home made before the default templates existed (or before one of them) gives them to the account
-    // sets made from now on all the same. Failing that is no reason not to start: it is logged.
+    // sets made from now on all the same, once for each set of defaults the program carries (not at every
+    // start of every program and sendora-admin: an attachment of its own each time). Failing that is no reason
+    // not to start: it is logged, and tried again at the next start.
+    const QString digest = defaultTemplatesDigest();
+    if (digest.isEmpty() || SetIni::DefaultTemplatesAdded.read(ini) == digest)
+        return true;
     QString why;
-    if (!addMissingDefaultTemplates(dymb, settings, nullptr, &why)) {
+    if (addMissingDefaultTemplates(dymb, settings, nullptr, &why)) {
+        SetIni::DefaultTemplatesAdded.write(ini, digest);
+    } else {
         try {
             WriteLog(QStringLiteral("默认打印模板未能加入 %1：%2").arg(QDir::toNativeSeparators(dymb), why),
                      info.LogFile, 202612311240);

@@ -26,6 +26,9 @@ inline constexpr IniKeyStr DbCharset{u"Charset", DatabaseSection, u"UTF8"};
 inline constexpr IniKeyStr UpdateBaseUrl{u"UpdateBaseUrl", InstallSection, u""};
 inline constexpr IniKeyStr UpdatePublicKey{u"UpdatePublicKey", InstallSection, u""}; // Ed25519, hexadecimal
 inline constexpr IniKeyStr DefaultManagementPassword{u"DefaultManagementPassword", InstallSection, u"888"};
+// The digest of the default print templates last added to defzt/dymb.mdb: the next start leaves the template
+// database alone while the program's defaults are the same.
+inline constexpr IniKeyStr DefaultTemplatesAdded{u"Added", u"DefaultTemplates", u""};
 
 // --- the account set's Set.Ini
 

@@ -233,6 +233,8 @@ void TstAppHome::olderTemplateDatabaseGetsTheDefaults()
         att.execute(u"update dymb set mb = ? where mblx = 'ShdMb'"_s, {changed});
         att.execute(u"insert into dymb(mblx, mbm, mb) values ('ShdMb', '我的送货单', ?)"_s, {QByteArray("mine")});
     }
+    // an older home: its settings file knows nothing of defaults added
+    IniFile(makeAppInfo(home).IniFile).writeString(u"DefaultTemplates"_s, u"Added"_s, QString());
     QVERIFY2(ensureAppHome(home, &error), qPrintable(error));
     QStringList expected = defaults;
     for (QString &row : expected)
@@ -243,10 +245,19 @@ void TstAppHome::olderTemplateDatabaseGetsTheDefaults()
     QStringList now = rows();
     now.sort();
     QCOMPARE(now, expected);
-    // nothing more to add at the start after that
+    // nothing more to add after that
     QStringList added;
     QVERIFY2(addMissingDefaultTemplates(dymb, InstallSettings(), &added, &error), qPrintable(error));
     QCOMPARE(added, QStringList());
+    // and the next starts leave the database alone while the program's defaults are the same: a default the
+    // administrator took out of defzt stays out
+    {
+        fb::Attachment att;
+        att.open(dymb, u"sysdba"_s, u"plumbcord"_s);
+        att.execute(u"delete from dymb where mblx = 'ShdjTjMb'"_s);
+    }
+    QVERIFY2(ensureAppHome(home, &error), qPrintable(error));
+    QVERIFY(!rows().join(u',').contains(u"ShdjTjMb/"_s));
 }
 
 void TstAppHome::unusableHomes_data()
