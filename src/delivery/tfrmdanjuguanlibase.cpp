@@ -10,7 +10,6 @@
 #include "frame/findbar.h"
 #include "frame/gridlayoutbinding.h"
 #include "frame/pagingbar.h"
-#include "frame/windowhost.h"
 #include "frame/windowkind.h"
 #include "gateway/messageids.h"
 #include "gateway/permissions.h"
@@ -816,27 +815,10 @@ QString TFrmDanJuGuanLiBase::currentLsh() const
     return currentField(u"lsh");
 }
 
-void OpenDanJuXinXi(TDanJuXinXiClass cls, const QString &iniFile, const QString &section, TXianShiFangShi mode,
-                    const QString &lsh, quintptr cmdFormHwnd, QWidget *parent)
-{
-    const bool modal = SetIni::IsShowModal.read(iniFile, section, true);
-    TFrmDanJuXinXiBase *frm = cls(nullptr);
-    frm->DanJuXianShiFangShi = mode;
-    frm->fLSH = lsh;
-    frm->CmdFormHwnd = cmdFormHwnd;
-    frm->fIsShowModal = modal;
-    frm->ChuShiZhi();
-    if (modal || !WindowHost()) {
-        showFunctionWindow(frm, true, parent);
-        delete frm;
-    } else {
-        showFunctionWindow(frm, false, parent);
-    }
-}
-
 void TFrmDanJuGuanLiBase::openEntry(TXianShiFangShi mode, const QString &lsh)
 {
-    OpenDanJuXinXi(DanJuXinXiClass, fIniFile, DanJuXinXiSname, mode, lsh, handle(), this);
+    OpenDanJuXinXi(DanJuXinXiClass, mode, lsh, handle(), SetIni::IsShowModal.read(fIniFile, DanJuXinXiSname, true),
+                   this);
 }
 
 void TFrmDanJuGuanLiBase::ChaKan()

@@ -12,6 +12,7 @@
 
 #include "common/tcols_vo.h"
 #include "delivery/danjutiaojian.h"
+#include "delivery/tfrmdanjuxinxibase.h"
 #include "frame/tfrmbase.h"
 #include "frame/xianshifangshi.h"
 #include "gateway/permissions.h"
@@ -32,23 +33,8 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
-class TFrmDanJuXinXiBase;
 class TGridLayoutBinding;
 class TPagingBar;
-
-// Creates the entry window of a list's documents, owned by `owner` (may be null).
-using TDanJuXinXiClass = TFrmDanJuXinXiBase *(*)(QWidget *owner);
-template <class T> TFrmDanJuXinXiBase *danJuXinXiClass(QWidget *owner)
-{
-    return new T(owner);
-}
-
-// Opens document `lsh` in `mode` in an entry window of class `cls` for the window `cmdFormHwnd`: as a dialog over
-// `parent` (freed afterwards) or as a tab page the host owns, as the operator chose last ("IsShowModal" in
-// section `section` of `iniFile`; a dialog while the key is missing, and always without a window host). The
-// document lists and the statements open their notes so.
-void OpenDanJuXinXi(TDanJuXinXiClass cls, const QString &iniFile, const QString &section, TXianShiFangShi mode,
-                    const QString &lsh, quintptr cmdFormHwnd, QWidget *parent);
 
 // A kind of document list.
 struct TDanJuGuanLiKind

@@ -10,6 +10,7 @@
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
+#include "frame/windowhost.h"
 #include "print/danjudayin.h"
 #include "widgets/tmystringgrid2.h"
 
@@ -683,4 +684,23 @@ bool TFrmDanJuXinXiBase::eventFilter(QObject *watched, QEvent *e)
         }
     }
     return TFrmBase::eventFilter(watched, e);
+}
+
+TFrmDanJuXinXiBase *OpenDanJuXinXi(TDanJuXinXiClass cls, TXianShiFangShi mode, const QString &lsh, quintptr cmdFormHwnd,
+                                   bool modal, QWidget *parent)
+{
+    const bool asDialog = modal || !WindowHost();
+    TFrmDanJuXinXiBase *frm = cls(nullptr);
+    frm->DanJuXianShiFangShi = mode;
+    frm->fLSH = lsh;
+    frm->CmdFormHwnd = cmdFormHwnd;
+    frm->fIsShowModal = asDialog;
+    frm->ChuShiZhi();
+    if (asDialog) {
+        showFunctionWindow(frm, true, parent);
+        delete frm;
+        return nullptr;
+    }
+    showFunctionWindow(frm, false, parent);
+    return frm;
 }

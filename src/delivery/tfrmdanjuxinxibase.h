@@ -7,8 +7,9 @@
 // routes the keys (Up/Down to the visible list, Enter to the next control except in controls tagged 50) and
 // remembers the operator's choices in its section of the account set's Set.Ini.
 //
-// Opening: create, set DanJuXianShiFangShi, fLSH (modes other than XsTianJia), CmdFormHwnd, fIsShowModal, then
-// showFunctionWindow(frm, modal) — the concrete window offers a static open function that does all of it.
+// Opening: OpenDanJuXinXi (below) creates the window, sets DanJuXianShiFangShi, fLSH (modes other than
+// XsTianJia), CmdFormHwnd and fIsShowModal, calls ChuShiZhi and shows it as a dialog or a tab; the concrete
+// window offers a static open function over it.
 
 #include "common/tcols_vo.h"
 #include "frame/tfrmbase.h"
@@ -181,3 +182,16 @@ private:
 // Registration keys: the clock formatted "yymmddhhnnsszzz" (employees, partners), "yyyymmddhhnnss" + "000"
 // index (goods).
 QString DanJuShortKey(const QDateTime &now);
+
+// Creates the entry window of a kind of document, owned by `owner` (may be null).
+using TDanJuXinXiClass = TFrmDanJuXinXiBase *(*)(QWidget *owner);
+template <class T> TFrmDanJuXinXiBase *danJuXinXiClass(QWidget *owner)
+{
+    return new T(owner);
+}
+
+// Opens an entry window of `cls` in `mode` on document `lsh`, for the window whose handle is `cmdFormHwnd`: as
+// a dialog over `parent` when `modal` is true or there is no window host (the window is freed afterwards and
+// nullptr returned), else as a tab (returned; the host owns it).
+TFrmDanJuXinXiBase *OpenDanJuXinXi(TDanJuXinXiClass cls, TXianShiFangShi mode, const QString &lsh, quintptr cmdFormHwnd,
+                                   bool modal, QWidget *parent);

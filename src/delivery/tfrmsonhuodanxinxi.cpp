@@ -6,7 +6,6 @@
 #include "common/lbzdsets.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
-#include "frame/windowhost.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/permissions.h"
@@ -339,20 +338,8 @@ bool TFrmSonHuoDanXinXi::openModally()
 TFrmSonHuoDanXinXi *TFrmSonHuoDanXinXi::open(int mode, const QString &lsh, quintptr cmdFormHwnd, QWidget *parent,
                                              std::optional<bool> modal)
 {
-    auto *frm = new TFrmSonHuoDanXinXi;
-    frm->DanJuXianShiFangShi = TXianShiFangShi(mode);
-    frm->fLSH = lsh;
-    frm->CmdFormHwnd = cmdFormHwnd;
-    const bool asDialog = modal.value_or(openModally()) || !WindowHost();
-    frm->fIsShowModal = asDialog;
-    frm->ChuShiZhi();
-    if (asDialog) {
-        frm->showModalDialog(parent);
-        delete frm;
-        return nullptr;
-    }
-    showFunctionWindow(frm, false, parent);
-    return frm;
+    return static_cast<TFrmSonHuoDanXinXi *>(OpenDanJuXinXi(&danJuXinXiClass<TFrmSonHuoDanXinXi>, TXianShiFangShi(mode),
+                                                            lsh, cmdFormHwnd, modal.value_or(openModally()), parent));
 }
 
 void TFrmSonHuoDanXinXi::ChuShiUi()

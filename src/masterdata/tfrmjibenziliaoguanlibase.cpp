@@ -437,22 +437,11 @@ void TFrmJiBenZiLiaoGuanLiBase::openForm(TXianShiFangShi mode, const QString &id
 {
     if (!XinXiFrmClass)
         return;
-    TFrmJiBenZiLiaoXinXiBase *frm = XinXiFrmClass(this);
-    frm->DanJuXianShiFangShi = mode;
-    frm->CmdFormHwnd = handle();
-    frm->IDValue = id;
     QTreeWidgetItem *node = tv1->currentItem();
     // The search node files a new record under the root, like the root itself.
-    if (TFenLeiTree::isCategory(node)) {
-        frm->CurentLbbh = TFenLeiTree::codeOf(node);
-        frm->CurentLbPath = TFenLeiTree::pathOf(node);
-    } else {
-        frm->CurentLbPath = TFenLeiTree::RootText;
-    }
-    frm->fIsShowModal = true;
-    frm->ChuShiZhi();
-    frm->showModalDialog(this);
-    delete frm;
+    const bool category = TFenLeiTree::isCategory(node);
+    OpenJiBenZiLiaoXinXi(XinXiFrmClass, mode, id, handle(), category ? TFenLeiTree::codeOf(node) : QString(),
+                         category ? TFenLeiTree::pathOf(node) : TFenLeiTree::RootText, this);
 }
 
 void TFrmJiBenZiLiaoGuanLiBase::addRecord()

@@ -675,3 +675,18 @@ void TFrmJiBenZiLiaoXinXiBase::showReadError(const QString &detail)
     } catch (const std::exception &) {
     }
 }
+
+void OpenJiBenZiLiaoXinXi(TXinXiFrmClass cls, TXianShiFangShi mode, const QString &id, quintptr cmdFormHwnd,
+                          const QString &lbbh, const QString &lbPath, QWidget *owner)
+{
+    TFrmJiBenZiLiaoXinXiBase *frm = cls(owner);
+    frm->DanJuXianShiFangShi = mode;
+    frm->CmdFormHwnd = cmdFormHwnd;
+    frm->IDValue = id;
+    frm->CurentLbbh = lbbh;
+    frm->CurentLbPath = lbPath;
+    frm->fIsShowModal = true;
+    frm->ChuShiZhi();
+    frm->showModalDialog(owner);
+    delete frm;
+}

@@ -180,3 +180,9 @@ template <class T> TFrmJiBenZiLiaoXinXiBase *xinXiFrmClass(QWidget *owner)
 {
     return new T(owner);
 }
+
+// Runs an entry form of `cls` modally over `owner` (which owns it meanwhile) and frees it: `mode` on record `id`
+// (none for XsTianJia); `cmdFormHwnd` the opener's handle; a new record is filed under the category `lbbh`
+// shown as `lbPath`.
+void OpenJiBenZiLiaoXinXi(TXinXiFrmClass cls, TXianShiFangShi mode, const QString &id, quintptr cmdFormHwnd,
+                          const QString &lbbh, const QString &lbPath, QWidget *owner);

@@ -3,6 +3,7 @@
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
 #include "gateway/tdm1.h"
+#include "gateway/settingkeys.h"
 #include "frame/windowkind.h"
 #include "widgets/datagrid.h"
 #include "widgets/tfrmcolinfoset.h"
@@ -169,5 +170,6 @@ void TFrmDanJuTonJiBase::btn1Click()
         return;
     }
     const QString lsh = DbGrdEh1->value(DbGrdEh1->currentRow(), u"lsh").toString();
-    OpenDanJuXinXi(DanJuXinXiClass, fIniFile, DanJuXinXiSname, XsCaKan, lsh, handle(), this);
+    OpenDanJuXinXi(DanJuXinXiClass, XsCaKan, lsh, handle(), SetIni::IsShowModal.read(fIniFile, DanJuXinXiSname, true),
+                   this);
 }
