@@ -1,5 +1,6 @@
 #include "admin/admincommands.h"
 
+#include "admin/secretfile.h"
 #include "admin/terminalpassword.h"
 #include "common/datapacket.h"
 #include "common/inifile.h"
@@ -87,25 +88,10 @@ bool answerPasswordPrompts(const QHash<QString, QString> &options, QTextStream &
 {
     std::optional<QString> password;
     if (options.contains(QStringLiteral("password-file"))) {
-        const QString name = options.value(QStringLiteral("password-file"));
-        const QFileInfo info(name);
-        if (!info.isFile()) {
-            err << QStringLiteral("密码文件不存在：") << name << Qt::endl;
+        QByteArray line;
+        if (!ReadSecretFile(options.value(QStringLiteral("password-file")), QStringLiteral("密码文件"), err, line))
             return false;
-        }
-        if (info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup)) {
-            err << QStringLiteral("密码文件可被其他用户读取或修改，请先执行：chmod 600 ") << name << Qt::endl;
-            return false;
-        }
-        QFile f(name);
-        if (!f.open(QIODevice::ReadOnly)) {
-            err << QStringLiteral("无法读取密码文件：") << name << Qt::endl;
-            return false;
-        }
-        QString line = QString::fromUtf8(f.readLine(4096));
-        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-            line.chop(1);
-        password = line;
+        password = QString::fromUtf8(line);
     } else if (options.contains(QStringLiteral("password"))) {
         err << QStringLiteral("警告：--password 会出现在进程列表中，本机其他用户都能看到；请改用 --password-file "
                               "或从标准输入输入。")
@@ -137,6 +123,9 @@ QString AdminCommands::usage()
         "  sendora-admin list HOME\n"
         "  sendora-admin backup HOME --dir 文件夹名 --to 备份文件\n"
         "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password-file 密码文件] [--accept-unchecked]\n"
+        "  sendora-admin keygen 密钥文件\n"
+        "  sendora-admin pack-update 程序文件 升级文件\n"
+        "  sendora-admin sign-update 密钥文件 升级文件\n"
         "管理密码从密码文件（仅所有者可读）的第一行或标准输入读取。\n");
 }
 
@@ -178,6 +167,12 @@ int AdminCommands::run(const QStringList &arguments)
             return backup(rest);
         if (command == QLatin1String("restore"))
             return restore(rest);
+        if (command == QLatin1String("keygen"))
+            return keygen(rest);
+        if (command == QLatin1String("pack-update"))
+            return packUpdate(rest);
+        if (command == QLatin1String("sign-update"))
+            return signUpdate(rest);
     } catch (const std::exception &e) {
         // The error log itself could not be written (a read-only set/ folder).
         m_err << QString::fromLocal8Bit(e.what()) << Qt::endl;
