@@ -5,6 +5,7 @@
 #include "app/tfrmbianhaobuize.h"
 #include "app/tfrmcaozuoyuanguanli.h"
 #include "app/tfrmputonsezhi.h"
+#include "app/tfrmupdateform.h"
 #include "app/tfrmxitonsezhi.h"
 #include "app/tfrmzucuangkou.h"
 #include "delivery/tfrmsonhuodanguanli.h"
@@ -93,7 +94,10 @@ QList<TMenuEntry> buildEntries()
             w.forcedClose();
     });
     m << separator({xt});
-    m << action(TMenuEntry::Command, {xt, u"软件在线升级"_s}, u"mnUpdate"_s, TMenuEntry::NoQx);
+    m << action(TMenuEntry::Command, {xt, u"软件在线升级"_s}, u"mnUpdate"_s, TMenuEntry::NoQx, [](TFrmZuCuangKou &w) {
+        if (TFrmUpdateForm::Update(&w))
+            w.forcedClose();
+    });
     m << action(TMenuEntry::Command, {xt, u"退出系统"_s}, u"mnTuiChu"_s, TMenuEntry::NoQx,
                 [](TFrmZuCuangKou &w) { w.close(); });
 
@@ -142,11 +146,6 @@ const QList<TMenuEntry> &mainMenuEntries()
 {
     static const QList<TMenuEntry> entries = buildEntries();
     return entries;
-}
-
-TWindowFactory graphicMenuWindow()
-{
-    return {};
 }
 
 QString notAvailableText(const TMenuEntry &entry)
