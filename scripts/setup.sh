@@ -12,7 +12,7 @@ packages=(
   libsodium-dev libfreexl-dev libminizip-dev libquazip1-qt6-dev libxlsxwriter-dev zlib1g-dev
   libzint-dev libbenchmark-dev
   libicu-dev
-  fonts-noto-cjk locales poppler-utils unzip clang-format qt6-translations-l10n
+  fonts-noto-cjk locales poppler-utils unzip clang-format qt6-translations-l10n tango-icon-theme
 )
 
 missing=()

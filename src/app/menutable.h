@@ -42,10 +42,6 @@ struct TMenuEntry
 // The entries in menu order.
 const QList<TMenuEntry> &mainMenuEntries();
 
-// The graphic menu, the first tab of the main window; empty while it does not exist yet (the main window
-// then shows a page that says so).
-TWindowFactory graphicMenuWindow();
-
 // What an entry without its window or action shows, naming its menu path ("整体统计→日报表").
 QString notAvailableText(const TMenuEntry &entry);
 // What an entry shows to an operator without its permission: "该操作需要“…”权限" for tab windows,

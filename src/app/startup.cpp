@@ -2,9 +2,8 @@
 
 #include "gateway/accountsets.h"
 
-#include "app/menutable.h"
-#include "frame/tfrmbase.h"
 #include "app/tfrmdenlu.h"
+#include "app/tfrmtuxincandan.h"
 #include "app/tfrmzangtaoxuanze.h"
 #include "app/tfrmzucuangkou.h"
 #include "common/inifile.h"
@@ -14,16 +13,12 @@
 #include "gateway/installsettings.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
+#include "gateway/updatepackage.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-const QString TStartUp::GraphicMenuTabName = u"_TFrmTuXinCanDan"_s;
 
 TStartUp::TStartUp(TFrmZuCuangKou &main) : m_main(main) {}
 
@@ -70,36 +65,18 @@ bool TStartUp::prepareHome()
     return true;
 }
 
-void TStartUp::createGraphicMenu()
-{
-    if (const TWindowFactory create = graphicMenuWindow()) {
-        TFrmBase *frm = create();
-        frm->ChuShiZhi();
-        m_main.addTabWindow(frm);
-        return;
-    }
-    auto *page = new QWidget;
-    page->setObjectName(u"TuXinCanDanPlaceholder"_s);
-    auto *layout = new QVBoxLayout(page);
-    auto *text =
-        new QLabel(u"图形菜单\n\n图形菜单的功能按钮将在以后的版本中提供。\n请使用上方的菜单打开各项功能。"_s, page);
-    text->setAlignment(Qt::AlignCenter);
-    QFont f = text->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    text->setFont(f);
-    layout->addWidget(text);
-    m_main.tsAdd(GraphicMenuTabName, u"图形菜单"_s, page);
-}
-
 TStartUp::Result TStartUp::run()
 {
     if (!prepareHome())
         return fail(m_result);
-    QFile::remove(AppInfo.AppPath + u"app.tmp4"_s);
+    // The program file an online update replaced: in the program's own folder (the home's in a portable
+    // installation).
+    UpdatePackage::RemoveLeftovers(AppInfo.AppPath);
+    UpdatePackage::RemoveLeftovers(QCoreApplication::applicationDirPath());
     // Backup and restore give the engine relative paths, which resolve against the settings folder.
     QDir::setCurrent(AppInfo.SetPath);
     m_main.setWindowTitle(AppInfo.Name + u" V"_s + AppInfo.Version);
-    createGraphicMenu();
+    TFrmTuXinCanDan::create(m_main);
 
     {
         TFrmZangTaoXuanZe chooser;

@@ -26,13 +26,9 @@ public:
     Result run();
     Result result() const { return m_result; }
 
-    // The name of the graphic menu's tab.
-    static const QString GraphicMenuTabName;
-
 private:
     Result fail(Result r);
     bool prepareHome();
-    void createGraphicMenu();
 
     TFrmZuCuangKou &m_main;
     Result m_result = Result::Working;

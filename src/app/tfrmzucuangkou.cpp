@@ -1,6 +1,7 @@
 #include "app/tfrmzucuangkou.h"
 
 #include "app/startup.h"
+#include "app/tfrmtuxincandan.h"
 #include "frame/tfrmbase.h"
 #include "common/datapacket.h"
 #include "common/utils.h"
@@ -346,8 +347,9 @@ void TFrmZuCuangKou::updateCloseButtons()
             button = bar->tabButton(i, QTabBar::LeftSide);
         if (!button)
             continue;
-        // Pages without a function window (the graphic menu) cannot be closed.
-        const bool closable = qobject_cast<TFrmBase *>(RPgc1->widget(i)) != nullptr;
+        // The graphic menu stays for the whole run, and pages without a function window cannot be closed.
+        QWidget *page = RPgc1->widget(i);
+        const bool closable = qobject_cast<TFrmBase *>(page) && !qobject_cast<TFrmTuXinCanDan *>(page);
         button->setVisible(closable && i == bar->currentIndex());
     }
 }

@@ -11,6 +11,7 @@
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "testfixtures.h"
+#include "testmainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -147,6 +148,9 @@ private slots:
             {u"mnZtHf"_s, u"box:此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s},
             {u"mnQingChu"_s, u"box:此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！"_s},
             {u"mnTuiChu"_s, u"box:确认要关闭软件吗？"_s},
+            // The test home names no update server.
+            {u"mnUpdate"_s,
+             u"box:尚未设置升级服务器，无法在线升级。\n请在程序文件夹中 set/Set.Ini 的 [Install] 节填写升级服务器的地址（UpdateBaseUrl）。"_s},
             {u"mnSangPinZiLiao"_s, u"tab:TFrmSangPinZiLiaoGuanLi"_s},
             {u"mnWangLaiDanWei"_s, u"tab:TFrmWangLaiDanWeiGuanLi"_s},
             {u"mnYuanGonZiLiao"_s, u"tab:TFrmYuanGonZiLiaoGuanLi"_s},
@@ -180,36 +184,9 @@ private slots:
         TFrmZuCuangKou w;
         w.setStartUpOnShow(false);
         w.show();
-        QStringList seen;
-        ScriptedAnswers capture(false);
-        capture.answerInputsWith([&](const QString &prompt) -> ScriptedAnswers::Input {
-            seen << u"input:"_s + prompt;
-            return std::nullopt;
-        });
-        SetFileDialogHook([&](QWidget *, const TFileDialogRequest &r) {
-            seen << u"file:"_s + r.Title;
-            return QString();
-        });
-        ModalDriver modals;
-        modals.whenModal(
-            [&](QWidget *m) {
-                auto *frm = m->findChild<TFrmBase *>();
-                seen << u"modal:"_s +
-                            QString::fromLatin1((frm ? static_cast<QWidget *>(frm) : m)->metaObject()->className());
-                if (auto *d = qobject_cast<QDialog *>(m))
-                    d->reject();
-            },
-            {.every = true});
         QAction *action = w.findChild<QAction *>(name);
         QVERIFY(action);
-        const int tabsBefore = w.RPgc1->count();
-        action->trigger();
-        QCoreApplication::processEvents();
-        if (w.RPgc1->count() > tabsBefore)
-            seen.prepend(u"tab:"_s + QString::fromLatin1(w.RPgc1->currentWidget()->metaObject()->className()));
-        SetFileDialogHook({});
-        for (const ScriptedAnswers::Message &m : capture.messages)
-            seen << u"box:"_s + m.text;
+        const QStringList seen = WhatItShows(w, [action] { action->trigger(); });
         QVERIFY2(!seen.isEmpty(), "the item did nothing visible");
         QCOMPARE(seen.first(), expected);
         QVERIFY(w.isVisible()); // nothing here ends the program: every question was answered "否"

@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "app/tfrmdenlu.h"
+#include "app/tfrmtuxincandan.h"
 #include "app/tfrmzangtaoxuanze.h"
 #include "app/tfrmzucuangkou.h"
 #include "widgets/datagrid.h"
@@ -242,7 +243,7 @@ private slots:
         QCOMPARE(w.statPanel[1]->text(), u"登录操作员： 默认员工"_s);
         QVERIFY(!w.statPanel[2]->text().isEmpty());
         QCOMPARE(w.RPgc1->count(), 1);
-        QCOMPARE(w.tabName(0), TStartUp::GraphicMenuTabName);
+        QVERIFY(qobject_cast<TFrmTuXinCanDan *>(w.RPgc1->widget(0))); // the graphic menu, the first tab
         QVERIFY(w.isEnabled());
         QVERIFY(!w.pnl1->isVisible());
         QCOMPARE(CurXtszInfo, TXtszInfo()); // an empty xtsz gives the defaults

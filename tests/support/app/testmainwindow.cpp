@@ -1,6 +1,13 @@
 #include "testmainwindow.h"
 
+#include "frame/filedialogs.h"
 #include "frame/tfrmbase.h"
+#include "modaldriver.h"
+#include "scriptedanswers.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTabWidget>
 
 namespace {
 
@@ -49,3 +56,39 @@ void waitShown(TFrmBase *frm)
 }
 
 } // namespace testharness
+
+QStringList WhatItShows(TFrmZuCuangKou &main, const std::function<void()> &action)
+{
+    QStringList seen;
+    ScriptedAnswers capture(false);
+    capture.answerInputsWith([&](const QString &prompt) -> ScriptedAnswers::Input {
+        seen << QStringLiteral("input:") + prompt;
+        return std::nullopt;
+    });
+    SetFileDialogHook([&](QWidget *, const TFileDialogRequest &r) {
+        seen << QStringLiteral("file:") + r.Title;
+        return QString();
+    });
+    {
+        ModalDriver modals;
+        modals.whenModal(
+            [&](QWidget *m) {
+                auto *frm = m->findChild<TFrmBase *>();
+                seen << QStringLiteral("modal:") +
+                            QString::fromLatin1((frm ? static_cast<QWidget *>(frm) : m)->metaObject()->className());
+                if (auto *d = qobject_cast<QDialog *>(m))
+                    d->reject();
+            },
+            {.every = true});
+        const int tabsBefore = main.RPgc1->count();
+        action();
+        QCoreApplication::processEvents();
+        if (main.RPgc1->count() > tabsBefore)
+            seen.prepend(QStringLiteral("tab:") +
+                         QString::fromLatin1(main.RPgc1->currentWidget()->metaObject()->className()));
+    }
+    SetFileDialogHook({});
+    for (const ScriptedAnswers::Message &m : capture.messages)
+        seen << QStringLiteral("box:") + m.text;
+    return seen;
+}

@@ -8,7 +8,9 @@
 
 #include "app/tfrmzucuangkou.h"
 
+#include <QStringList>
 #include <QTest>
+#include <functional>
 
 class TFrmBase;
 
@@ -51,3 +53,9 @@ template <class T> T *openWindow(int qx)
         testharness::waitShown(frm);
     return frm;
 }
+
+// What `action` shows the operator on `main`, in order: "tab:" + the class of a window it put on a new tab
+// (first), "modal:" + the class of each modal window (closed unanswered), "input:" + each prompt
+// (cancelled), "file:" + the title of each file dialog (cancelled), "box:" + the text of each message box
+// (questions answered no).
+QStringList WhatItShows(TFrmZuCuangKou &main, const std::function<void()> &action);
