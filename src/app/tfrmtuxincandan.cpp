@@ -115,7 +115,7 @@ struct TFenZu
 
 TAnNiu menu(const QString &name, const QString &caption, const QString &icon, const QString &entry)
 {
-    return {name, caption, icon, [entry](TFrmTuXinCanDan &m) { m.runMenuEntry(entry); }};
+    return {name, caption, icon, [entry, caption](TFrmTuXinCanDan &m) { m.runMenuEntry(entry, caption); }};
 }
 
 TAnNiu placeholder()
@@ -408,7 +408,7 @@ QList<QToolButton *> TFrmTuXinCanDan::buttons(QWidget *page) const
     return list;
 }
 
-void TFrmTuXinCanDan::runMenuEntry(const QString &name)
+void TFrmTuXinCanDan::runMenuEntry(const QString &name, const QString &caption)
 {
     for (const TMenuEntry &e : mainMenuEntries()) {
         if (e.name == name) {
@@ -416,6 +416,7 @@ void TFrmTuXinCanDan::runMenuEntry(const QString &name)
             return;
         }
     }
+    ShowTiShi(u"“"_s + caption + u"”功能尚未提供，将在以后的版本中加入。"_s);
 }
 
 void TFrmTuXinCanDan::CreateDanJuXinXi(int qx, const QString &section, bool forcedModal, TDanJuXinXiClass cls)

@@ -43,8 +43,9 @@ public:
     void CreateDanJuXinXi(int qx, const QString &section, bool forcedModal, TDanJuXinXiClass cls);
     // A new master-data record in its entry form, always modal, filed under the root of the categories.
     void CreateZiLiaoXinXi(int qx, TXinXiFrmClass cls);
-    // Runs the main menu's entry `name` (its permission first, then its window or dialog).
-    void runMenuEntry(const QString &name);
+    // Runs the main menu's entry `name` (its permission first, then its window or dialog); a button whose
+    // entry the menu lacks says that its function (`caption`) is not there.
+    void runMenuEntry(const QString &name, const QString &caption);
 
     QWidget *pnl1 = nullptr;  // header
     QLabel *lbl1 = nullptr;   // product title
