@@ -6,11 +6,11 @@
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "frame/windowhost.h"
 #include "frame/windowkind.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
-#include "frame/windowhost.h"
 #include "print/danjudayin.h"
 #include "widgets/tmystringgrid2.h"
 

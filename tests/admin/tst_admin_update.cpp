@@ -3,6 +3,7 @@
 
 #include "admin/admincommands.h"
 #include "gateway/updatepackage.h"
+#include "testfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,18 +32,6 @@ Run admin(const QStringList &args)
     out.flush();
     err.flush();
     return r;
-}
-
-QByteArray readAll(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // The public key of a "UpdatePublicKey=..." line.
@@ -75,7 +64,7 @@ private slots:
         const QByteArray program = QByteArray("\x7f"
                                               "ELF a new program ") +
                                    QByteArray(100000, 'p');
-        QVERIFY(writeAll(dir.filePath(u"sendora"_s), program));
+        QVERIFY(WriteFileBytes(dir.filePath(u"sendora"_s), program));
         const QString pkg = dir.filePath(u"app.zip"_s);
         const Run pack = admin({u"pack-update"_s, dir.filePath(u"sendora"_s), pkg});
         QCOMPARE(pack.exitCode, 0);
@@ -83,13 +72,13 @@ private slots:
         const Run sign = admin({u"sign-update"_s, key, pkg});
         QVERIFY2(sign.exitCode == 0, qPrintable(sign.err));
         QCOMPARE(keyOf(sign.out), publicKey);
-        const QByteArray sig = readAll(pkg + u".sig"_s);
+        const QByteArray sig = ReadFileBytes(pkg + u".sig"_s);
         QCOMPARE(sig.size(), UpdatePackage::SignatureSize);
 
         QString why;
         QVERIFY2(UpdatePackage::Verify(pkg, sig, publicKey, &why), qPrintable(why));
         QVERIFY2(UpdatePackage::Unpack(pkg, dir.filePath(u"app.tmp"_s), &why), qPrintable(why));
-        QCOMPARE(readAll(dir.filePath(u"app.tmp"_s)), program);
+        QCOMPARE(ReadFileBytes(dir.filePath(u"app.tmp"_s)), program);
         // Nothing of the check is left beside the package.
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{u"app.tmp"_s, u"app.zip"_s, u"app.zip.sig"_s, u"sendora"_s, u"update.key"_s}));
@@ -99,12 +88,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString key = dir.filePath(u"update.key"_s);
-        QVERIFY(writeAll(key, "an older key"));
+        QVERIFY(WriteFileBytes(key, "an older key"));
         const Run r = admin({u"keygen"_s, key});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(u"不会覆盖"_s), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(readAll(key), QByteArray("an older key"));
+        QCOMPARE(ReadFileBytes(key), QByteArray("an older key"));
     }
 
     void refusedSignings_data()
@@ -124,7 +113,7 @@ private slots:
         const QString key = dir.filePath(u"update.key"_s);
         QCOMPARE(admin({u"keygen"_s, key}).exitCode, 0);
         const QString prog = dir.filePath(u"sendora"_s), pkg = dir.filePath(u"app.zip"_s);
-        QVERIFY(writeAll(prog, QByteArray(5000, 'p')));
+        QVERIFY(WriteFileBytes(prog, QByteArray(5000, 'p')));
         QCOMPARE(admin({u"pack-update"_s, prog, pkg}).exitCode, 0);
         QString target = pkg;
         if (kind == u"open key") {
@@ -132,9 +121,9 @@ private slots:
         } else if (kind == u"no key") {
             QVERIFY(QFile::remove(key));
         } else if (kind == u"damaged key") {
-            QByteArray hex = readAll(key);
+            QByteArray hex = ReadFileBytes(key);
             hex[3] = hex[3] == '0' ? '1' : '0'; // the seed no longer gives the public key stored after it
-            QVERIFY(writeAll(key, hex));
+            QVERIFY(WriteFileBytes(key, hex));
         } else if (kind == u"raw program") {
             target = prog;
         }

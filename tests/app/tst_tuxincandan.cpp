@@ -85,8 +85,7 @@ class TstTuXinCanDan : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestAccountSet> m_set;
-    std::unique_ptr<TDm1> m_dm;
+    std::unique_ptr<TestSession> m_session;
     std::unique_ptr<TestMainWindow> m_main;
     QPointer<TFrmTuXinCanDan> m_menu;
 
@@ -107,10 +106,8 @@ private:
 private slots:
     void init()
     {
-        m_set = std::make_unique<TestAccountSet>();
-        QVERIFY2(m_set->isValid(), qPrintable(m_set->error()));
-        m_dm = std::make_unique<TDm1>();
-        QVERIFY(loginDefaultOperator(*m_dm, *m_set));
+        m_session = std::make_unique<TestSession>(false);
+        QVERIFY(m_session->ok);
         AppInfo.Version = u"16.10.01"_s;
         m_main = std::make_unique<TestMainWindow>();
         m_main->window().resize(1366, 768);
@@ -120,8 +117,7 @@ private slots:
     void cleanup()
     {
         m_main.reset();
-        m_dm.reset();
-        m_set.reset();
+        m_session.reset();
     }
 
     void firstTabOnStart()

@@ -97,23 +97,6 @@ const QString VersionPath = u"/Soft/uptatedfile/shdgl/pc/vertxt.html"_s;
 const QString PackagePath = u"/Soft/uptatedfile/shdgl/pc/app.zip"_s;
 const QString SignaturePath = PackagePath + u".sig"_s;
 
-QByteArray readAll(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 const QByteArray OldProgram = QByteArray("\x7f"
                                          "ELF the program that runs now ") +
                               QByteArray(20000, 'o');
@@ -135,12 +118,12 @@ Release makeRelease(const QByteArray &program = NewProgram)
     Release r;
     QTemporaryDir dir;
     const QString prog = dir.filePath(u"p"_s), pkg = dir.filePath(u"app.zip"_s);
-    if (!writeAll(prog, program) || !UpdatePackage::Pack(prog, pkg, nullptr))
+    if (!WriteFileBytes(prog, program) || !UpdatePackage::Pack(prog, pkg, nullptr))
         return r;
     QByteArray pk;
     UpdatePackage::NewKeyPair(&pk, &r.secretKey);
     r.publicKey = QString::fromLatin1(pk.toHex());
-    r.package = readAll(pkg);
+    r.package = ReadFileBytes(pkg);
     r.signature = UpdatePackage::Sign(pkg, r.secretKey, nullptr);
     return r;
 }
@@ -149,7 +132,7 @@ QByteArray signatureOf(const QByteArray &package, const QByteArray &secretKey)
 {
     QTemporaryDir dir;
     const QString pkg = dir.filePath(u"app.zip"_s);
-    writeAll(pkg, package);
+    WriteFileBytes(pkg, package);
     return UpdatePackage::Sign(pkg, secretKey, nullptr);
 }
 
@@ -182,9 +165,9 @@ private:
     // The program and the folders as they were before the run.
     void verifyUntouched()
     {
-        QCOMPARE(readAll(m_program), OldProgram);
-        QCOMPARE(filesIn(QFileInfo(m_program).absolutePath()), QStringList{u"sendora"_s});
-        QCOMPARE(filesIn(QFileInfo(m_package).absolutePath()), QStringList());
+        QCOMPARE(ReadFileBytes(m_program), OldProgram);
+        QCOMPARE(FilesIn(QFileInfo(m_program).absolutePath()), QStringList{u"sendora"_s});
+        QCOMPARE(FilesIn(QFileInfo(m_package).absolutePath()), QStringList());
     }
 
 private slots:
@@ -195,7 +178,7 @@ private slots:
                 QDir().mkpath(m_dir->filePath(u"set"_s)));
         m_program = m_dir->filePath(u"prog/sendora"_s);
         m_package = m_dir->filePath(u"download/app.tmp"_s);
-        QVERIFY(writeAll(m_program, OldProgram));
+        QVERIFY(WriteFileBytes(m_program, OldProgram));
         QVERIFY(QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                                      QFileDevice::ExeGroup));
@@ -283,7 +266,7 @@ private slots:
         QCOMPARE(capture.texts(), QStringList{u"检测新版本时失败！请确认您的电脑可以正常访问互联网"_s});
         verifyUntouched();
         // Why, for whoever looks after the installation.
-        QVERIFY(readAll(AppInfo.LogFile).contains(QByteArray::number(port)));
+        QVERIFY(ReadFileBytes(AppInfo.LogFile).contains(QByteArray::number(port)));
     }
 
     // An https server whose certificate nobody vouches for is refused, never talked to.
@@ -353,13 +336,13 @@ private slots:
         QCOMPARE(server.requests, (QStringList{VersionPath, PackagePath, SignaturePath}));
         QCOMPARE(progress, (QList<int>{int(release.package.size()), int(release.package.size())}));
 
-        QCOMPARE(readAll(m_program), NewProgram);
+        QCOMPARE(ReadFileBytes(m_program), NewProgram);
         QVERIFY(QFileInfo(m_program).isExecutable());
         QCOMPARE(QFile::permissions(m_program) &
                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                      QFileDevice::ExeGroup);
-        QCOMPARE(readAll(home + u"app.tmp4"_s), OldProgram);
+        QCOMPARE(ReadFileBytes(home + u"app.tmp4"_s), OldProgram);
         QVERIFY(!QFileInfo::exists(home + u"app.tmp"_s));
         QVERIFY(!QFileInfo::exists(AppInfo.SetPath + u"app.tmp"_s)); // the download is not kept
 
@@ -372,7 +355,7 @@ private slots:
         TStartUp startUp(w);
         QCOMPARE(startUp.run(), TStartUp::Result::NoAccountSet);
         QVERIFY(!QFileInfo::exists(home + u"app.tmp4"_s));
-        QCOMPARE(readAll(m_program), NewProgram);
+        QCOMPARE(ReadFileBytes(m_program), NewProgram);
     }
 
     // Every package that is not the maker's program exactly is refused before anything is renamed: the
@@ -515,7 +498,7 @@ private slots:
         if (kind == u"read-only" || kind == u"package")
             QVERIFY(capture.texts().first().contains(u"sudo apt update && sudo apt upgrade"_s));
         QVERIFY(!opened);
-        QCOMPARE(readAll(m_program), OldProgram);
+        QCOMPARE(ReadFileBytes(m_program), OldProgram);
     }
 };
 

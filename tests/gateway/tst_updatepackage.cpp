@@ -3,6 +3,7 @@
 // Ed25519 signatures, the swap of a program file with its rollback, and whether a program may replace itself.
 
 #include "gateway/updatepackage.h"
+#include "testfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +20,6 @@ using namespace Qt::StringLiterals;
 namespace U = UpdatePackage;
 
 namespace {
-
-QByteArray readAll(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QByteArray randomBytes(qsizetype n, quint32 seed)
 {
@@ -53,11 +42,6 @@ QByteArray zlibOf(const QByteArray &data)
 {
     // qCompress puts its own 4-byte length before the zlib stream.
     return qCompress(data, 9).mid(4);
-}
-
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -83,12 +67,12 @@ private slots:
         QTemporaryDir dir;
         const QString prog = dir.filePath(u"prog"_s), pkg = dir.filePath(u"app.zip"_s),
                       out = dir.filePath(u"app.tmp"_s);
-        QVERIFY(writeAll(prog, program));
+        QVERIFY(WriteFileBytes(prog, program));
         if (replacesOld)
-            QVERIFY(writeAll(out, "an older file"));
+            QVERIFY(WriteFileBytes(out, "an older file"));
         QString why;
         QVERIFY2(U::Pack(prog, pkg, &why), qPrintable(why));
-        const QByteArray packed = readAll(pkg);
+        const QByteArray packed = ReadFileBytes(pkg);
         QCOMPARE(qFromLittleEndian<quint64>(packed.constData()), quint64(program.size()));
         // The rest is one plain zlib stream, as any zlib reader sees it.
         QByteArray inflated(program.size(), '\0');
@@ -99,8 +83,8 @@ private slots:
         QCOMPARE(inflated, program);
 
         QVERIFY2(U::Unpack(pkg, out, &why), qPrintable(why));
-        QCOMPARE(readAll(out), program);
-        QCOMPARE(filesIn(dir.path()), (QStringList{u"app.tmp"_s, u"app.zip"_s, u"prog"_s}));
+        QCOMPARE(ReadFileBytes(out), program);
+        QCOMPARE(FilesIn(dir.path()), (QStringList{u"app.tmp"_s, u"app.zip"_s, u"prog"_s}));
     }
 
     // Anything but exactly the announced program is refused; the target keeps what it had and no partial or
@@ -136,13 +120,13 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString pkg = dir.filePath(u"app.zip"_s), out = dir.filePath(u"app.tmp"_s);
-        QVERIFY(writeAll(pkg, bytes));
-        QVERIFY(writeAll(out, "what stood there before"));
+        QVERIFY(WriteFileBytes(pkg, bytes));
+        QVERIFY(WriteFileBytes(out, "what stood there before"));
         QString why;
         QVERIFY(!U::Unpack(pkg, out, &why));
         QVERIFY2(why.contains(reason), qPrintable(why));
-        QCOMPARE(readAll(out), QByteArray("what stood there before"));
-        QCOMPARE(filesIn(dir.path()), (QStringList{u"app.tmp"_s, u"app.zip"_s}));
+        QCOMPARE(ReadFileBytes(out), QByteArray("what stood there before"));
+        QCOMPARE(FilesIn(dir.path()), (QStringList{u"app.tmp"_s, u"app.zip"_s}));
     }
 
     // 256 MB of zeros in a package of a few hundred KB that announces 1 MB: inflating stops just past 1 MB.
@@ -170,22 +154,22 @@ private slots:
             deflateEnd(&zs);
         }
         QVERIFY(bomb.size() < 1024 * 1024);
-        QVERIFY(writeAll(pkg, package(1024 * 1024, bomb)));
+        QVERIFY(WriteFileBytes(pkg, package(1024 * 1024, bomb)));
         QString why;
         QVERIFY(!U::Unpack(pkg, out, &why));
         QVERIFY2(why.contains(u"超过"_s), qPrintable(why));
         QVERIFY(!QFileInfo::exists(out));
-        QCOMPARE(filesIn(dir.path()), QStringList{u"app.zip"_s});
+        QCOMPARE(FilesIn(dir.path()), QStringList{u"app.zip"_s});
     }
 
     void packRefusesWhatCannotBeAProgram()
     {
         QTemporaryDir dir;
         QString why;
-        QVERIFY(writeAll(dir.filePath(u"empty"_s), {}));
+        QVERIFY(WriteFileBytes(dir.filePath(u"empty"_s), {}));
         QVERIFY(!U::Pack(dir.filePath(u"empty"_s), dir.filePath(u"p"_s), &why));
         QVERIFY(!U::Pack(dir.filePath(u"missing"_s), dir.filePath(u"p"_s), &why));
-        QCOMPARE(filesIn(dir.path()), QStringList{u"empty"_s});
+        QCOMPARE(FilesIn(dir.path()), QStringList{u"empty"_s});
     }
 
     void signatures_data()
@@ -213,7 +197,7 @@ private slots:
         QTemporaryDir dir;
         const QString pkg = dir.filePath(u"app.zip"_s);
         QByteArray bytes = randomBytes(100 * 1024, 11);
-        QVERIFY(writeAll(pkg, bytes));
+        QVERIFY(WriteFileBytes(pkg, bytes));
         QByteArray pk, sk;
         QVERIFY(U::NewKeyPair(&pk, &sk));
         QCOMPARE(U::PublicKeyOf(sk), pk);
@@ -230,7 +214,7 @@ private slots:
             sig = U::Sign(pkg, sk2, &why);
         } else if (change == u"package") {
             bytes[5000] = char(bytes[5000] ^ 1);
-            QVERIFY(writeAll(pkg, bytes));
+            QVERIFY(WriteFileBytes(pkg, bytes));
         } else if (change == u"signature") {
             sig[10] = char(sig[10] ^ 0x40);
         } else if (change == u"short") {
@@ -255,7 +239,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pkg = dir.filePath(u"app.zip"_s);
-        QVERIFY(writeAll(pkg, {}));
+        QVERIFY(WriteFileBytes(pkg, {}));
         QByteArray pk, sk;
         QVERIFY(U::NewKeyPair(&pk, &sk));
         const QByteArray sig = U::Sign(pkg, sk, nullptr);
@@ -269,27 +253,27 @@ private slots:
     {
         QTemporaryDir dir;
         const QString prog = dir.filePath(u"sendora"_s);
-        QVERIFY(writeAll(prog, "old program"));
+        QVERIFY(WriteFileBytes(prog, "old program"));
         const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                           QFileDevice::ReadGroup | QFileDevice::ExeGroup;
         QVERIFY(QFile::setPermissions(prog, mode));
         const QString newFile = U::NewProgramFile(prog), oldFile = U::OldProgramFile(prog);
         QCOMPARE(newFile, dir.filePath(u"app.tmp"_s));
         QCOMPARE(oldFile, dir.filePath(u"app.tmp4"_s));
-        QVERIFY(writeAll(newFile, "new program"));
-        QVERIFY(writeAll(oldFile, "left over by an earlier update"));
+        QVERIFY(WriteFileBytes(newFile, "new program"));
+        QVERIFY(WriteFileBytes(oldFile, "left over by an earlier update"));
 
         QCOMPARE(U::SwapProgramFile(prog, newFile, oldFile), U::SwapResult::Swapped);
-        QCOMPARE(readAll(prog), QByteArray("new program"));
+        QCOMPARE(ReadFileBytes(prog), QByteArray("new program"));
         QCOMPARE(QFile::permissions(prog) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  mode);
-        QCOMPARE(readAll(oldFile), QByteArray("old program"));
+        QCOMPARE(ReadFileBytes(oldFile), QByteArray("old program"));
         QVERIFY(!QFileInfo::exists(newFile));
 
         U::RemoveLeftovers(dir.path());
-        QCOMPARE(filesIn(dir.path()), QStringList{u"sendora"_s});
+        QCOMPARE(FilesIn(dir.path()), QStringList{u"sendora"_s});
         U::RemoveLeftovers(dir.path()); // nothing left: nothing happens
-        QCOMPARE(filesIn(dir.path()), QStringList{u"sendora"_s});
+        QCOMPARE(FilesIn(dir.path()), QStringList{u"sendora"_s});
     }
 
     // When the new file cannot take the program's name, the program is moved back: it is never missing.
@@ -297,12 +281,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString prog = dir.filePath(u"sendora"_s);
-        QVERIFY(writeAll(prog, "old program"));
+        QVERIFY(WriteFileBytes(prog, "old program"));
         // The new file went away between unpacking and the swap.
         QCOMPARE(U::SwapProgramFile(prog, U::NewProgramFile(prog), U::OldProgramFile(prog)),
                  U::SwapResult::NewNotMoved);
-        QCOMPARE(readAll(prog), QByteArray("old program"));
-        QCOMPARE(filesIn(dir.path()), QStringList{u"sendora"_s});
+        QCOMPARE(ReadFileBytes(prog), QByteArray("old program"));
+        QCOMPARE(FilesIn(dir.path()), QStringList{u"sendora"_s});
     }
 
     // The program cannot be moved aside (a folder stands where app.tmp4 goes): nothing changes.
@@ -310,20 +294,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QString prog = dir.filePath(u"sendora"_s);
-        QVERIFY(writeAll(prog, "old program"));
+        QVERIFY(WriteFileBytes(prog, "old program"));
         const QString newFile = U::NewProgramFile(prog), oldFile = U::OldProgramFile(prog);
-        QVERIFY(writeAll(newFile, "new program"));
+        QVERIFY(WriteFileBytes(newFile, "new program"));
         QVERIFY(QDir().mkpath(oldFile + u"/inside"_s));
         QCOMPARE(U::SwapProgramFile(prog, newFile, oldFile), U::SwapResult::OldNotMoved);
-        QCOMPARE(readAll(prog), QByteArray("old program"));
-        QCOMPARE(readAll(newFile), QByteArray("new program"));
+        QCOMPARE(ReadFileBytes(prog), QByteArray("old program"));
+        QCOMPARE(ReadFileBytes(newFile), QByteArray("new program"));
     }
 
     void whetherAProgramMayReplaceItself()
     {
         QTemporaryDir dir;
         const QString prog = dir.filePath(u"sendora"_s);
-        QVERIFY(writeAll(prog, "program"));
+        QVERIFY(WriteFileBytes(prog, "program"));
         QCOMPARE(U::CanReplaceItself(prog), U::SelfUpdate::Possible);
         // No write bit for anyone: read-only on purpose, also for root.
         QVERIFY(QFile::setPermissions(prog, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |

@@ -225,6 +225,23 @@ QString DumpAllTables(const QString &database)
     return out.join(u'\n');
 }
 
+QByteArray ReadFileBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 QString ScreenshotPath(const QString &fileName)
 {
     const QString dir = qEnvironmentVariable("SENDORA_SCREENSHOT_DIR");

@@ -81,6 +81,12 @@ QString passwordHash(const QString &password);
 // Every user table with every row, rows sorted, as text: two databases with the same dump hold the same data.
 QString DumpAllTables(const QString &database);
 
+// A file's whole content (empty when it cannot be read); writing replaces the file, false on any failure.
+QByteArray ReadFileBytes(const QString &file);
+bool WriteFileBytes(const QString &file, const QByteArray &bytes);
+// The names of the files in a folder (hidden ones too, no folders), sorted.
+QStringList FilesIn(const QString &folder);
+
 // Where a test saves a screenshot for people to look at: SENDORA_SCREENSHOT_DIR when set, otherwise a folder
 // of this test run that is removed when it ends (so runs of different users or at the same time never meet).
 QString ScreenshotPath(const QString &fileName);
