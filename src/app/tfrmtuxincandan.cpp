@@ -426,7 +426,7 @@ void TFrmTuXinCanDan::CreateDanJuXinXi(int qx, const QString &section, bool forc
         return;
     }
     const bool modal = forcedModal || SetIni::IsShowModal.read(CurZtInfo.IniFile, section, true);
-    OpenDanJuXinXi(cls, 2, QString(), handle(), modal, this);
+    OpenDanJuXinXi(cls, XsTianJia, QString(), handle(), modal, this);
 }
 
 void TFrmTuXinCanDan::CreateZiLiaoXinXi(int qx, TXinXiFrmClass cls)
@@ -435,5 +435,5 @@ void TFrmTuXinCanDan::CreateZiLiaoXinXi(int qx, TXinXiFrmClass cls)
         ShowTiShi(u"当前用户没有“"_s + QxName(qx) + u"”权限！"_s);
         return;
     }
-    OpenJiBenZiLiaoXinXi(cls, 2, QString(), handle(), QString(), u"所有\\"_s, this);
+    OpenJiBenZiLiaoXinXi(cls, XsTianJia, QString(), handle(), QString(), u"所有\\"_s, this);
 }
