@@ -216,8 +216,6 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("granted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("更新 granted") << u"mnUpdate"_s << true
-                                      << u"“系统维护→软件在线升级”功能尚未提供，将在以后的版本中加入。"_s;
         QTest::newRow("联系我们 granted")
             << u"mnLianXiWoMen"_s << true << u"“联系我们→联系我们”功能尚未提供，将在以后的版本中加入。"_s;
         QTest::newRow("明细统计 refused") << u"mnMinXiAnRi"_s << false << u"该操作需要“销售情况统计”权限"_s;
