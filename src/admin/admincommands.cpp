@@ -129,6 +129,29 @@ QString AdminCommands::usage()
         "管理密码从密码文件（仅所有者可读）的第一行或标准输入读取。\n");
 }
 
+QString AdminCommands::help()
+{
+    return QStringLiteral(
+               "sendora-admin：送货单管理的命令行工具，建立程序文件夹，新建、列出、备份和恢复其中的账套。\n\n") +
+           usage() +
+           QStringLiteral(
+               "\n命令：\n"
+               "  init     建立程序文件夹 HOME：set/Set.Ini、账套列表 data/main.mdb 和模板账套 defzt/；\n"
+               "           已有的部分保持不变。\n"
+               "  create   在 HOME 中新建账套：账套名 --name，文件夹名 --dir（只能用 a-z 和 0-9），备注 --remark；\n"
+               "           需要管理密码。\n"
+               "  list     每个账套一行：账套名、文件夹、备注和建立时间，以制表符分隔。\n"
+               "  backup   把文件夹为 --dir 的账套备份到 --to（扩展名 .VoBak，旁边另写 .sha256 校验文件）；\n"
+               "           不覆盖已有的文件；程序正在使用账套时也可以备份。\n"
+               "  restore  用 --from 的备份恢复文件夹为 --dir 的账套；需要管理密码；程序正在使用此程序文件夹时拒绝。\n"
+               "           没有校验文件的备份须加 --accept-unchecked。\n"
+               "  --help      显示本说明。\n"
+               "  --version   显示版本。\n"
+               "\n"
+               "HOME 是程序文件夹；送货单管理程序默认使用 ~/.local/share/sendora。\n"
+               "退出状态：0 成功，1 被拒绝或失败，2 命令行有误。\n");
+}
+
 int AdminCommands::run(const QStringList &arguments)
 {
     // The system's boxes become lines on standard error; a question is answered no.
@@ -156,6 +179,14 @@ int AdminCommands::run(const QStringList &arguments)
     }
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        m_out << help();
+        return Ok;
+    }
+    if (command == QLatin1String("--version")) {
+        m_out << QStringLiteral("sendora-admin ") << ProgramVersion() << Qt::endl;
+        return Ok;
+    }
     try {
         if (command == QLatin1String("init"))
             return init(rest);

@@ -43,6 +43,8 @@ public:
     int run(const QStringList &arguments); // without the program name
 
     static QString usage();
+    // `--help`: what each command does, the usage, the exit codes (the man page carries the same text).
+    static QString help();
 
 private:
     int init(const QStringList &args);

@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -401,8 +403,28 @@ void TFrmZuCuangKou::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    keepWindowPlace();
     if (Dm1)
         Dm1->CloseDm();
     closeChild();
     event->accept();
+}
+
+void TFrmZuCuangKou::showAtStart()
+{
+    const QString kept = m_home.isEmpty() ? QString() : SetIni::MainWindowGeometry.read(makeAppInfo(m_home).IniFile);
+    if (kept.isEmpty() || !restoreGeometry(QByteArray::fromBase64(kept.toLatin1()))) {
+        // Without a window manager (a bare X server) maximising does nothing; the screen's size stands in.
+        if (const QScreen *s = screen())
+            resize(s->availableSize());
+    }
+    showMaximized();
+}
+
+void TFrmZuCuangKou::keepWindowPlace()
+{
+    // Only into a home that exists: closing after a failed start-up makes none.
+    if (m_home.isEmpty() || !QFileInfo(makeAppInfo(m_home).SetPath).isDir())
+        return;
+    SetIni::MainWindowGeometry.write(makeAppInfo(m_home).IniFile, QString::fromLatin1(saveGeometry().toBase64()));
 }

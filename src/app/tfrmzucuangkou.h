@@ -59,6 +59,10 @@ public:
     // Closes without the closing question (after a failed start-up step, a restore, clearing all data).
     void forcedClose() override;
 
+    // Shows the window as the program starts: maximised, on the screen and with the size to return to that it
+    // had when it closed last (kept in the home's set/Set.Ini); the first time with the screen's size.
+    void showAtStart();
+
     // The start-up's one-shot timer fires on the first show unless switched off (tests drive it).
     void setStartUpOnShow(bool on) { m_startUpOnShow = on; }
     QString home() const { return m_home; }
@@ -94,6 +98,7 @@ private:
     void updateCloseButtons();
     void placeBanner();
     void runStartUp();
+    void keepWindowPlace();
 
     QString m_home;
     bool m_startUpOnShow = true;

@@ -1,6 +1,7 @@
 #include "frame/filedialogs.h"
 
 #include "common/utils.h"
+#include "frame/desktopportal.h"
 #include "gateway/session.h"
 #include "gateway/settingkeys.h"
 
@@ -53,7 +54,9 @@ QString AskFileName(QWidget *parent, const TFileDialogRequest &request)
     } else {
         QFileDialog dialog(parent, request.Title, FileDialogStartFolder(), request.Filter);
         dialog.setObjectName(QStringLiteral("DlgFile"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // The desktop's dialog where a portal serves it; Qt's own (in Chinese) everywhere else.
+        if (!DesktopPortalFileDialogs())
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (request.Save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);

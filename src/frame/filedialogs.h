@@ -10,7 +10,8 @@
 class QWidget;
 
 // The file a save or open dialog would give: empty text means cancelled. Tests replace the dialogs
-// through the hook; by default a non-native QFileDialog is shown.
+// through the hook; by default the desktop's dialog where a portal serves it (DesktopPortalFileDialogs),
+// else Qt's own QFileDialog.
 struct TFileDialogRequest
 {
     bool Save = false;

@@ -25,26 +25,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-// The schema scripts sit in a static library: their resource must be registered by hand.
-static void initSchemaResource()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(schema);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-// The default print templates, compiled in beside the schema scripts.
-static void initPrintTemplatesResource()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(printtemplates);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 namespace {
 
 QString withSlash(const QString &dir)
@@ -55,16 +35,40 @@ QString withSlash(const QString &dir)
     return d;
 }
 
-QString readResource(const QString &name, QString *error)
+// Where an install puts the data folder for programs in `exeDir`, whatever the prefix (/usr, /usr/local, /opt/...).
+QString installedDataFolder(const QString &exeDir)
 {
-    initSchemaResource();
-    QFile f(name);
+    return QDir::cleanPath(QDir(exeDir).absolutePath() + QStringLiteral("/" SENDORA_DATA_FROM_BIN));
+}
+
+// One file of the program's data folder, e.g. "schema/data.sql"; empty with `what` and the path in `error`
+// when it cannot be read.
+bool readDataFile(const QString &relative, const QString &what, QByteArray *bytes, QString *error)
+{
+    const QString folder = ProgramDataFolder();
+    if (folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("找不到程序的数据文件夹 %1，请重新安装本程序！")
+                         .arg(QDir::toNativeSeparators(installedDataFolder(QCoreApplication::applicationDirPath())));
+        return false;
+    }
+    QFile f(folder + relative);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("找不到数据库脚本 %1").arg(name);
-        return {};
+            *error =
+                QStringLiteral("找不到%1 %2，请重新安装本程序！").arg(what, QDir::toNativeSeparators(f.fileName()));
+        return false;
     }
-    return QString::fromUtf8(f.readAll());
+    *bytes = f.readAll();
+    return true;
+}
+
+QString readSchema(const QString &name, QString *error)
+{
+    QByteArray bytes;
+    if (!readDataFile(QStringLiteral("schema/") + name, QStringLiteral("数据库脚本"), &bytes, error))
+        return {};
+    return QString::fromUtf8(bytes);
 }
 
 // isql's "INPUT name" line in a schema script runs the gateway's script `name` in its place (followed by
@@ -81,7 +85,7 @@ QString withIncludedScripts(const QString &script, QString *error)
     QString out;
     qsizetype done = 0;
     for (const QRegularExpressionMatch &m : input.globalMatch(script)) {
-        QString included = readResource(QStringLiteral(":/schema/") + m.captured(1), error).trimmed();
+        QString included = readSchema(m.captured(1), error).trimmed();
         if (included.isEmpty())
             return {};
         included.replace(alter, QStringLiteral("CREATE OR ALTER \\1"));
@@ -128,6 +132,36 @@ bool makeDir(const QString &dir, QString *error)
 
 } // namespace
 
+QString ProgramVersion()
+{
+    return QStringLiteral(SENDORA_VERSION);
+}
+
+QString ProgramDataFolder(const QString &executableDir)
+{
+    const auto holdsData = [](const QString &folder) {
+        return QFileInfo::exists(folder + QStringLiteral("/schema/main.sql"));
+    };
+    if (executableDir.isEmpty()) {
+        if (!QCoreApplication::instance())
+            return {};
+        // The running program's: found once, it does not move while the program runs.
+        static const QString own = ProgramDataFolder(QCoreApplication::applicationDirPath());
+        return own;
+    }
+    const QString installed = installedDataFolder(executableDir);
+    if (holdsData(installed))
+        return withSlash(installed);
+    // A program of the build folder (the programs, tests and benchmarks) reads the build's copy; an installed
+    // program never reads a build folder, even on the machine that built it.
+    const QString build = QFileInfo(QStringLiteral(SENDORA_BUILD_DIR)).canonicalFilePath();
+    const QString exe = QFileInfo(executableDir).canonicalFilePath();
+    if (!build.isEmpty() && (exe == build || exe.startsWith(build + QLatin1Char('/'))) &&
+        holdsData(QStringLiteral(SENDORA_BUILD_DATA_DIR)))
+        return withSlash(QStringLiteral(SENDORA_BUILD_DATA_DIR));
+    return {};
+}
+
 QString resolveAppHome(const QStringList &arguments, const QString &executableDir)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -166,7 +200,7 @@ TAppInfo_vo makeAppInfo(const QString &home)
     info.SetPath = info.AppPath + QStringLiteral("set/");
     info.LogFile = info.SetPath + QStringLiteral("Log.txt");
     info.IniFile = info.SetPath + QStringLiteral("Set.Ini");
-    info.Version = QStringLiteral("16.10.01");
+    info.Version = ProgramVersion();
     return info;
 }
 
@@ -211,10 +245,10 @@ void SetAppInfo(const QString &home)
     fb::setLockFolder(HomeLockFolder(home));
 }
 
-bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
+bool createDatabaseFromScript(const QString &file, const QString &scriptName, const InstallSettings &settings,
                               QString *error, const QStringList &afterwards)
 {
-    const QString script = withIncludedScripts(readResource(scriptResource, error), error);
+    const QString script = withIncludedScripts(readSchema(scriptName, error), error);
     if (script.isEmpty())
         return false;
     return buildAtomically(file, error, [&](fb::Attachment &att, const QString &path) {
@@ -227,7 +261,8 @@ bool createDatabaseFromScript(const QString &file, const QString &scriptResource
 
 namespace {
 
-// The default print templates: "kind<TAB>name<TAB>file" lines of the list compiled in beside them.
+// The default print templates: "kind<TAB>name<TAB>file" lines of the list in the templates folder
+// of the program's data.
 struct DefaultTemplate
 {
     QString kind, name;
@@ -236,21 +271,24 @@ struct DefaultTemplate
 
 bool readDefaultTemplates(QList<DefaultTemplate> *templates, QString *error)
 {
-    initPrintTemplatesResource();
-    QFile list(QStringLiteral(":/printtemplates/index.txt"));
-    if (!list.open(QIODevice::ReadOnly))
-        return true;
-    for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+    QByteArray index;
+    if (!readDataFile(QStringLiteral("templates/index.txt"), QStringLiteral("默认打印模板的目录"), &index, error))
+        return false;
+    for (const QString &line : QString::fromUtf8(index).split(QLatin1Char('\n'))) {
         const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
         if (line.startsWith(QLatin1Char('#')) || parts.size() != 3)
             continue;
-        QFile f(QStringLiteral(":/printtemplates/") + parts.at(2));
-        if (!f.open(QIODevice::ReadOnly)) {
+        // A name from the list stays inside the templates folder.
+        const QString name = parts.at(2);
+        if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
             if (error)
-                *error = QStringLiteral("找不到打印模板 %1").arg(parts.at(2));
+                *error = QStringLiteral("默认打印模板的目录中有无效的文件名：%1").arg(name);
             return false;
         }
-        templates->append({parts.at(0), parts.at(1), f.readAll()});
+        DefaultTemplate t{parts.at(0), parts.at(1), {}};
+        if (!readDataFile(QStringLiteral("templates/") + name, QStringLiteral("打印模板"), &t.bytes, error))
+            return false;
+        templates->append(t);
     }
     return true;
 }
@@ -259,7 +297,7 @@ bool readDefaultTemplates(QList<DefaultTemplate> *templates, QString *error)
 
 bool createTemplateDatabase(const QString &file, const InstallSettings &settings, QString *error)
 {
-    const QString script = withIncludedScripts(readResource(QStringLiteral(":/schema/dymb.sql"), error), error);
+    const QString script = withIncludedScripts(readSchema(QStringLiteral("dymb.sql"), error), error);
     if (script.isEmpty())
         return false;
     QList<DefaultTemplate> templates;
@@ -319,7 +357,7 @@ bool addMissingDefaultTemplates(const QString &file, const InstallSettings &sett
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error)
 {
-    const QString script = readResource(QStringLiteral(":/schema/main.sql"), error);
+    const QString script = readSchema(QStringLiteral("main.sql"), error);
     if (script.isEmpty())
         return false;
     const QString hash = hashManagementPassword(managementPassword);
@@ -394,7 +432,7 @@ bool ensureAppHome(const QString &home, QString *error)
     // folder is recreated from it on entering can still be logged into; creation runs the same list again.
     const QString data = defzt + QStringLiteral("data.mdb");
     if (!QFileInfo::exists(data) &&
-        !createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), settings, error, ZangTaoChuShiHuaSql()))
+        !createDatabaseFromScript(data, QStringLiteral("data.sql"), settings, error, ZangTaoChuShiHuaSql()))
         return false;
     const QString dymb = defzt + QStringLiteral("dymb.mdb");
     if (!QFileInfo::exists(dymb)) {
@@ -425,5 +463,5 @@ bool ensureAppHome(const QString &home, QString *error)
 
 QString SchemaText(const QString &name, QString *error)
 {
-    return readResource(QStringLiteral(":/schema/") + name, error);
+    return readSchema(name, error);
 }

@@ -3,7 +3,7 @@
 // The program home (AppPath): set/ (program-wide Set.Ini, Log.txt, embedded Firebird's lock files),
 // data/main.mdb (the catalogue), data/<folder>/ (one account set each) and defzt/ (the template account set
 // that every new account set is copied from). A missing home, or a missing part of one, is built by the
-// program itself from the schema scripts compiled into the gateway.
+// program itself from the schema scripts and default templates of the program's data folder.
 
 #include "gateway/voclasses.h"
 
@@ -16,6 +16,16 @@ struct InstallSettings;
 // set/ folder (a portable install), else $XDG_DATA_HOME/sendora. Absolute, cleaned, ending with "/".
 // An empty `executableDir` means the running program's folder.
 QString resolveAppHome(const QStringList &arguments, const QString &executableDir = {});
+
+// The version of the programs, "16.10.01" (the project's version in the build).
+QString ProgramVersion();
+
+// The folder of the program's own data, ending with "/": the schema scripts (schema/*.sql) and the default
+// print templates (templates/index.txt with its .srt files). Installed, it is share/sendora beside the
+// programs' bin/ folder (/usr/share/sendora for /usr/bin); programs run from the build folder read the build's
+// copy (<build>/share/sendora). Nothing is ever written there. Empty when neither holds the schema.
+// An empty `executableDir` means the running program's folder.
+QString ProgramDataFolder(const QString &executableDir = {});
 
 // The paths of a home, each ending with "/"; Version "16.10.01".
 TAppInfo_vo makeAppInfo(const QString &home);
@@ -37,12 +47,12 @@ QString HomeLockFolder(const QString &home);
 // catalogue is missing beside account-set folders.
 bool ensureAppHome(const QString &home, QString *error);
 
-// One database file from a schema resource (":/schema/data.sql", ":/schema/dymb.sql", ":/schema/main.sql").
+// One database file from a schema script of the data folder ("data.sql", "dymb.sql", "main.sql").
 // `afterwards` runs once the script has built the schema, one statement at a time.
-bool createDatabaseFromScript(const QString &file, const QString &scriptResource, const InstallSettings &settings,
+bool createDatabaseFromScript(const QString &file, const QString &scriptName, const InstallSettings &settings,
                               QString *error, const QStringList &afterwards = {});
 // The template database of the default account set: dymb.sql plus the default print templates (the list
-// ":/printtemplates/index.txt" of src/print/templates), one row per kind and name.
+// templates/index.txt of the data folder), one row per kind and name.
 bool createTemplateDatabase(const QString &file, const InstallSettings &settings, QString *error);
 // Puts into an existing template database every default template whose kind and name it does not hold; a
 // template of that kind and name stays as it is. `added` lists what was put in ("kind/name").
@@ -52,6 +62,6 @@ bool addMissingDefaultTemplates(const QString &file, const InstallSettings &sett
 bool createCatalogue(const QString &file, const InstallSettings &settings, const QString &managementPassword,
                      QString *error);
 
-// The text of one script compiled into the gateway (":/schema/<name>"), e.g. "fun_spxq.sql", the definition
+// The text of one schema script of the data folder (schema/<name>), e.g. "fun_spxq.sql", the definition
 // of FUN_SPXQ that the start-up upgrade installs. Empty with a message in `error` when there is no such script.
 QString SchemaText(const QString &name, QString *error = nullptr);

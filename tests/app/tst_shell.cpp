@@ -16,12 +16,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -398,6 +400,45 @@ private slots:
         QCOMPARE(AskBeforeClose, false);
         QTRY_VERIFY(!a); // the open windows close with the program
         QVERIFY(!m_dm->SqlCon1().isOpen());
+    }
+
+    void windowPlaceKept()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath(u"set"_s)));
+        const QRect normal(40, 30, 1100, 560);
+        {
+            // The first start: no place kept yet, the window is maximised.
+            TFrmZuCuangKou w(home.path());
+            w.setStartUpOnShow(false);
+            w.showAtStart();
+            QTRY_VERIFY(w.isMaximized());
+            w.showNormal();
+            w.setGeometry(normal);
+            QTRY_COMPARE(w.geometry(), normal);
+            AskBeforeClose = false;
+            QVERIFY(w.close());
+        }
+        QVERIFY(!IniFile(home.filePath(u"set/Set.Ini"_s)).readString(u"FrmZuCuangKou"_s, u"Geometry"_s).isEmpty());
+        {
+            // The next start is maximised again and returns to the kept place from there.
+            TFrmZuCuangKou w(home.path());
+            w.setStartUpOnShow(false);
+            w.showAtStart();
+            QTRY_VERIFY(w.isMaximized());
+            QCOMPARE(w.normalGeometry(), normal);
+            w.showNormal();
+            QTRY_COMPARE(w.geometry(), normal);
+            AskBeforeClose = false;
+            QVERIFY(w.close());
+        }
+        // A damaged value is no place: the window starts maximised as at the first start.
+        QVERIFY(IniFile(home.filePath(u"set/Set.Ini"_s)).writeString(u"FrmZuCuangKou"_s, u"Geometry"_s, u"!!"_s));
+        TFrmZuCuangKou w(home.path());
+        w.setStartUpOnShow(false);
+        w.showAtStart();
+        QTRY_VERIFY(w.isMaximized());
+        AskBeforeClose = false;
     }
 
     void statusTexts()

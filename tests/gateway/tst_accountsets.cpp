@@ -375,7 +375,7 @@ void TstAccountSets::corruptCopyIsReportedAndLogged()
     // An initialisation that fails part-way stops at the failing statement and names it.
     QVERIFY(QFile::remove(tpl.fileName()));
     QString error;
-    QVERIFY(createDatabaseFromScript(tpl.fileName(), u":/schema/dymb.sql"_s, home.settings, &error));
+    QVERIFY(createDatabaseFromScript(tpl.fileName(), u"dymb.sql"_s, home.settings, &error));
     messages.clear();
     QVERIFY(!home.create(u"888"_s, {u"缺表"_s, u"missing"_s, u""_s}));
     QCOMPARE(messages.messages.size(), 1);

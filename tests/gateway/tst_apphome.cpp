@@ -51,6 +51,8 @@ private slots:
     void resolution_data();
     void resolution();
     void appInfoPaths();
+    void dataFolder_data();
+    void dataFolder();
     void firstStartBuildsTheHome();
     void laterStartsKeepWhatExists();
     void olderTemplateDatabaseGetsTheDefaults();
@@ -120,6 +122,53 @@ void TstAppHome::resolution()
     if (expected == u"<xdg>")
         expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/sendora/"_s;
     QCOMPARE(home, expected);
+}
+
+void TstAppHome::dataFolder_data()
+{
+    QTest::addColumn<QString>("exeDir");   // below the temporary folder, or "<own>" for this test's folder
+    QTest::addColumn<QStringList>("made"); // files made below the temporary folder
+    QTest::addColumn<QString>("expected"); // "<build>": the build's copy; empty: none found
+
+    const QStringList usr{u"usr/share/sendora/schema/main.sql"_s};
+    QTest::newRow("/usr/bin") << u"usr/bin"_s << usr << u"usr/share/sendora/"_s;
+    QTest::newRow("/opt prefix") << u"opt/sendora/bin"_s << QStringList{u"opt/sendora/share/sendora/schema/main.sql"_s}
+                                 << u"opt/sendora/share/sendora/"_s;
+    QTest::newRow("no data beside the programs") << u"usr/bin"_s << QStringList{} << QString();
+    QTest::newRow("a data folder without the schema")
+        << u"usr/bin"_s << QStringList{u"usr/share/sendora/templates/index.txt"_s} << QString();
+    QTest::newRow("the data of another prefix") << u"usr/local/bin"_s << usr << QString();
+    QTest::newRow("a program of the build folder") << u"<own>"_s << QStringList{} << u"<build>"_s;
+}
+
+void TstAppHome::dataFolder()
+{
+    QFETCH(QString, exeDir);
+    QFETCH(QStringList, made);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    const QString t = tmp.path() + u'/';
+    for (const QString &f : made) {
+        QVERIFY(QDir().mkpath(QFileInfo(t + f).absolutePath()));
+        writeFile(t + f, "--\n");
+    }
+    if (exeDir == u"<own>"_s) {
+        exeDir = QCoreApplication::applicationDirPath();
+    } else {
+        exeDir = t + exeDir;
+        QVERIFY(QDir().mkpath(exeDir));
+    }
+    // The build's copy: <build>/share/sendora, this test's folder being <build>/tests/gateway.
+    const QString build = QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../../share/sendora"_s) + u'/';
+    if (expected == u"<build>"_s)
+        expected = build;
+    else if (!expected.isEmpty())
+        expected = t + expected;
+    QCOMPARE(ProgramDataFolder(exeDir), expected);
+    // The running program (this test) finds the build's copy, with every script and template in it.
+    QCOMPARE(ProgramDataFolder(), build);
+    QVERIFY(QFileInfo::exists(build + u"schema/data.sql"_s));
+    QVERIFY(QFileInfo::exists(build + u"templates/index.txt"_s));
 }
 
 void TstAppHome::appInfoPaths()

@@ -282,7 +282,7 @@ void TstSchema::initialContent()
     QTemporaryDir dir;
     const QString file = dir.filePath(u"data.mdb"_s);
     QString error;
-    QVERIFY2(createDatabaseFromScript(file, u":/schema/data.sql"_s, InstallSettings(), &error), qPrintable(error));
+    QVERIFY2(createDatabaseFromScript(file, u"data.sql"_s, InstallSettings(), &error), qPrintable(error));
     fb::Attachment att;
     att.open(file, u"sysdba"_s, u"plumbcord"_s);
     for (const QString &sql : ZangTaoChuShiHuaSql())
@@ -759,7 +759,7 @@ void TstSchema::catalogueAndTemplateDatabases()
     cat.execute(u"insert into ztlb(ztm, ztdir) values (?, 'gs4')"_s, {QString(ZtmMaxLength, u'名')});
 
     const QString dymb = dir.filePath(u"dymb.mdb"_s);
-    QVERIFY2(createDatabaseFromScript(dymb, u":/schema/dymb.sql"_s, settings, &error), qPrintable(error));
+    QVERIFY2(createDatabaseFromScript(dymb, u"dymb.sql"_s, settings, &error), qPrintable(error));
     fb::Attachment tpl;
     tpl.open(dymb, settings.dbUser, settings.dbPassword);
     QByteArray bytes;

@@ -2,6 +2,8 @@
 
 #include "testfixtures.h"
 
+#include "gateway/apphome.h"
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,10 +74,7 @@ void GenerateNoteSet(const TestAccountSet &set, const TNoteSetShape &s)
 
 bool PrepareNoteSet(const TestAccountSet &set, const TNoteSetShape &shape, const QString &stem)
 {
-    QFile schema(u":/schema/data.sql"_s); // the schema the program builds account sets from
-    QByteArray text;
-    if (schema.open(QIODevice::ReadOnly))
-        text = schema.readAll();
+    QByteArray text = SchemaText(u"data.sql"_s).toUtf8(); // the schema the program builds account sets from
     text += shape.key().toUtf8();
     const QString cache =
         u"/tmp/sendora-bench-"_s + stem + u"-"_s +

@@ -53,8 +53,8 @@ Templates &templates()
         built = true;
         InstallSettings s;
         QString error;
-        if (!createDatabaseFromScript(t.data(), u":/schema/data.sql"_s, s, &error) ||
-            !createDatabaseFromScript(t.dymb(), u":/schema/dymb.sql"_s, s, &error)) {
+        if (!createDatabaseFromScript(t.data(), u"data.sql"_s, s, &error) ||
+            !createDatabaseFromScript(t.dymb(), u"dymb.sql"_s, s, &error)) {
             t.error = u"schema: "_s + error;
         } else {
             try {

@@ -2,7 +2,10 @@
 // sendoradriver, QT_PLUGIN_PATH naming the folder above generic/), to take it where a user would: into the
 // first account set, logged in as the default operator without password; SENDORA_DRIVE "window" then opens
 // the operator window (and gives it the size 777 x 555), "backup:FILE" starts a backup to FILE from the
-// menu; "chooser" and "login" stop there. Each stage reached is appended as a line to the file
+// menu; "chooser" and "login" stop there. SENDORA_DRIVE_SHOT names a PNG file that gets a picture of the
+// screen once the chooser shows (stage "shot"). First of all it reports "started", "icon WxH" (the window
+// icon drawn for 256 x 256) and "qt-translation TEXT" (Qt's "Cancel" as the program shows it). Each stage
+// reached is appended as a line to the file
 // SENDORA_DRIVE_REPORT: "chooser", "login", "main", "window", "backup", or "modal ..." for another window. It only uses
 // what a user sees: windows, buttons and menu items by their names and texts.
 
@@ -18,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 
@@ -33,6 +38,7 @@ public:
         if (drive.startsWith(QLatin1String("backup:")))
             m_backupFile = drive.mid(7);
         m_report = qEnvironmentVariable("SENDORA_DRIVE_REPORT");
+        m_shot = qEnvironmentVariable("SENDORA_DRIVE_SHOT");
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, &Driver::step);
         timer->start(100);
@@ -59,10 +65,23 @@ private:
 
     void step()
     {
+        // What the program loaded besides its own code: the window icon (the size it draws at 256 x 256) and Qt's
+        // translation (the text of Qt's "Cancel").
+        if (!m_stages.contains(QStringLiteral("started"))) {
+            reached(QStringLiteral("started"));
+            const QSize icon = QApplication::windowIcon().pixmap(QSize(256, 256), 1.0).size();
+            reached(QStringLiteral("icon %1x%2").arg(icon.width()).arg(icon.height()));
+            reached(QStringLiteral("qt-translation ") + QCoreApplication::translate("QPlatformTheme", "Cancel"));
+        }
         QWidget *modal = QApplication::activeModalWidget();
         if (modal) {
             if (QAbstractButton *enter = button(modal, QStringLiteral("进入当前账套"))) {
                 reached(QStringLiteral("chooser"));
+                // A picture of the whole screen once the chooser has filled its list (a few steps later).
+                if (!m_shot.isEmpty() && !m_stages.contains(QStringLiteral("shot")) && ++m_chooserSteps >= 5) {
+                    if (modal->screen()->grabWindow(0).save(m_shot))
+                        reached(QStringLiteral("shot"));
+                }
                 if (qEnvironmentVariable("SENDORA_DRIVE") != QLatin1String("chooser"))
                     QTimer::singleShot(0, enter, &QAbstractButton::click); // its own event: a box may come up
                 return;
@@ -129,6 +148,8 @@ private:
 
     QString m_backupFile;
     QString m_report;
+    QString m_shot;
+    int m_chooserSteps = 0;
     QSet<QString> m_stages;
     bool m_backupStarted = false;
 };
