@@ -4,6 +4,7 @@
 #include "app/tfrmtuxincandan.h"
 #include "frame/tfrmbase.h"
 #include "common/datapacket.h"
+#include "common/inifile.h"
 #include "common/utils.h"
 #include "gateway/apphome.h"
 #include "gateway/instancelock.h"
@@ -14,6 +15,7 @@
 #include "gateway/tdm1.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -412,12 +414,30 @@ void TFrmZuCuangKou::closeEvent(QCloseEvent *event)
 
 void TFrmZuCuangKou::showAtStart()
 {
-    const QString kept = m_home.isEmpty() ? QString() : SetIni::MainWindowGeometry.read(makeAppInfo(m_home).IniFile);
-    if (kept.isEmpty() || !restoreGeometry(QByteArray::fromBase64(kept.toLatin1()))) {
-        // Without a window manager (a bare X server) maximising does nothing; the screen's size stands in.
-        if (const QScreen *s = screen())
-            resize(s->availableSize());
+    // The place kept: "x,y,width,height" of the window (not maximised) and the name of its screen. Qt's own
+    // saveGeometry is not used: restoring it where no window manager draws a title bar moves the window down
+    // by a title bar's height at every start.
+    QRect kept;
+    QScreen *target = QGuiApplication::primaryScreen();
+    if (!m_home.isEmpty()) {
+        const IniFile ini(makeAppInfo(m_home).IniFile);
+        const QStringList n = SetIni::MainWindowGeometry.read(ini).split(QLatin1Char(','));
+        bool ok = n.size() == 4;
+        int v[4] = {0, 0, 0, 0};
+        for (int i = 0; ok && i < 4; ++i)
+            v[i] = n.at(i).trimmed().toInt(&ok);
+        if (ok && v[2] > 0 && v[3] > 0)
+            kept = QRect(v[0], v[1], v[2], v[3]);
+        const QString screenName = SetIni::MainWindowScreen.read(ini);
+        for (QScreen *s : QGuiApplication::screens())
+            if (s->name() == screenName)
+                target = s;
     }
+    if (target && kept.isValid() && target->availableGeometry().intersects(kept))
+        setGeometry(kept);
+    else if (target)
+        // Without a window manager (a bare X server) maximising does nothing; the screen's size stands in.
+        setGeometry(target->availableGeometry());
     showMaximized();
 }
 
@@ -426,5 +446,10 @@ void TFrmZuCuangKou::keepWindowPlace()
     // Only into a home that exists: closing after a failed start-up makes none.
     if (m_home.isEmpty() || !QFileInfo(makeAppInfo(m_home).SetPath).isDir())
         return;
-    SetIni::MainWindowGeometry.write(makeAppInfo(m_home).IniFile, QString::fromLatin1(saveGeometry().toBase64()));
+    IniFile ini(makeAppInfo(m_home).IniFile);
+    const QRect place = normalGeometry();
+    SetIni::MainWindowGeometry.write(
+        ini, QStringLiteral("%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
+    if (const QScreen *s = screen())
+        SetIni::MainWindowScreen.write(ini, s->name());
 }

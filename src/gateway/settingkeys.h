@@ -16,9 +16,10 @@ inline constexpr IniKeyStr LastZangTao{u"LastZangTao", u"LastZangTao", u""};
 // The folder of the file chosen last in a save or open dialog; the next dialog starts there.
 inline constexpr IniKeyStr LastFileFolder{u"LastFileFolder", u"FileDialog", u""};
 
-// The main window's place (Qt's saveGeometry, base64): the screen it was on and the size and position it returns
-// to from maximised; written when it closes, read when the program starts.
+// The main window's place: "x,y,width,height" it returns to from maximised, and the name of the screen it was
+// on; written when it closes, read when the program starts.
 inline constexpr IniKeyStr MainWindowGeometry{u"Geometry", u"FrmZuCuangKou", u""};
+inline constexpr IniKeyStr MainWindowScreen{u"Screen", u"FrmZuCuangKou", u""};
 
 // Installation settings (InstallSettings): the database login and online update. Written once with these
 // defaults when missing, so that an administrator can change them in the file.

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -402,13 +403,20 @@ private slots:
         QVERIFY(!m_dm->SqlCon1().isOpen());
     }
 
+    void windowPlaceKept_data()
+    {
+        QTest::addColumn<QRect>("normal");
+        QTest::newRow("inside the screen") << QRect(40, 30, 1100, 560);
+        // No window manager draws a title bar here: the window must not move down at every start.
+        QTest::newRow("at the screen's top") << QRect(0, 0, 1100, 560);
+    }
     void windowPlaceKept()
     {
+        QFETCH(QRect, normal);
         QTemporaryDir home;
         QVERIFY(QDir().mkpath(home.filePath(u"set"_s)));
-        const QRect normal(40, 30, 1100, 560);
+        AskBeforeClose = false;
         {
-            // The first start: no place kept yet, the window is maximised.
             TFrmZuCuangKou w(home.path());
             w.setStartUpOnShow(false);
             w.showAtStart();
@@ -416,29 +424,48 @@ private slots:
             w.showNormal();
             w.setGeometry(normal);
             QTRY_COMPARE(w.geometry(), normal);
-            AskBeforeClose = false;
             QVERIFY(w.close());
         }
-        QVERIFY(!IniFile(home.filePath(u"set/Set.Ini"_s)).readString(u"FrmZuCuangKou"_s, u"Geometry"_s).isEmpty());
-        {
-            // The next start is maximised again and returns to the kept place from there.
+        // Each next start is maximised again and returns to the kept place from there.
+        for (int start = 0; start < 2; ++start) {
             TFrmZuCuangKou w(home.path());
             w.setStartUpOnShow(false);
             w.showAtStart();
             QTRY_VERIFY(w.isMaximized());
             QCOMPARE(w.normalGeometry(), normal);
-            w.showNormal();
-            QTRY_COMPARE(w.geometry(), normal);
-            AskBeforeClose = false;
             QVERIFY(w.close());
         }
-        // A damaged value is no place: the window starts maximised as at the first start.
-        QVERIFY(IniFile(home.filePath(u"set/Set.Ini"_s)).writeString(u"FrmZuCuangKou"_s, u"Geometry"_s, u"!!"_s));
+        const IniFile ini(home.filePath(u"set/Set.Ini"_s));
+        QCOMPARE(ini.readString(u"FrmZuCuangKou"_s, u"Geometry"_s),
+                 u"%1,%2,%3,%4"_s.arg(normal.x()).arg(normal.y()).arg(normal.width()).arg(normal.height()));
+        QCOMPARE(ini.readString(u"FrmZuCuangKou"_s, u"Screen"_s), QGuiApplication::primaryScreen()->name());
+    }
+
+    void windowPlaceFromAHandEditedFile_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("none") << QString();
+        QTest::newRow("damaged") << u"!!"_s;
+        QTest::newRow("three numbers") << u"1,2,1100"_s;
+        QTest::newRow("no size") << u"10,10,0,0"_s;
+        QTest::newRow("off every screen") << u"50000,50000,1100,560"_s;
+    }
+    void windowPlaceFromAHandEditedFile()
+    {
+        // What is no usable place gives the screen's, as at the first start.
+        QFETCH(QString, kept);
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath(u"set"_s)));
+        if (!kept.isEmpty())
+            QVERIFY(IniFile(home.filePath(u"set/Set.Ini"_s)).writeString(u"FrmZuCuangKou"_s, u"Geometry"_s, kept));
+        AskBeforeClose = false;
         TFrmZuCuangKou w(home.path());
         w.setStartUpOnShow(false);
         w.showAtStart();
         QTRY_VERIFY(w.isMaximized());
-        AskBeforeClose = false;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w.normalGeometry().topLeft(), screen.topLeft());
+        QCOMPARE(w.normalGeometry().size(), screen.size().expandedTo(w.minimumSize()));
     }
 
     void statusTexts()
