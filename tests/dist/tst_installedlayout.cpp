@@ -3,6 +3,7 @@
 // the same as the programs of the build folder.
 
 #include "gateway/fb/attachment.h"
+#include "testfixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,31 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out, err;
-};
-
-Run run(const QString &program, const QStringList &args, const QProcessEnvironment &env = {}, int timeoutMs = 120000)
-{
-    QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = u"timed out"_s;
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err += QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -67,7 +43,7 @@ QStringList listing(const QString &dir)
 // The text a man page shows, near enough: roff's escapes of the generated part undone.
 QString manText(const QString &page)
 {
-    const Run r = run(u"gzip"_s, {u"-dc"_s, page});
+    const ProcessRun r = RunProcess(u"gzip"_s, {u"-dc"_s, page});
     QString text = r.out;
     text.replace(u"\\-"_s, u"-"_s).replace(u"\\&"_s, QString()).replace(u"\\e"_s, u"\\"_s);
     return text;
@@ -115,9 +91,11 @@ void TstInstalledLayout::initTestCase()
     QVERIFY(m_tmp.isValid());
     m_prefix = m_tmp.filePath(u"usr"_s);
     m_dataDir = m_prefix + u"/share/sendora"_s;
-    const Run install = run(QStringLiteral(CMAKE_COMMAND_PATH),
-                            {u"--install"_s, QStringLiteral(SENDORA_BUILD_DIR), u"--prefix"_s, m_prefix});
-    QVERIFY2(install.code == 0, qPrintable(install.out + install.err));
+    // The programs started here have no screen either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ProcessRun install = RunProcess(QStringLiteral(CMAKE_COMMAND_PATH),
+                                          {u"--install"_s, QStringLiteral(SENDORA_BUILD_DIR), u"--prefix"_s, m_prefix});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
 }
 
 void TstInstalledLayout::installedFiles_data()
@@ -205,11 +183,9 @@ void TstInstalledLayout::manPagesSayWhatHelpSays_data()
 void TstInstalledLayout::manPagesSayWhatHelpSays()
 {
     QFETCH(QString, program);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     const QString exe = m_prefix + u"/bin/"_s + program;
-    Run help = run(exe, {u"--help"_s}, env);
-    QCOMPARE(help.code, 0);
+    ProcessRun help = RunProcess(exe, {u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
     help.out.replace(exe, program); // a usage line names the program as started
     QVERIFY(help.out.count(u'\n') >= 5);
     const QString man = manText(m_prefix + u"/share/man/man1/"_s + program + u".1.gz"_s);
@@ -236,19 +212,16 @@ void TstInstalledLayout::homeFromTheDataFolder()
     admin.replace(u"<prefix>"_s, m_prefix);
     dataFolder.replace(u"<prefix>"_s, m_prefix);
     QTemporaryDir home;
-    const Run init = run(admin, {u"init"_s, home.path()});
-    QVERIFY2(init.code == 0, qPrintable(init.err));
+    const ProcessRun init = RunProcess(admin, {u"init"_s, home.path()});
+    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
     // The template account set holds every default template of the data folder.
     fb::Attachment dymb;
     dymb.open(home.filePath(u"defzt/dymb.mdb"_s), u"sysdba"_s, u"plumbcord"_s);
     QCOMPARE(dymb.query(u"select count(*) from dymb"_s).value(0, 0).toInt(), templatesListed(dataFolder));
     dymb.close();
-    QProcess create;
-    create.start(admin, {u"create"_s, home.path(), u"--name"_s, u"测试公司"_s, u"--dir"_s, u"ceshi"_s});
-    create.write("888\n");
-    create.closeWriteChannel();
-    QVERIFY(create.waitForFinished(120000));
-    QVERIFY2(create.exitCode() == 0, create.readAllStandardError().constData());
+    const ProcessRun create =
+        RunProcess(admin, {u"create"_s, home.path(), u"--name"_s, u"测试公司"_s, u"--dir"_s, u"ceshi"_s}, "888\n");
+    QVERIFY2(create.exitCode == 0, qPrintable(create.err));
     QVERIFY(QFileInfo(home.filePath(u"data/ceshi/data.mdb"_s)).isFile());
 }
 
@@ -262,8 +235,8 @@ void TstInstalledLayout::brokenDataFolderIsRefused()
     QVERIFY(QFile::copy(m_prefix + u"/bin/sendora-admin"_s, prefix + u"/bin/sendora-admin"_s));
     const QString admin = prefix + u"/bin/sendora-admin"_s;
 
-    const Run missing = run(admin, {u"init"_s, tmp.filePath(u"home1"_s)});
-    QCOMPARE(missing.code, 1);
+    const ProcessRun missing = RunProcess(admin, {u"init"_s, tmp.filePath(u"home1"_s)});
+    QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.err.contains(u"找不到程序的数据文件夹 %1/share/sendora"_s.arg(prefix)), qPrintable(missing.err));
     QVERIFY(!QFileInfo::exists(tmp.filePath(u"home1/data/main.mdb"_s)));
 
@@ -276,8 +249,8 @@ void TstInstalledLayout::brokenDataFolderIsRefused()
     QVERIFY(index.open(QIODevice::Append));
     index.write("送货单\t外面的\t../../../../etc/passwd\n");
     index.close();
-    const Run outside = run(admin, {u"init"_s, tmp.filePath(u"home2"_s)});
-    QCOMPARE(outside.code, 1);
+    const ProcessRun outside = RunProcess(admin, {u"init"_s, tmp.filePath(u"home2"_s)});
+    QCOMPARE(outside.exitCode, 1);
     QVERIFY2(outside.err.contains(u"../../../../etc/passwd"_s), qPrintable(outside.err));
     QVERIFY(!QFileInfo::exists(tmp.filePath(u"home2/defzt/dymb.mdb"_s)));
 }
