@@ -125,7 +125,7 @@ mkdir -p "$out"
 step "first machine: build the package, lintian"
 FRESH_KEEP=1 bash "$fresh" "$here" "$shared" \
   'bash scripts/package.sh >build-package.log 2>&1 || { tail -50 build-package.log; exit 1; }; bash scripts/check-package.sh --lintian' \
-  2>&1 | tee "$out/build.log"
+  2>&1 | tee "$out/build.log" || true
 root=$(sed -n 's/^fresh-machine exit .* (kept at \(.*\))$/\1/p' "$out/build.log" | tail -1)
 [ -n "$root" ] && [ -d "$root" ] || fail "the first machine was not kept"
 grep -q '^fresh-machine exit 0' "$out/build.log" || {
@@ -156,7 +156,7 @@ git -C "$transfer" add -A
 git -C "$transfer" -c user.name=check -c user.email=check@localhost commit -qm packages
 
 step "second machine: install, use, upgrade, remove"
-FRESH_KEEP=1 bash "$fresh" "$transfer" "$shared" 'bash check-package.sh --installed' 2>&1 | tee "$out/install.log"
+FRESH_KEEP=1 bash "$fresh" "$transfer" "$shared" 'bash check-package.sh --installed' 2>&1 | tee "$out/install.log" || true
 root=$(sed -n 's/^fresh-machine exit .* (kept at \(.*\))$/\1/p' "$out/install.log" | tail -1)
 if [ -n "$root" ] && [ -d "$root" ]; then
   cp -r "$root"/srv/sendora/main/out/. "$out/" 2>/dev/null || true

@@ -13,7 +13,7 @@ packages=(
   libzint-dev libbenchmark-dev
   libicu-dev
   fonts-noto-cjk locales poppler-utils unzip clang-format qt6-translations-l10n tango-icon-theme
-  qt6-xdgdesktopportal-platformtheme dbus-daemon
+  qt6-xdgdesktopportal-platformtheme dbus-daemon file
 )
 
 missing=()
