@@ -62,22 +62,32 @@ if [ "${1:-}" = --installed ]; then
   # The program as the desktop starts it: the entry's command without its field codes.
   command=$(sed -n 's/^Exec=//p' /usr/share/applications/sendora.desktop | sed 's/ %[a-zA-Z]//g')
   [ -n "$command" ] || fail "the desktop entry has no Exec line"
-  drive() { # NAME ENV...: starts the program with the test driver, waits for the chooser's picture
+  drive() { # NAME ENV...: starts the program with the test driver, waits for the chooser's picture, ends it
     local name=$1
     shift
-    rm -f "/tmp/$name.report"
+    rm -f "/tmp/$name.report" "/tmp/$name.pid"
+    # The program's own process id (runuser does not pass a signal on): it is the one to end.
     as_clerk env QT_PLUGIN_PATH="$PWD/plugins" QT_QPA_GENERIC_PLUGINS=sendoradriver SENDORA_DRIVE=chooser \
-      SENDORA_DRIVE_REPORT="/tmp/$name.report" SENDORA_DRIVE_SHOT="/tmp/$name.png" "$@" $command \
-      >"out/$name.log" 2>&1 &
-    local pid=$! i
+      SENDORA_DRIVE_REPORT="/tmp/$name.report" SENDORA_DRIVE_SHOT="/tmp/$name.png" "$@" \
+      sh -c 'echo $$ >"$0"; exec "$@"' "/tmp/$name.pid" $command >"out/$name.log" 2>&1 &
+    local runner=$! pid="" i
     for i in $(seq 1 180); do
+      [ -n "$pid" ] || pid=$(cat "/tmp/$name.pid" 2>/dev/null || true)
       grep -qx shot "/tmp/$name.report" 2>/dev/null && break
-      kill -0 $pid 2>/dev/null || break
+      kill -0 $runner 2>/dev/null || break
       sleep 0.5
     done
-    kill -TERM $pid 2>/dev/null || true
-    wait $pid || true
-    grep -qx chooser "/tmp/$name.report" 2>/dev/null || { cat "out/$name.log"; fail "$name: no chooser"; }
+    if [ -n "$pid" ]; then
+      kill -TERM "$pid" 2>/dev/null || true
+      for i in $(seq 1 60); do
+        [ -e "/proc/$pid" ] || break
+        sleep 0.5
+      done
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait $runner || true
+    cat "/tmp/$name.report" >"out/$name.report" 2>/dev/null || true
+    grep -qx chooser "/tmp/$name.report" 2>/dev/null || { cat "out/$name.log" "out/$name.report"; fail "$name: no chooser"; }
     cp "/tmp/$name.png" "out/$name.png" || fail "$name: no picture"
     echo "$name: the chooser shows (out/$name.png)"
   }
@@ -97,7 +107,12 @@ if [ "${1:-}" = --installed ]; then
   x100=$!
   Xvfb :72 -screen 0 2732x1536x24 -nolisten tcp >out/xvfb-200.log 2>&1 &
   x200=$!
-  sleep 2
+  # Nothing of this machine may outlive the check (the chroot's mounts would stay busy).
+  trap 'kill $x100 $x200 2>/dev/null || true' EXIT
+  for i in $(seq 1 60); do
+    [ -S /tmp/.X11-unix/X71 ] && [ -S /tmp/.X11-unix/X72 ] && break
+    sleep 0.5
+  done
   drive scale-100 QT_QPA_PLATFORM=xcb DISPLAY=:71
   drive scale-200 QT_QPA_PLATFORM=xcb DISPLAY=:72 QT_SCALE_FACTOR=2
   kill $x100 $x200 2>/dev/null || true
