@@ -4,9 +4,9 @@
 #   1. a first machine builds the package (scripts/package.sh) and runs lintian on it, which must report no error;
 #   2. a second machine installs it with apt (first an older version of it, then this one over it) without any
 #      -dev package, and checks as an ordinary user: sendora-admin init and create, the same home byte for byte
-#      after the upgrade, the program started from its desktop entry under the offscreen platform showing the
-#      chooser, nothing written under /usr, pictures of the chooser at 100 % and 200 % under Xvfb, and the homes
-#      left in place when the package is removed and purged.
+#      after the upgrade, the program started from its desktop entry showing the chooser (pictures at 100 % and
+#      200 % under Xvfb, then under the offscreen platform), nothing written under /usr, and the homes left in
+#      place when the package is removed and when it is purged.
 # Results, the package and the pictures go to build/package-check/.
 # Usage: scripts/check-package.sh [SHARED]        (SHARED: the folder holding tools/fresh-machine.sh)
 #        scripts/check-package.sh --lintian       (inside the first machine)
@@ -92,17 +92,10 @@ if [ "${1:-}" = --installed ]; then
     echo "$name: the chooser shows (out/$name.png)"
   }
 
-  step "the program from its desktop entry under the offscreen platform"
-  touch /tmp/marker
-  sleep 1
-  drive offscreen QT_QPA_PLATFORM=offscreen
-  written=$(find /usr -newer /tmp/marker -print 2>/dev/null | head -5)
-  [ -z "$written" ] || fail "written under /usr: $written"
-  echo "nothing written under /usr"
-  test -f "$home/data/main.mdb" || fail "no home"
-
   step "pictures at 100 % and 200 % under Xvfb"
   apt-get install -y -qq --no-install-recommends xvfb xauth >/dev/null
+  touch /tmp/marker
+  sleep 1
   Xvfb :71 -screen 0 1366x768x24 -nolisten tcp >out/xvfb-100.log 2>&1 &
   x100=$!
   Xvfb :72 -screen 0 2732x1536x24 -nolisten tcp >out/xvfb-200.log 2>&1 &
@@ -117,9 +110,18 @@ if [ "${1:-}" = --installed ]; then
   drive scale-200 QT_QPA_PLATFORM=xcb DISPLAY=:72 QT_SCALE_FACTOR=2
   kill $x100 $x200 2>/dev/null || true
 
+  step "the program from its desktop entry under the offscreen platform"
+  drive offscreen QT_QPA_PLATFORM=offscreen
+  written=$(find /usr -newer /tmp/marker -print 2>/dev/null | head -5)
+  [ -z "$written" ] || fail "written under /usr: $written"
+  echo "nothing written under /usr"
+  test -f "$home/data/main.mdb" || fail "no home"
+
   step "remove and purge"
   apt-get remove -y -qq sendora >/dev/null
   test -f "$home/data/main.mdb" || fail "removing the package removed the home"
+  test ! -e /usr/bin/sendora || fail "/usr/bin/sendora left behind"
+  apt-get install -y -qq ./sendora.deb >/dev/null
   apt-get purge -y -qq sendora >/dev/null
   test -f "$home/data/main.mdb" || fail "purging the package removed the home"
   test ! -e /usr/bin/sendora || fail "/usr/bin/sendora left behind"
