@@ -39,7 +39,9 @@ QByteArray PreferDesktopPortal()
 
 bool DesktopPortalFileDialogs()
 {
-    return QGuiApplication::instance() && DesktopPortalFileDialogs(QDBusConnection::sessionBus());
+    // The session bus is only asked for when the portal theme is in use at all.
+    return qgetenv("QT_QPA_PLATFORMTHEME") == PortalTheme && QGuiApplication::instance() &&
+           DesktopPortalFileDialogs(QDBusConnection::sessionBus());
 }
 
 bool DesktopPortalFileDialogs(const QDBusConnection &bus)
