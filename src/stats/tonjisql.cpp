@@ -90,50 +90,50 @@ Named namedIn(const QString &clause)
     return {names(u"wldwlbbh"_s), names(u"jsrlbbh"_s), names(u"splbbh"_s)};
 }
 
-// The header view's columns that the summaries read, on the table: the computed columns as the view computes
-// them, the partner's and the employee's categories (a left join, as in the view) only when the clause names
-// them. Names are unique in both tables, so without those joins every note is still exactly one row.
+const QString Yjq = u"case when coalesce(z.yjje, 0) >= coalesce(z.djje, 0) - coalesce(z.yhje, 0) then 1 else 0 end "_s
+                    u"as yjq"_s;
+
+// The partner's and the employee's categories as the views have them (a left join on the name), only when the
+// clause names them. Names are unique in both tables, so without those joins every note is still exactly one
+// row. `columns` before the FROM, `from` after the tables.
+void addCategories(const Named &n, QString &columns, QString &from)
+{
+    if (n.wldwlbbh) {
+        columns += u", w.lbbh as wldwlbbh"_s;
+        from += u" left join wldwzl w on w.dwmc = z.wldw"_s;
+    }
+    if (n.jsrlbbh) {
+        columns += u", y.lbbh as jsrlbbh"_s;
+        from += u" left join ygzl y on y.ygxm = z.jsr"_s;
+    }
+}
+
+// The header view's columns that the summaries read, on the table, the computed columns as the view computes
+// them.
 QString headerRows(const QString &clause)
 {
-    const Named n = namedIn(clause);
-    QString sql = u"(select z.ywrq, z.yx, z.ysh, z.wldw, z.jsr, z.djje, z.yhje, z.yjje, z.yf, "_s
-                  u"coalesce(z.djje, 0) - coalesce(z.yhje, 0) as bdys, "_s
-                  u"coalesce(z.djje, 0) - coalesce(z.yhje, 0) - coalesce(z.yjje, 0) as yjye, "_s
-                  u"case when coalesce(z.yjje, 0) >= coalesce(z.djje, 0) - coalesce(z.yhje, 0) then 1 else 0 end "_s
-                  u"as yjq"_s;
-    if (n.wldwlbbh)
-        sql += u", w.lbbh as wldwlbbh"_s;
-    if (n.jsrlbbh)
-        sql += u", y.lbbh as jsrlbbh"_s;
-    sql += u" from shdzb z"_s;
-    if (n.wldwlbbh)
-        sql += u" left join wldwzl w on w.dwmc = z.wldw"_s;
-    if (n.jsrlbbh)
-        sql += u" left join ygzl y on y.ygxm = z.jsr"_s;
-    return sql + u") shdzbst "_s;
+    QString columns = u"(select z.ywrq, z.yx, z.ysh, z.wldw, z.jsr, z.djje, z.yhje, z.yjje, z.yf, "_s
+                      u"coalesce(z.djje, 0) - coalesce(z.yhje, 0) as bdys, "_s
+                      u"coalesce(z.djje, 0) - coalesce(z.yhje, 0) - coalesce(z.yjje, 0) as yjye, "_s +
+                      Yjq;
+    QString from = u" from shdzb z"_s;
+    addCategories(namedIn(clause), columns, from);
+    return columns + from + u") shdzbst "_s;
 }
 
 // The line view's columns that the details read, on the tables, in the same way; the goods category as the
-// view finds it (the first goods row of the line's name and model).
+// view finds it (the first goods row of the line's name and model); the note's record key for grouping by note.
 QString lineRows(const QString &clause)
 {
     const Named n = namedIn(clause);
-    QString sql = u"(select z.ywrq, z.yx, z.ysh, z.wldw, z.jsr, c.spmc, c.xhgg, c.sl, c.je, "_s
-                  u"case when coalesce(z.yjje, 0) >= coalesce(z.djje, 0) - coalesce(z.yhje, 0) then 1 else 0 end "_s
-                  u"as yjq"_s;
-    if (n.wldwlbbh)
-        sql += u", w.lbbh as wldwlbbh"_s;
-    if (n.jsrlbbh)
-        sql += u", y.lbbh as jsrlbbh"_s;
+    QString columns =
+        u"(select z.rdb$db_key as zk, z.ywrq, z.yx, z.ysh, z.wldw, z.jsr, c.spmc, c.xhgg, c.sl, c.je, "_s + Yjq;
+    QString from = u" from shdcb c join shdzb z on z.lsh = c.lsh"_s;
     if (n.splbbh)
-        sql += u", (select first 1 s.lbbh from spzl s where s.spmc = c.spmc and "_s
-               u"coalesce(s.xhgg, '') = coalesce(c.xhgg, '')) as splbbh"_s;
-    sql += u" from shdcb c join shdzb z on z.lsh = c.lsh"_s;
-    if (n.wldwlbbh)
-        sql += u" left join wldwzl w on w.dwmc = z.wldw"_s;
-    if (n.jsrlbbh)
-        sql += u" left join ygzl y on y.ygxm = z.jsr"_s;
-    return sql + u") shdmxst "_s;
+        columns += u", (select first 1 s.lbbh from spzl s where s.spmc = c.spmc and "_s
+                   u"coalesce(s.xhgg, '') = coalesce(c.xhgg, '')) as splbbh"_s;
+    addCategories(n, columns, from);
+    return columns + from + u") shdmxst "_s;
 }
 
 } // namespace
@@ -163,6 +163,14 @@ QString sent(TXiaoSouFamily family, TTonJiFenZu fenZu, const QString &clause)
         const QString days =
             u"(select ywrq, sum(sl) sl, sum(je) je from "_s + lineRows(clause) + clause + u" group by ywrq) shdmxst"_s;
         return select(family, s, days) + s.grouping;
+    }
+    if (fenZu == TTonJiFenZu::AnKeHu || fenZu == TTonJiFenZu::AnJinSouRen) {
+        // A customer's or handler's lines are the lines of their notes: the lines are summed by note first (by
+        // the note's record key, which sorts without a collation), then the notes by name.
+        const QString notes = u"(select z.wldw, z.jsr, x.sl, x.je from (select zk, sum(sl) sl, sum(je) je from "_s +
+                              lineRows(clause) + clause +
+                              u" group by zk) x join shdzb z on z.rdb$db_key = x.zk) shdmxst "_s;
+        return select(family, s, notes) + s.grouping;
     }
     return select(family, s, lineRows(clause)) + clause + s.grouping;
 }

@@ -34,7 +34,8 @@ QString specified(TXiaoSouFamily family, TTonJiFenZu fenZu, const QString &claus
 
 // The statement the window sends: the same select list, clause and grouping over a leaner row source — the
 // tables instead of the views, joined to the partner, employee and goods tables only when the clause asks for
-// their categories — and, where the groups are months or years of lines, the lines summed by day first.
+// their categories — and, where the groups are months or years of lines, the lines summed by day first, where
+// they are customers or handlers, by note first.
 QString sent(TXiaoSouFamily family, TTonJiFenZu fenZu, const QString &clause);
 
 } // namespace TonJiSql
