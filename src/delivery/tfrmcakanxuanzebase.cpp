@@ -134,21 +134,12 @@ void TFrmCaKanXuanZeBase::chooseName()
 
 void TFrmCaKanXuanZeBase::chooseCategory()
 {
-    TfrmFenLeiXuanZe dlg;
-    dlg.FlTb = FlTb;
-    dlg.SelectedFenLei = EdtLbbh->text();
-    dlg.ChuShiZhi();
-    dlg.showModalDialog(this);
-    if (!dlg.HadSelected)
+    TFenLeiTiaoJian category{EdtLbbh->text(), {}, {}};
+    if (!ChooseFenLeiTiaoJian(this, FlTb, category))
         return;
-    // The root has no code.
-    if (dlg.selectedCode().isEmpty()) {
-        ShowTiShi(u"所选择分类为：(所有) ，请选择一个有效的分类，在为所有分类时，则无须选择按分类查看！"_s);
-        return;
-    }
-    EdtLbPath->setText(dlg.selectedPath());
-    EdtLbbh->setText(dlg.selectedCode());
-    EdtFlQuan->setText(dlg.FenLeiQuan);
+    EdtLbPath->setText(category.path);
+    EdtLbbh->setText(category.code);
+    EdtFlQuan->setText(category.list);
 }
 
 void TFrmCaKanXuanZeBase::confirm()

@@ -197,3 +197,21 @@ void TfrmFenLeiXuanZe::btnAddClick(bool sibling)
     tv1->setCurrentItem(item);
     tv1->scrollToItem(item);
 }
+
+bool ChooseFenLeiTiaoJian(QWidget *parent, const QString &table, TFenLeiTiaoJian &category)
+{
+    TfrmFenLeiXuanZe dlg;
+    dlg.FlTb = table;
+    dlg.SelectedFenLei = category.code;
+    dlg.ChuShiZhi();
+    dlg.showModalDialog(parent);
+    if (!dlg.HadSelected)
+        return false;
+    // The root has no code.
+    if (dlg.selectedCode().isEmpty()) {
+        ShowTiShi(u"所选择分类为：(所有) ，请选择一个有效的分类，在为所有分类时，则无须选择按分类查看！"_s);
+        return false;
+    }
+    category = {dlg.selectedCode(), dlg.selectedPath(), dlg.FenLeiQuan};
+    return true;
+}

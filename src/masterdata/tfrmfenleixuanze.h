@@ -57,3 +57,12 @@ private:
     void btnAddClick(bool sibling);
     bool m_loaded = false;
 };
+
+// The category of a condition ("按分类查看/统计"): the picker on `table` with `code` preselected; after a choice
+// `code`, `path` and `list` (the quoted codes of the category and every one below it, each once) hold it and the
+// result is true. The root "(所有)" is refused with its message and nothing changes.
+struct TFenLeiTiaoJian
+{
+    QString code, path, list;
+};
+bool ChooseFenLeiTiaoJian(QWidget *parent, const QString &table, TFenLeiTiaoJian &category);

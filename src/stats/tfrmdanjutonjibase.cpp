@@ -21,13 +21,7 @@ namespace {
 // The base's pieces, checked before anything is built.
 TTonJiSetup setupOf(const TDanJuTonJiKind &k)
 {
-    TTonJiSetup s;
-    s.caption = k.Caption;
-    s.sName = k.Name;
-    s.danJuMuBanName = k.DanJuMuBanName;
-    s.zbzdSetPro = k.ZbzdSetPro;
-    s.tonJiQx = k.TonJiQx;
-    s.hiddenPanels = k.HiddenPanels;
+    TTonJiSetup s = TonJiSetupOf(k, k.HiddenPanels);
     s.defaultPreset = u"前1月"_s;
     RequireTonJiKind(s);
     RequireKindPiece(!k.StName.isEmpty(), k.Name, u"StName");

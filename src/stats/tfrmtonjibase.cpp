@@ -529,21 +529,12 @@ void TFrmTonJiBase::chooseGoods()
 
 void TFrmTonJiBase::chooseCategory(const QString &table, QLineEdit *path, QLineEdit *code, QLineEdit *list)
 {
-    TfrmFenLeiXuanZe dlg;
-    dlg.FlTb = table;
-    dlg.SelectedFenLei = code->text();
-    dlg.ChuShiZhi();
-    dlg.showModalDialog(this);
-    if (!dlg.HadSelected)
+    TFenLeiTiaoJian category{code->text(), {}, {}};
+    if (!ChooseFenLeiTiaoJian(this, table, category))
         return;
-    // The root "(所有)" has no code.
-    if (dlg.selectedCode().isEmpty()) {
-        ShowTiShi(u"所选择分类为：(所有) ，请选择一个有效的分类，在为所有分类时，则无须选择按分类查看！"_s);
-        return;
-    }
-    path->setText(dlg.selectedPath());
-    code->setText(dlg.selectedCode());
-    list->setText(dlg.FenLeiQuan);
+    path->setText(category.path);
+    code->setText(category.code);
+    list->setText(category.list);
 }
 
 // ---- the conditions

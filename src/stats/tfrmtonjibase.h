@@ -44,6 +44,19 @@ struct TTonJiSetup
     bool adjustWhileChanging = false;
 };
 
+// The pieces both twins' kinds name alike.
+template <class Kind> TTonJiSetup TonJiSetupOf(const Kind &k, unsigned hiddenPanels)
+{
+    TTonJiSetup s;
+    s.caption = k.Caption;
+    s.sName = k.Name;
+    s.danJuMuBanName = k.DanJuMuBanName;
+    s.zbzdSetPro = k.ZbzdSetPro;
+    s.tonJiQx = k.TonJiQx;
+    s.hiddenPanels = hiddenPanels;
+    return s;
+}
+
 // The pieces both twins' kinds need: caption, sName, column set, permission, a template kind that a report
 // print window prints. Throws TWindowKindError naming the kind (`sName`) and the piece.
 void RequireTonJiKind(const TTonJiSetup &setup);

@@ -21,13 +21,7 @@ namespace {
 // The base's pieces, checked before anything is built.
 TTonJiSetup setupOf(const TXiaoSouTonJiKind &k)
 {
-    TTonJiSetup s;
-    s.caption = k.Caption;
-    s.sName = k.Name;
-    s.danJuMuBanName = k.DanJuMuBanName;
-    s.zbzdSetPro = k.ZbzdSetPro;
-    s.tonJiQx = k.TonJiQx;
-    s.hiddenPanels = k.HiddenPanels | k.Family.HiddenPanels;
+    TTonJiSetup s = TonJiSetupOf(k, k.HiddenPanels | k.Family.HiddenPanels);
     s.presets = k.Presets;
     s.defaultPreset = k.DefaultPreset;
     s.adjustWhileChanging = k.AdjustWhileChanging;

@@ -5,6 +5,7 @@
 
 #include "testfixtures.h"
 #include "testmainwindow.h"
+#include "tonjitestsupport.h"
 
 #include "common/fixeddecimal.h"
 #include "common/lbzdsets.h"
@@ -28,25 +29,16 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
+using namespace TonJiTest;
 
 namespace {
-
-void click(TFrmTonJiBase *w, QAbstractButton *b)
-{
-    w->scrollTiaoJian->ensureWidgetVisible(b);
-    const bool box = qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, box ? QPoint(8, b->height() / 2) : b->rect().center());
-}
 
 // A click on the title of a column, where the operator clicks it.
 void clickTitle(DataGrid *grid, const QString &field)
@@ -69,27 +61,6 @@ QStringList column(DataGrid *grid, const char16_t *field)
 QString caption(DataGrid *grid, const char16_t *field)
 {
     return grid->column(grid->columnIndex(QStringView(field))).caption;
-}
-
-QString unzipEntry(const QString &file, const QString &entry)
-{
-    QProcess p;
-    p.start(u"unzip"_s, {u"-p"_s, file, entry});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList sharedStrings(const QString &file)
-{
-    QStringList out;
-    QXmlStreamReader x(unzipEntry(file, u"xl/sharedStrings.xml"_s));
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"t")
-            out << x.readElementText();
-    }
-    return out;
 }
 
 } // namespace
@@ -442,7 +413,7 @@ void TstDuiZhang::workbookOfOneCustomer()
     QTest::mouseClick(w->btn4, Qt::LeftButton);
     const QString file = dir.filePath(u"东风五金.xlsx"_s);
     QVERIFY(QFile::exists(file));
-    const QStringList texts = sharedStrings(file);
+    const QStringList texts = sheetTexts(file);
     // The titles as the grid shows them, with the sort mark.
     for (const QString &t : {u"流水号↑"_s, u"商品名称"_s, u"金额"_s, u"K3"_s, u"K1"_s, u"螺丝"_s, u"合计"_s})
         QVERIFY2(texts.contains(t), qPrintable(t + u" not in "_s + texts.join(u'|')));

@@ -6,6 +6,7 @@
 
 #include "notegenerator.h"
 #include "testfixtures.h"
+#include "tonjitestsupport.h"
 
 #include "common/datapacket.h"
 #include "common/fixeddecimal.h"
@@ -17,38 +18,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace TonJiTest;
 
 Q_DECLARE_METATYPE(TTonJiTiaoJian)
 
 namespace {
-
-TTonJiTiaoJian range(const QDate &from, const QDate &to)
-{
-    TTonJiTiaoJian t;
-    t.qiRi = from;
-    t.zhiRi = to;
-    return t;
-}
-
-TTonJiDuiXiang party(const QString &relation, const QString &name)
-{
-    TTonJiDuiXiang p;
-    p.ticked = true;
-    p.relation = relation;
-    p.name = name;
-    return p;
-}
-
-TTonJiDuiXiang category(const QString &code, const QString &list = {})
-{
-    TTonJiDuiXiang p;
-    p.ticked = true;
-    p.byCategory = true;
-    p.code = code;
-    p.withSub = !list.isEmpty();
-    p.codeList = list;
-    return p;
-}
 
 QString describe(const DataPacket &p)
 {
@@ -119,16 +93,16 @@ private slots:
         t.senHeText = u"未审核"_s;
         QTest::newRow("已结清, 未审核") << t << true;
         t = month;
-        t.keHu = party(u"等于"_s, u"O'Neil"_s);
+        t.keHu = byName(u"等于"_s, u"O'Neil"_s);
         QTest::newRow("customer O'Neil") << t << true;
         t = all;
-        t.keHu = party(u"包含"_s, u"客户1_"_s);
-        t.jinSouRen = party(u"不等于"_s, u"员工1"_s);
+        t.keHu = byName(u"包含"_s, u"客户1_"_s);
+        t.jinSouRen = byName(u"不等于"_s, u"员工1"_s);
         QTest::newRow("customer pattern, not a handler") << t << true;
-        t.keHu = category(u"K1"_s, u"'K1','K1a','K1b'"_s);
-        t.jinSouRen = category(u"Y1"_s);
+        t.keHu = byCategory(u"K1"_s, true, u"'K1','K1a','K1b'"_s);
+        t.jinSouRen = byCategory(u"Y1"_s, false);
         QTest::newRow("customer branch, handler category") << t << true;
-        t.keHu = category(u"K1a"_s);
+        t.keHu = byCategory(u"K1a"_s, false);
         t.jinSouRen = {};
         QTest::newRow("customer category alone") << t << true;
         t = all;
@@ -146,7 +120,7 @@ private slots:
         t.sangPin.withSub = true;
         QTest::newRow("goods branch") << t << true;
         t.sangPin.withSub = false;
-        t.keHu = party(u"不包含"_s, u"9"_s);
+        t.keHu = byName(u"不包含"_s, u"9"_s);
         QTest::newRow("goods category, customer pattern") << t << true;
     }
     void sameRows()

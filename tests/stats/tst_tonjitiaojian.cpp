@@ -4,6 +4,7 @@
 // table of dates (leap years, weeks from Sunday, month and year boundaries).
 
 #include "testfixtures.h"
+#include "tonjitestsupport.h"
 
 #include "common/datapacket.h"
 #include "stats/tonjitiaojian.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace TonJiTest;
 
 Q_DECLARE_METATYPE(TTonJiTiaoJian)
 Q_DECLARE_METATYPE(TTonJiClauseForm)
@@ -25,27 +27,6 @@ TTonJiTiaoJian march()
     t.qiRi = QDate(2024, 3, 1);
     t.zhiRi = QDate(2024, 3, 31);
     return t;
-}
-
-TTonJiDuiXiang byName(const QString &relation, const QString &name)
-{
-    TTonJiDuiXiang p;
-    p.ticked = true;
-    p.relation = relation;
-    p.name = name;
-    return p;
-}
-
-TTonJiDuiXiang byCategory(const QString &code, bool withSub, const QString &list = {}, const QString &path = {})
-{
-    TTonJiDuiXiang p;
-    p.ticked = true;
-    p.byCategory = true;
-    p.code = code;
-    p.withSub = withSub;
-    p.codeList = list;
-    p.path = path;
-    return p;
 }
 
 TTonJiSangPin goodsByName(const QString &nameGx, const QString &name, const QString &modelGx = {},

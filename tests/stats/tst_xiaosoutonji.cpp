@@ -7,6 +7,7 @@
 
 #include "testfixtures.h"
 #include "testmainwindow.h"
+#include "tonjitestsupport.h"
 
 #include "common/fixeddecimal.h"
 #include "common/lbzdsets.h"
@@ -29,7 +30,6 @@
 #include "widgets/datagrid.h"
 
 #include <QBarSet>
-#include <QTimer>
 #include <QAbstractBarSeries>
 #include <QChart>
 #include <QCheckBox>
@@ -43,14 +43,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
+using namespace TonJiTest;
 
 Q_DECLARE_METATYPE(const TXiaoSouTonJiKind *)
 
@@ -70,67 +69,6 @@ struct ModelNote
     QList<Line> lines;
     int yx = 1;
 };
-
-QString unzipEntry(const QString &file, const QString &entry)
-{
-    QProcess p;
-    p.start(u"unzip"_s, {u"-p"_s, file, entry});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The texts of a workbook's first sheet, shared strings resolved, in sheet order.
-QStringList sheetTexts(const QString &file)
-{
-    QStringList shared, out;
-    QXmlStreamReader ss(unzipEntry(file, u"xl/sharedStrings.xml"_s));
-    QString current;
-    while (!ss.atEnd()) {
-        ss.readNext();
-        if (ss.isStartElement() && ss.name() == u"si")
-            current.clear();
-        else if (ss.isStartElement() && ss.name() == u"t")
-            current += ss.readElementText();
-        else if (ss.isEndElement() && ss.name() == u"si")
-            shared << current;
-    }
-    QXmlStreamReader x(unzipEntry(file, u"xl/worksheets/sheet1.xml"_s));
-    QString type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"c")
-            type = x.attributes().value(u"t"_s).toString();
-        else if (x.isStartElement() && x.name() == u"v") {
-            const QString v = x.readElementText();
-            out << (type == u"s" ? shared.value(v.toInt()) : v);
-        }
-    }
-    return out;
-}
-
-// Clicks a control of the condition pane as the operator would: scrolled into view first, a tick box or a
-// radio button on its box (a wide one takes clicks only on its box and its text).
-void click(TFrmTonJiBase *w, QAbstractButton *b)
-{
-    w->scrollTiaoJian->ensureWidgetVisible(b);
-    const bool box = qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, box ? QPoint(8, b->height() / 2) : b->rect().center());
-}
-
-// Acts on a modal window once it is ready. The driver may come in while the window is still loading inside an
-// event loop of its own; waiting there would hold the loading up, so the action waits on a timer instead.
-void whenReady(QWidget *window, std::function<bool()> ready, std::function<void()> act)
-{
-    auto *poll = new QTimer(window);
-    QObject::connect(poll, &QTimer::timeout, window, [poll, ready, act] {
-        if (!ready())
-            return;
-        poll->stop();
-        act();
-    });
-    poll->start(20);
-}
 
 } // namespace
 
@@ -847,8 +785,11 @@ void TstXiaoSouTonJi::workbook()
     const QString file = dir.filePath(u"a.xlsx"_s);
     QVERIFY(QFile::exists(file));
     const QStringList texts = sheetTexts(file);
-    QVERIFY2(texts.mid(0, 4) == (QStringList{u"商品"_s, u"总数量"_s, u"均价"_s, u"总金额"_s}),
-             qPrintable(texts.join(u'|')));
+    const QHash<QString, XlsxCell> cells = ReadXlsxSheet(file);
+    QStringList titles;
+    for (const char16_t *ref : {u"A1", u"B1", u"C1", u"D1"})
+        titles << cells.value(QString::fromUtf16(ref)).value;
+    QCOMPARE(titles, (QStringList{u"商品"_s, u"总数量"_s, u"均价"_s, u"总金额"_s}));
     QVERIFY(texts.contains(u"螺丝 M6"_s));
     QVERIFY(texts.contains(u"合计"_s));
     // Saving again over it asks first; "no" keeps the file.

@@ -1,8 +1,8 @@
 #include "testfixtures.h"
+#include "xlsxsheet.h"
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -89,63 +89,12 @@ QImage grabRect(QWidget *w, const QRect &r)
     return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The cells of sheet 1 as ref → (type attribute, value text), shared strings resolved.
-struct Cell
-{
-    QString type;
-    QString value;
-    int style = 0;
-};
-
-QByteArray unzipEntry(const QString &file, const QString &entry)
-{
-    QProcess p;
-    p.start(u"unzip"_s, {u"-p"_s, file, entry});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
-QHash<QString, Cell> readSheet(const QString &file)
-{
-    QStringList shared;
-    QXmlStreamReader ss(unzipEntry(file, u"xl/sharedStrings.xml"_s));
-    QString current;
-    while (!ss.atEnd()) {
-        ss.readNext();
-        if (ss.isStartElement() && ss.name() == u"si")
-            current.clear();
-        else if (ss.isStartElement() && ss.name() == u"t")
-            current += ss.readElementText();
-        else if (ss.isEndElement() && ss.name() == u"si")
-            shared.append(current);
-    }
-    QHash<QString, Cell> cells;
-    QXmlStreamReader x(unzipEntry(file, u"xl/worksheets/sheet1.xml"_s));
-    QString ref;
-    Cell cell;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"c") {
-            ref = x.attributes().value(u"r"_s).toString();
-            cell = Cell{x.attributes().value(u"t"_s).toString(), {}, x.attributes().value(u"s"_s).toInt()};
-        } else if (x.isStartElement() && x.name() == u"v") {
-            cell.value = x.readElementText();
-            if (cell.type == u"s")
-                cell.value = shared.value(cell.value.toInt());
-        } else if (x.isEndElement() && x.name() == u"c") {
-            cells.insert(ref, cell);
-        }
-    }
-    return cells;
-}
-
 // The number format codes of the workbook's cell styles, by style index.
 QStringList styleFormats(const QString &file)
 {
     QHash<int, QString> custom{{0, u"General"_s}, {14, u"m/d/yyyy"_s}};
     QStringList out;
-    QXmlStreamReader x(unzipEntry(file, u"xl/styles.xml"_s));
+    QXmlStreamReader x(UnzipEntry(file, u"xl/styles.xml"_s));
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.readNext();
@@ -620,7 +569,7 @@ void TestDataGrid::exportToXlsx()
     QString error;
     QVERIFY2(g.exportToXlsx(file, &error), qPrintable(error));
 
-    const QHash<QString, Cell> cells = readSheet(file);
+    const QHash<QString, XlsxCell> cells = ReadXlsxSheet(file);
     QVERIFY(!cells.isEmpty());
     // Captions, in display order, the hidden 数量 left out.
     const QStringList captions{u"客户名称"_s, u"单据编号"_s, u"业务日期"_s, u"制单时间"_s, u"金额"_s, u"已结算"_s};
@@ -634,17 +583,17 @@ void TestDataGrid::exportToXlsx()
         QCOMPARE(cells.value(u"A"_s + row).value, g.value(r, u"wldw").toString());
         QCOMPARE(cells.value(u"B"_s + row).value, g.value(r, u"djbh").toString());
         // Dates as serial numbers with a date format.
-        const Cell date = cells.value(u"C"_s + row);
+        const XlsxCell date = cells.value(u"C"_s + row);
         QCOMPARE(date.type, QString());
         QCOMPARE(date.value.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1 + r))));
         QCOMPARE(formats.value(date.style), u"yyyy-mm-dd"_s);
-        const Cell stamp = cells.value(u"D"_s + row);
+        const XlsxCell stamp = cells.value(u"D"_s + row);
         const double expected =
             QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1 + r)) + QTime(0, 0).secsTo(QTime(8, 30 + r, 15)) / 86400.0;
         QVERIFY(qAbs(stamp.value.toDouble() - expected) < 1e-9);
         QCOMPARE(formats.value(stamp.style), u"yyyy-mm-dd hh:mm:ss"_s);
         // Numbers as numbers, exact, with the grid's number format.
-        const Cell je = cells.value(u"E"_s + row);
+        const XlsxCell je = cells.value(u"E"_s + row);
         QCOMPARE(je.type, QString());
         QCOMPARE(je.value.toDouble(), g.value(r, u"je").value<FixedDecimal>().toDouble());
         QCOMPARE(formats.value(je.style), u"0.00"_s);
