@@ -112,19 +112,17 @@ void TFrmTonJiBase::ChuShiZhi()
 
 TCols_vo &TFrmTonJiBase::Zbzd()
 {
-    static TCols_vo none;
-    return m_zb ? m_zb->cols() : none;
+    return m_zb->cols();
 }
 
 const DataPacket &TFrmTonJiBase::ClientDataSetZb() const
 {
-    static const DataPacket none;
-    return DbGrdEh1 ? DbGrdEh1->packet() : none;
+    return DbGrdEh1->packet();
 }
 
 bool TFrmTonJiBase::hasRows() const
 {
-    return DbGrdEh1 && DbGrdEh1->rowCount() > 0;
+    return DbGrdEh1->rowCount() > 0;
 }
 
 // ---- building
@@ -424,34 +422,34 @@ QGroupBox *TFrmTonJiBase::buildGoodsPanel()
 
 // ---- control states
 
+namespace {
+
+// A customer or handler panel: ticked, both radios; the name's controls with the name radio, the category's
+// with the category radio; unticked, everything but the tick.
+void setPartyStates(bool on, QRadioButton *byName, QRadioButton *byCategory, std::initializer_list<QWidget *> name,
+                    std::initializer_list<QWidget *> category)
+{
+    byName->setEnabled(on);
+    byCategory->setEnabled(on);
+    for (QWidget *w : name)
+        w->setEnabled(on && byName->isChecked());
+    for (QWidget *w : category)
+        w->setEnabled(on && byCategory->isChecked());
+}
+
+} // namespace
+
 void TFrmTonJiBase::SetWangLaiDanWeiCtrlState()
 {
-    const bool on = ChkWangLaiDanWei->isChecked();
-    const bool byName = on && RBtnDanWeiMin->isChecked();
-    const bool byCategory = on && RBtnDanWeiFenLei->isChecked();
-    RBtnDanWeiMin->setEnabled(on);
-    RBtnDanWeiFenLei->setEnabled(on);
-    for (QWidget *w : {static_cast<QWidget *>(CbbDanWeiMinGx), static_cast<QWidget *>(EdtDanWeiMin),
-                       static_cast<QWidget *>(BtnDanWeiMin)})
-        w->setEnabled(byName);
-    for (QWidget *w : {static_cast<QWidget *>(EdtDanWeiFenLei), static_cast<QWidget *>(btnDanWeiFenLei),
-                       static_cast<QWidget *>(ChkDanWeiHanZiLei)})
-        w->setEnabled(byCategory);
+    setPartyStates(ChkWangLaiDanWei->isChecked(), RBtnDanWeiMin, RBtnDanWeiFenLei,
+                   {CbbDanWeiMinGx, EdtDanWeiMin, BtnDanWeiMin}, {EdtDanWeiFenLei, btnDanWeiFenLei, ChkDanWeiHanZiLei});
 }
 
 void TFrmTonJiBase::SetJinSouRenCtrlState()
 {
-    const bool on = ChkJinSouRen->isChecked();
-    const bool byName = on && RBtnYuanGonXinMin->isChecked();
-    const bool byCategory = on && RBtnYuanGonFenLei->isChecked();
-    RBtnYuanGonXinMin->setEnabled(on);
-    RBtnYuanGonFenLei->setEnabled(on);
-    for (QWidget *w : {static_cast<QWidget *>(CbbYuanGonXinMinGx), static_cast<QWidget *>(EdtYuanGonXinMin),
-                       static_cast<QWidget *>(BtnYuanGonXinMin)})
-        w->setEnabled(byName);
-    for (QWidget *w : {static_cast<QWidget *>(EdtYuanGonFenLei), static_cast<QWidget *>(BtnYuanGonFenLei),
-                       static_cast<QWidget *>(ChkYuanGonHanZiLei)})
-        w->setEnabled(byCategory);
+    setPartyStates(ChkJinSouRen->isChecked(), RBtnYuanGonXinMin, RBtnYuanGonFenLei,
+                   {CbbYuanGonXinMinGx, EdtYuanGonXinMin, BtnYuanGonXinMin},
+                   {EdtYuanGonFenLei, BtnYuanGonFenLei, ChkYuanGonHanZiLei});
 }
 
 void TFrmTonJiBase::SetSangPinZiLiaoCtrlState()
@@ -469,8 +467,7 @@ void TFrmTonJiBase::SetSangPinZiLiaoCtrlState()
     EdtSangPinMin->setEnabled(byName && ChkPinMin->isChecked());
     CbbSangPinXinHaoGx->setEnabled(byName && ChkXinHao->isChecked());
     EdtSangPinXinHao->setEnabled(byName && ChkXinHao->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(EdtSangPinFenLei), static_cast<QWidget *>(BtnSangPinFenLei),
-                       static_cast<QWidget *>(ChkSangPinHanZiLei)})
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtSangPinFenLei, BtnSangPinFenLei, ChkSangPinHanZiLei})
         w->setEnabled(byCategory);
 }
 
