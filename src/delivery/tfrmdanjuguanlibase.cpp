@@ -132,7 +132,7 @@ void TFrmDanJuGuanLiBase::buildUi()
     auto *left = new QVBoxLayout(pnlLeft);
     left->setContentsMargins(0, 0, 0, 0);
 
-    left->addWidget(buildPartyGroup(pnlLeft, true));
+    left->addWidget(buildPartyGroup(pnlLeft, KeHuParty));
     left->addWidget(new QLabel(u"按业务日期查看"_s, pnlLeft));
     tvYeWuRiQi = new QTreeWidget(pnlLeft);
     tvYeWuRiQi->setHeaderHidden(true);
@@ -165,7 +165,7 @@ void TFrmDanJuGuanLiBase::buildUi()
     RBtnWeiJieQin->setChecked(true);
     left->addWidget(grpStatus);
 
-    left->addWidget(buildPartyGroup(pnlLeft, false));
+    left->addWidget(buildPartyGroup(pnlLeft, JinShouRenParty));
     pnlLeft->setMinimumWidth(MinLeftWidth - 1);
 
     // Right panel: headers, paging, lines.
@@ -257,14 +257,12 @@ void TFrmDanJuGuanLiBase::buildUi()
             [this] { statusTicked(ChkZangKuanZuangTai, RBtnWeiJieQin, RBtnYiJieQin); });
     for (QRadioButton *rb : {RBtnWeiSenHe, RBtnYiSenHe, RBtnWeiJieQin, RBtnYiJieQin})
         connect(rb, &QRadioButton::clicked, this, &TFrmDanJuGuanLiBase::reload);
-    connect(ChkKeHuMin, &QCheckBox::clicked, this, [this] { partyTicked(true); });
-    connect(ChkJinSouRen, &QCheckBox::clicked, this, [this] { partyTicked(false); });
-    connect(btnKeHu, &QPushButton::clicked, this, [this] { KeHuXuanZe(); });
-    connect(btnJinSouRen, &QPushButton::clicked, this, [this] { JinSouRenXuanZe(); });
-    for (QRadioButton *rb : {RBtnKeHuMinCen, RBtnKeHuFenLei})
-        connect(rb, &QRadioButton::toggled, this, &TFrmDanJuGuanLiBase::SetKeHuMianBan);
-    for (QRadioButton *rb : {RBtnJinSouRenXm, RBtnJinSourenFl})
-        connect(rb, &QRadioButton::toggled, this, &TFrmDanJuGuanLiBase::SetJinSouRenMianBan);
+    for (const TPartyKind *k : {&KeHuParty, &JinShouRenParty}) {
+        connect(this->*k->chk, &QCheckBox::clicked, this, [this, k] { partyTicked(*k); });
+        connect(this->*k->btn, &QPushButton::clicked, this, [this, k] { partyChoose(*k); });
+        for (QRadioButton *rb : {this->*k->byName, this->*k->byCategory})
+            connect(rb, &QRadioButton::toggled, this, [this, k] { setPartyPanel(*k); });
+    }
     statusTicked(ChkSenHeZuangTai, RBtnWeiSenHe, RBtnYiSenHe);
     statusTicked(ChkZangKuanZuangTai, RBtnWeiJieQin, RBtnYiJieQin);
     m_suspendTree = true; // no reload before the first tick
@@ -273,30 +271,49 @@ void TFrmDanJuGuanLiBase::buildUi()
     m_suspendTree = false;
 }
 
-QGroupBox *TFrmDanJuGuanLiBase::buildPartyGroup(QWidget *parent, bool keHu)
+const TFrmDanJuGuanLiBase::TPartyKind TFrmDanJuGuanLiBase::KeHuParty{
+    u"按客户查看",
+    u"名称",
+    &TFrmDanJuGuanLiBase::ChkKeHuMin,
+    &TFrmDanJuGuanLiBase::btnKeHu,
+    &TFrmDanJuGuanLiBase::RBtnKeHuMinCen,
+    &TFrmDanJuGuanLiBase::RBtnKeHuFenLei,
+    &TFrmDanJuGuanLiBase::EdtKeHuMin,
+    &TFrmDanJuGuanLiBase::EdtKhLbPath,
+    &TFrmDanJuGuanLiBase::EdtKhLbbh,
+    &TFrmDanJuGuanLiBase::EdtKeHuFenLeiQuan,
+    &TFrmDanJuGuanLiBase::ChkKhZiFenLei,
+    []() -> TFrmCaKanXuanZeBase * { return new TFrmKeHuCaKanXuanZe; },
+    &TDanJuFilter::keHu};
+
+const TFrmDanJuGuanLiBase::TPartyKind TFrmDanJuGuanLiBase::JinShouRenParty{
+    u"按经手人查看",
+    u"姓名",
+    &TFrmDanJuGuanLiBase::ChkJinSouRen,
+    &TFrmDanJuGuanLiBase::btnJinSouRen,
+    &TFrmDanJuGuanLiBase::RBtnJinSouRenXm,
+    &TFrmDanJuGuanLiBase::RBtnJinSourenFl,
+    &TFrmDanJuGuanLiBase::EdtJinSouRenXm,
+    &TFrmDanJuGuanLiBase::EdtJinsouRenLbpath,
+    &TFrmDanJuGuanLiBase::EdtJinSouRenLbbh,
+    &TFrmDanJuGuanLiBase::EdtJinSouRenFlq,
+    &TFrmDanJuGuanLiBase::ChkJinSouRenZfl,
+    []() -> TFrmCaKanXuanZeBase * { return new TFrmJinSouRenCaKanXuanZe; },
+    &TDanJuFilter::jinShouRen};
+
+QGroupBox *TFrmDanJuGuanLiBase::buildPartyGroup(QWidget *parent, const TPartyKind &k)
 {
     auto *group = new QGroupBox(parent);
     auto *g = new QGridLayout(group);
-    QCheckBox *&chk = keHu ? ChkKeHuMin : ChkJinSouRen;
-    QPushButton *&btn = keHu ? btnKeHu : btnJinSouRen;
-    QRadioButton *&byName = keHu ? RBtnKeHuMinCen : RBtnJinSouRenXm;
-    QRadioButton *&byCategory = keHu ? RBtnKeHuFenLei : RBtnJinSourenFl;
-    QLineEdit *&name = keHu ? EdtKeHuMin : EdtJinSouRenXm;
-    QLineEdit *&path = keHu ? EdtKhLbPath : EdtJinsouRenLbpath;
-    QLineEdit *&code = keHu ? EdtKhLbbh : EdtJinSouRenLbbh;
-    QLineEdit *&list = keHu ? EdtKeHuFenLeiQuan : EdtJinSouRenFlq;
-    QCheckBox *&sub = keHu ? ChkKhZiFenLei : ChkJinSouRenZfl;
-    chk = new QCheckBox(keHu ? u"按客户查看"_s : u"按经手人查看"_s, group);
-    btn = new QPushButton(u"更改"_s, group);
-    byName = new QRadioButton(keHu ? u"名称"_s : u"姓名"_s, group);
-    byCategory = new QRadioButton(u"分类"_s, group);
-    name = readOnlyEdit(group);
-    path = readOnlyEdit(group);
-    code = readOnlyEdit(group);
-    code->setVisible(false);
-    sub = new QCheckBox(u"含子分类"_s, group);
-    list = readOnlyEdit(group);
-    list->setVisible(false);
+    QCheckBox *chk = this->*k.chk = new QCheckBox(QString::fromUtf16(k.check), group);
+    QPushButton *btn = this->*k.btn = new QPushButton(u"更改"_s, group);
+    QRadioButton *byName = this->*k.byName = new QRadioButton(QString::fromUtf16(k.byNameText), group);
+    QRadioButton *byCategory = this->*k.byCategory = new QRadioButton(u"分类"_s, group);
+    QLineEdit *name = this->*k.name = readOnlyEdit(group);
+    QLineEdit *path = this->*k.path = readOnlyEdit(group);
+    (this->*k.code = readOnlyEdit(group))->setVisible(false);
+    QCheckBox *sub = this->*k.sub = new QCheckBox(u"含子分类"_s, group);
+    (this->*k.list = readOnlyEdit(group))->setVisible(false);
     g->addWidget(chk, 0, 0);
     g->addWidget(btn, 0, 1);
     g->addWidget(byName, 1, 0);
@@ -311,13 +328,12 @@ QGroupBox *TFrmDanJuGuanLiBase::buildPartyGroup(QWidget *parent, bool keHu)
     return group;
 }
 
-TFrmDanJuGuanLiBase::TPartyFilter TFrmDanJuGuanLiBase::party(bool keHu) const
+TDanJuFilterParty TFrmDanJuGuanLiBase::partyOfPanel(const TPartyKind &k) const
 {
-    if (keHu)
-        return {ChkKeHuMin,  RBtnKeHuMinCen, RBtnKeHuFenLei,    EdtKeHuMin,
-                EdtKhLbPath, EdtKhLbbh,      EdtKeHuFenLeiQuan, ChkKhZiFenLei};
-    return {ChkJinSouRen,       RBtnJinSouRenXm,  RBtnJinSourenFl, EdtJinSouRenXm,
-            EdtJinsouRenLbpath, EdtJinSouRenLbbh, EdtJinSouRenFlq, ChkJinSouRenZfl};
+    return {(this->*k.chk)->isChecked(), (this->*k.byCategory)->isChecked(),
+            (this->*k.sub)->isChecked(), (this->*k.name)->text(),
+            (this->*k.code)->text(),     (this->*k.path)->text(),
+            (this->*k.list)->text()};
 }
 
 // ---- state
@@ -499,11 +515,8 @@ TDanJuFilter TFrmDanJuGuanLiBase::filterOfPanel() const
     f.yiShenHe = RBtnYiSenHe->isChecked();
     f.zhangKuan = ChkZangKuanZuangTai->isChecked();
     f.yiJieQing = RBtnYiJieQin->isChecked();
-    f.keHu = {ChkKeHuMin->isChecked(), RBtnKeHuFenLei->isChecked(), ChkKhZiFenLei->isChecked(), EdtKeHuMin->text(),
-              EdtKhLbbh->text(),       EdtKhLbPath->text(),         EdtKeHuFenLeiQuan->text()};
-    f.jinShouRen = {ChkJinSouRen->isChecked(), RBtnJinSourenFl->isChecked(), ChkJinSouRenZfl->isChecked(),
-                    EdtJinSouRenXm->text(),    EdtJinSouRenLbbh->text(),     EdtJinsouRenLbpath->text(),
-                    EdtJinSouRenFlq->text()};
+    for (const TPartyKind *k : {&KeHuParty, &JinShouRenParty})
+        f.*k->filter = partyOfPanel(*k);
     const QTreeWidgetItem *item = tvYeWuRiQi->currentItem();
     if (item && item->parent()) {
         if (item->parent()->parent()) {
@@ -555,30 +568,30 @@ void TFrmDanJuGuanLiBase::statusTicked(QCheckBox *chk, QRadioButton *a, QRadioBu
 
 void TFrmDanJuGuanLiBase::SetKeHuMianBan()
 {
-    setPartyPanel(party(true));
+    setPartyPanel(KeHuParty);
 }
 
 void TFrmDanJuGuanLiBase::SetJinSouRenMianBan()
 {
-    setPartyPanel(party(false));
+    setPartyPanel(JinShouRenParty);
 }
 
-void TFrmDanJuGuanLiBase::setPartyPanel(const TPartyFilter &p)
+void TFrmDanJuGuanLiBase::setPartyPanel(const TPartyKind &k)
 {
-    const bool byCategory = p.byCategory->isChecked();
-    p.name->setEnabled(!byCategory);
-    p.path->setEnabled(byCategory);
-    p.sub->setEnabled(false); // shown only: the filter dialog sets it
+    const bool byCategory = (this->*k.byCategory)->isChecked();
+    (this->*k.name)->setEnabled(!byCategory);
+    (this->*k.path)->setEnabled(byCategory);
+    (this->*k.sub)->setEnabled(false); // shown only: the filter dialog sets it
 }
 
-void TFrmDanJuGuanLiBase::partyTicked(bool keHu)
+void TFrmDanJuGuanLiBase::partyTicked(const TPartyKind &k)
 {
-    QCheckBox *chk = party(keHu).chk;
+    QCheckBox *chk = this->*k.chk;
     if (!chk->isChecked()) {
         reload();
         return;
     }
-    if (!partyChoose(keHu)) {
+    if (!partyChoose(k)) {
         const QSignalBlocker block(chk);
         chk->setChecked(false);
     }
@@ -586,46 +599,41 @@ void TFrmDanJuGuanLiBase::partyTicked(bool keHu)
 
 bool TFrmDanJuGuanLiBase::KeHuXuanZe()
 {
-    return partyChoose(true);
+    return partyChoose(KeHuParty);
 }
 
 bool TFrmDanJuGuanLiBase::JinSouRenXuanZe()
 {
-    return partyChoose(false);
+    return partyChoose(JinShouRenParty);
 }
 
-bool TFrmDanJuGuanLiBase::partyChoose(bool keHu)
+bool TFrmDanJuGuanLiBase::partyChoose(const TPartyKind &k)
 {
-    std::unique_ptr<TFrmCaKanXuanZeBase> dlg;
-    if (keHu)
-        dlg = std::make_unique<TFrmKeHuCaKanXuanZe>();
-    else
-        dlg = std::make_unique<TFrmJinSouRenCaKanXuanZe>();
-    const TPartyFilter p = party(keHu);
+    const std::unique_ptr<TFrmCaKanXuanZeBase> dlg(k.chooser());
     dlg->ChuShiZhi();
-    dlg->RBtnMinCen->setChecked(p.byName->isChecked());
-    dlg->RBtnFenLei->setChecked(p.byCategory->isChecked());
-    dlg->EdtMinCen->setText(p.name->text());
-    dlg->EdtLbbh->setText(p.code->text());
-    dlg->EdtLbPath->setText(p.path->text());
-    dlg->EdtFlQuan->setText(p.list->text());
-    dlg->ChkHzfl->setChecked(p.sub->isChecked());
+    dlg->RBtnMinCen->setChecked((this->*k.byName)->isChecked());
+    dlg->RBtnFenLei->setChecked((this->*k.byCategory)->isChecked());
+    dlg->EdtMinCen->setText((this->*k.name)->text());
+    dlg->EdtLbbh->setText((this->*k.code)->text());
+    dlg->EdtLbPath->setText((this->*k.path)->text());
+    dlg->EdtFlQuan->setText((this->*k.list)->text());
+    dlg->ChkHzfl->setChecked((this->*k.sub)->isChecked());
     dlg->showModalDialog(this);
     if (!dlg->HadSelect)
         return false;
     {
         const bool old = m_suspendTree;
         m_suspendTree = true;
-        p.byName->setChecked(dlg->RBtnMinCen->isChecked());
-        p.byCategory->setChecked(dlg->RBtnFenLei->isChecked());
+        (this->*k.byName)->setChecked(dlg->RBtnMinCen->isChecked());
+        (this->*k.byCategory)->setChecked(dlg->RBtnFenLei->isChecked());
         m_suspendTree = old;
     }
-    p.name->setText(dlg->EdtMinCen->text());
-    p.code->setText(dlg->EdtLbbh->text());
-    p.path->setText(dlg->EdtLbPath->text());
-    p.list->setText(dlg->EdtFlQuan->text());
-    p.sub->setChecked(dlg->ChkHzfl->isChecked());
-    p.chk->setChecked(true);
+    (this->*k.name)->setText(dlg->EdtMinCen->text());
+    (this->*k.code)->setText(dlg->EdtLbbh->text());
+    (this->*k.path)->setText(dlg->EdtLbPath->text());
+    (this->*k.list)->setText(dlg->EdtFlQuan->text());
+    (this->*k.sub)->setChecked(dlg->ChkHzfl->isChecked());
+    (this->*k.chk)->setChecked(true);
     SetSqlTiaoJian();
     DbGrd1Fill();
     return true;

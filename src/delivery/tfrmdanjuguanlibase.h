@@ -33,6 +33,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFindBar;
+class TFrmCaKanXuanZeBase;
 class TGridLayoutBinding;
 class TPagingBar;
 
@@ -178,19 +179,30 @@ private:
     void setSortButtonCaption();
     void dateTreeChanged();
     void statusTicked(QCheckBox *chk, QRadioButton *a, QRadioButton *b);
-    // The widgets of the customer (keHu) or the handler filter, which the two share in their shape.
-    struct TPartyFilter
+    // One of the two party filters of the panel (customer, handler): its captions, where its widgets live, its
+    // chooser and the half of the filter record it fills. The two share their shape and their code.
+    struct TPartyKind
     {
-        QCheckBox *chk;
-        QRadioButton *byName, *byCategory;
-        QLineEdit *name, *path, *code, *list;
-        QCheckBox *sub;
+        const char16_t *check;      // "按客户查看"
+        const char16_t *byNameText; // "名称"
+        QCheckBox *TFrmDanJuGuanLiBase::*chk;
+        QPushButton *TFrmDanJuGuanLiBase::*btn;
+        QRadioButton *TFrmDanJuGuanLiBase::*byName;
+        QRadioButton *TFrmDanJuGuanLiBase::*byCategory;
+        QLineEdit *TFrmDanJuGuanLiBase::*name;
+        QLineEdit *TFrmDanJuGuanLiBase::*path;
+        QLineEdit *TFrmDanJuGuanLiBase::*code; // hidden
+        QLineEdit *TFrmDanJuGuanLiBase::*list; // hidden
+        QCheckBox *TFrmDanJuGuanLiBase::*sub;
+        TFrmCaKanXuanZeBase *(*chooser)();
+        TDanJuFilterParty TDanJuFilter::*filter;
     };
-    TPartyFilter party(bool keHu) const;
-    QGroupBox *buildPartyGroup(QWidget *parent, bool keHu);
-    void setPartyPanel(const TPartyFilter &p);
-    void partyTicked(bool keHu);
-    bool partyChoose(bool keHu);
+    static const TPartyKind KeHuParty, JinShouRenParty;
+    QGroupBox *buildPartyGroup(QWidget *parent, const TPartyKind &k);
+    TDanJuFilterParty partyOfPanel(const TPartyKind &k) const;
+    void setPartyPanel(const TPartyKind &k);
+    void partyTicked(const TPartyKind &k);
+    bool partyChoose(const TPartyKind &k);
     // Adds the year nodes (each with twelve months) to reach `year`, keeping the years in descending order.
     void growDateTree(const QDate &date);
     void addYearNode(int year, int index);
