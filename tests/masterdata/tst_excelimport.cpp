@@ -81,6 +81,21 @@ void map(TFrmExcelImport &w, const QStringList &mapping)
         w.StrGrd1->SetCells(2, i + 1, mapping.at(i));
 }
 
+// The goods import of a sheet of `count` names ("货品0", ...), the names mapped and nothing else; null when the
+// sheet cannot be written or opened.
+std::unique_ptr<TFrmExcelImport> goodsNamesImport(const QTemporaryDir &dir, const QString &name, int count)
+{
+    QList<QVariantList> rows{{u"名称"_s}};
+    for (int i = 0; i < count; ++i)
+        rows.append({u"货品%1"_s.arg(i)});
+    auto w = importWindow(Goods);
+    if (!w->openFile(writeBook(dir, name, rows)))
+        return nullptr;
+    const QString n = TFrmExcelImport::NotImported;
+    map(*w, {u"名称"_s, n, n, n, n, n, n});
+    return w;
+}
+
 bool runImport(TFrmExcelImport &w)
 {
     w.startImport();
@@ -319,13 +334,9 @@ void TestExcelImport::oneNotification()
     TestSession s;
     QVERIFY(s.ok);
     s.deliverAll();
-    QList<QVariantList> rows{{u"名称"_s}};
-    for (int i = 0; i < 250; ++i)
-        rows.append({u"货品%1"_s.arg(i)});
-    auto w = importWindow(Goods);
-    QVERIFY(w->openFile(writeBook(m_dir, u"many.xlsx"_s, rows)));
+    auto w = goodsNamesImport(m_dir, u"many.xlsx"_s, 250);
+    QVERIFY(w);
     const QString n = TFrmExcelImport::NotImported;
-    map(*w, {u"名称"_s, n, n, n, n, n, n});
     ScriptedAnswers answers;
     // The delivery timer may hand the notification out while the test waits for the import's end.
     const qsizetype before = s.delivered.size();
@@ -358,13 +369,8 @@ void TestExcelImport::statisticsTakenAfterImport()
     QVERIFY(s.ok);
     const QString selectivity = u"select rdb$statistics from rdb$indices where rdb$index_name = 'PK_SPZL'"_s;
     QCOMPARE(s.set.scalar(selectivity).toDouble(), 0.0); // made on the empty table of a new account set
-    QList<QVariantList> rows{{u"名称"_s}};
-    for (int i = 0; i < 98; ++i)
-        rows.append({u"货品%1"_s.arg(i)});
-    auto w = importWindow(Goods);
-    QVERIFY(w->openFile(writeBook(m_dir, u"hundred.xlsx"_s, rows)));
-    const QString n = TFrmExcelImport::NotImported;
-    map(*w, {u"名称"_s, n, n, n, n, n, n});
+    auto w = goodsNamesImport(m_dir, u"hundred.xlsx"_s, 98);
+    QVERIFY(w);
     ScriptedAnswers answers;
     QVERIFY(runImport(*w));
     QCOMPARE(w->importedCount(), 98);
