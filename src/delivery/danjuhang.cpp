@@ -177,13 +177,19 @@ void TFrmSonHuoDanXinXi::ReCalc(int row)
         StrGrd1->SetCells(cSl, row, line.sl);
         StrGrd1->SetCells(cJe, row, line.je);
     }
+    const TShdTotals t = totals();
+    EdtDanJuJinE->setText(t.djjeOverflow ? TShdTotals::OverflowText : ShdMoney::format(t.djje, dec.JinE));
+    EdtYinSouJinE->setText(t.overflow ? TShdTotals::OverflowText : ShdMoney::format(t.bdys, dec.JinE));
+}
+
+TShdTotals TFrmSonHuoDanXinXi::totals() const
+{
+    const int cJe = colOf(u"JE");
     QStringList amounts;
     amounts.reserve(StrGrd1->RowCount());
-    for (int r = 1; r < StrGrd1->RowCount(); ++r)
+    for (int r = 1; cJe > 0 && r < StrGrd1->RowCount(); ++r)
         amounts << StrGrd1->Cells(cJe, r);
-    const TShdTotals t = NoteTotals(amounts, EdtYouHuiJinE->text());
-    EdtDanJuJinE->setText(ShdMoney::format(t.djje, dec.JinE));
-    EdtYinSouJinE->setText(ShdMoney::format(t.bdys, dec.JinE));
+    return NoteTotals(amounts, EdtYouHuiJinE->text());
 }
 
 FixedDecimal TFrmSonHuoDanXinXi::GetLastJiaGe(const QString &spmc, const QString &xhgg, FixedDecimal current)

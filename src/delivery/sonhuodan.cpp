@@ -34,23 +34,57 @@ QString normalise(QStringView text, int decimals)
     return format(toNumber(text.trimmed()), decimals);
 }
 
-FixedDecimal lineAmount(FixedDecimal price, FixedDecimal quantity, int decimals)
+namespace {
+
+// The exact product of two four-place values rounded once to `decimals` places, half away from zero, in units
+// of 10^-decimals.
+__int128 roundedProduct(FixedDecimal price, FixedDecimal quantity, int decimals)
 {
-    decimals = std::clamp(decimals, 0, 4);
-    // The product of two four-place values has eight places; round it once to the places shown.
     const __int128 product = __int128(price.raw()) * __int128(quantity.raw());
     __int128 unit = 1;
     for (int i = 0; i < 8 - decimals; ++i)
         unit *= 10;
-    const bool negative = product < 0;
-    const __int128 magnitude = negative ? -product : product;
-    __int128 rounded = (magnitude + unit / 2) / unit; // in units of 10^-decimals
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 rounded = (magnitude + unit / 2) / unit;
+    return product < 0 ? -rounded : rounded;
+}
+
+} // namespace
+
+FixedDecimal lineAmount(FixedDecimal price, FixedDecimal quantity, int decimals, bool *outOfRange)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    __int128 raw = roundedProduct(price, quantity, decimals);
     for (int i = decimals; i < 4; ++i)
-        rounded *= 10; // back to 1/10000
-    const __int128 limit = std::numeric_limits<qint64>::max();
-    if (rounded > limit)
-        return negative ? FixedDecimal::min() : FixedDecimal::max();
-    return FixedDecimal::fromRaw(negative ? -qint64(rounded) : qint64(rounded));
+        raw *= 10; // back to 1/10000 (at most 2^126: the product of two 64-bit values fits)
+    const bool beyond = raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min();
+    if (outOfRange)
+        *outOfRange = beyond;
+    if (beyond)
+        return raw < 0 ? FixedDecimal::min() : FixedDecimal::max();
+    return FixedDecimal::fromRaw(qint64(raw));
+}
+
+QString lineAmountText(FixedDecimal price, FixedDecimal quantity, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    bool beyond = false;
+    const FixedDecimal je = lineAmount(price, quantity, decimals, &beyond);
+    if (!beyond)
+        return format(je, decimals);
+    // Beyond the range: the exact figure, which a save refuses, instead of a capped amount that looks real.
+    const __int128 rounded = roundedProduct(price, quantity, decimals);
+    unsigned __int128 magnitude = rounded < 0 ? -rounded : rounded;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (decimals > 0) {
+        digits = digits.rightJustified(decimals + 1, u'0');
+        digits.insert(digits.size() - decimals, u'.');
+    }
+    return rounded < 0 ? u'-' + digits : digits;
 }
 
 FixedDecimal receivable(FixedDecimal total, FixedDecimal discount)
@@ -70,8 +104,7 @@ void RecalcLine(TShdLineTexts &line, const TShdDecimals &dec)
     }
     line.dj = ShdMoney::normalise(line.dj, dec.DanJia);
     line.sl = ShdMoney::normalise(line.sl, dec.SuLiang);
-    const FixedDecimal je = ShdMoney::lineAmount(ShdMoney::toNumber(line.dj), ShdMoney::toNumber(line.sl), dec.JinE);
-    line.je = ShdMoney::format(je, dec.JinE);
+    line.je = ShdMoney::lineAmountText(ShdMoney::toNumber(line.dj), ShdMoney::toNumber(line.sl), dec.JinE);
 }
 
 TShdTotals NoteTotals(const QStringList &amountCells, QStringView discountText)
@@ -86,7 +119,8 @@ TShdTotals NoteTotals(const QStringList &amountCells, QStringView discountText)
         sum.add(v);
     }
     t.djje = sum.value();
-    t.overflow = sum.overflow();
+    t.djjeOverflow = sum.overflow();
+    t.overflow = t.djjeOverflow;
     t.yhje = ShdMoney::toNumber(discountText.trimmed());
     FixedDecimal bdys;
     if (!FixedDecimal::subChecked(t.djje, t.yhje, bdys))

@@ -37,8 +37,12 @@ QString format(FixedDecimal value, int decimals);
 // The text converted and formatted again (a box or cell left by the operator).
 QString normalise(QStringView text, int decimals);
 // 金额 of a line from the shown (already rounded) price and quantity: the exact product rounded once to
-// `decimals` places, half away from zero (3.33 × 3 = 9.99). Saturates at the range.
-FixedDecimal lineAmount(FixedDecimal price, FixedDecimal quantity, int decimals);
+// `decimals` places, half away from zero (3.33 × 3 = 9.99). A product beyond the fixed-point range saturates
+// and sets `outOfRange`.
+FixedDecimal lineAmount(FixedDecimal price, FixedDecimal quantity, int decimals, bool *outOfRange = nullptr);
+// 金额 as the grid shows it: the line amount formatted with `decimals` places; beyond the range the exact product,
+// a number the save check refuses, never a capped amount.
+QString lineAmountText(FixedDecimal price, FixedDecimal quantity, int decimals);
 // 本单应收: total less discount (negative when the discount is larger). Freight never enters it.
 FixedDecimal receivable(FixedDecimal total, FixedDecimal discount);
 
@@ -60,10 +64,13 @@ void RecalcLine(TShdLineTexts &line, const TShdDecimals &dec);
 // Totals of a note from the 金额 texts of every grid row and the discount box.
 struct TShdTotals
 {
-    FixedDecimal djje;     // 单据金额: sum of the line amounts
-    FixedDecimal yhje;     // 优惠金额
-    FixedDecimal bdys;     // 本单应收 = djje - yhje
-    bool overflow = false; // the sum left the range: not an amount to show or store
+    FixedDecimal djje;         // 单据金额: sum of the line amounts
+    FixedDecimal yhje;         // 优惠金额
+    FixedDecimal bdys;         // 本单应收 = djje - yhje
+    bool djjeOverflow = false; // the sum of the line amounts left the range
+    bool overflow = false;     // 单据金额 or 本单应收 left the range: the note's amounts cannot be stored
+    // What the boxes show beyond the range, in place of an amount.
+    static inline const QString OverflowText = QStringLiteral("超出范围");
 };
 TShdTotals NoteTotals(const QStringList &amountCells, QStringView discountText);
 

@@ -550,6 +550,11 @@ bool TFrmSonHuoDanXinXi::BeforeSaveCheck()
             }
         }
     }
+    // Each line within the range, their sum or the receivable beyond it.
+    if (totals().overflow) {
+        ShowTiShi(u"金额超出范围！"_s);
+        return false;
+    }
 
     if (EdtDjbh->text().isEmpty()) {
         ShowTiShi(u"单据编号不能为空！"_s);

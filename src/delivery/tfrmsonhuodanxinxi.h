@@ -55,6 +55,8 @@ public:
 
     // Line recalculation of row `row` and the totals (sonhuodan.h).
     void ReCalc(int row);
+    // The totals of the grid's 金额 cells and the discount box as they stand.
+    TShdTotals totals() const;
     // 自动填入单价: the price of a line (GetLastJiaGe).
     FixedDecimal GetLastJiaGe(const QString &spmc, const QString &xhgg, FixedDecimal current);
     // A scanned code (the barcode box's Enter).

@@ -112,6 +112,11 @@ void TstNote::lineRecalculation_data()
         << 2 << 2 << 2 << u"螺丝"_s << u"1.5"_s << u"-2"_s << u"1.50"_s << u"-2.00"_s << u"-3.00"_s;
     QTest::newRow("blanks around numbers")
         << 2 << 2 << 2 << u"螺丝"_s << u" 1.5 "_s << u" 2"_s << u"1.50"_s << u"2.00"_s << u"3.00"_s;
+    // Beyond the fixed-point range the cell shows the real product, which the save check refuses.
+    QTest::newRow("amount beyond the range") << 2 << 0 << 2 << u"螺丝"_s << u"999999999999"_s << u"999999"_s
+                                             << u"999999999999.00"_s << u"999999"_s << u"999998999999000001.00"_s;
+    QTest::newRow("negative amount beyond the range") << 0 << 0 << 0 << u"螺丝"_s << u"-999999999999"_s << u"999999"_s
+                                                      << u"-999999999999"_s << u"999999"_s << u"-999998999999000001"_s;
 }
 
 void TstNote::lineRecalculation()
@@ -135,13 +140,18 @@ void TstNote::lineAmountRoundsOnce_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("outOfRange");
     // The exact product rounded once, half away from zero (rounding to four places first would make 0.0012).
-    QTest::newRow("0.0125 x 0.1 at 4") << u"0.0125"_s << u"0.1"_s << 4 << u"0.0013"_s;
-    QTest::newRow("0.0125 x 0.1 at 3") << u"0.0125"_s << u"0.1"_s << 3 << u"0.001"_s;
-    QTest::newRow("-0.0125 x 0.1 at 4") << u"-0.0125"_s << u"0.1"_s << 4 << u"-0.0013"_s;
-    QTest::newRow("1.005 x 1 at 2") << u"1.005"_s << u"1"_s << 2 << u"1.01"_s;
-    QTest::newRow("large") << u"99999999"_s << u"9999"_s << 2 << u"999899990001.00"_s;
-    QTest::newRow("saturates") << u"900000000000"_s << u"900000000000"_s << 2 << u"922337203685477.58"_s;
+    QTest::newRow("0.0125 x 0.1 at 4") << u"0.0125"_s << u"0.1"_s << 4 << u"0.0013"_s << false;
+    QTest::newRow("0.0125 x 0.1 at 3") << u"0.0125"_s << u"0.1"_s << 3 << u"0.001"_s << false;
+    QTest::newRow("-0.0125 x 0.1 at 4") << u"-0.0125"_s << u"0.1"_s << 4 << u"-0.0013"_s << false;
+    QTest::newRow("1.005 x 1 at 2") << u"1.005"_s << u"1"_s << 2 << u"1.01"_s << false;
+    QTest::newRow("large") << u"99999999"_s << u"9999"_s << 2 << u"999899990001.00"_s << false;
+    QTest::newRow("largest amount") << u"922337203685477.58"_s << u"1"_s << 2 << u"922337203685477.58"_s << false;
+    QTest::newRow("beyond the range") << u"900000000000"_s << u"900000000000"_s << 2 << u"810000000000000000000000.00"_s
+                                      << true;
+    QTest::newRow("beyond the range, negative")
+        << u"-900000000000"_s << u"900000000000"_s << 2 << u"-810000000000000000000000.00"_s << true;
 }
 
 void TstNote::lineAmountRoundsOnce()
@@ -149,9 +159,13 @@ void TstNote::lineAmountRoundsOnce()
     QFETCH(QString, price);
     QFETCH(QString, quantity);
     QFETCH(int, decimals);
-    const FixedDecimal je =
-        ShdMoney::lineAmount(FixedDecimal::fromText(price), FixedDecimal::fromText(quantity), decimals);
-    QTEST(je.toString(decimals), "amount");
+    const FixedDecimal p = FixedDecimal::fromText(price), q = FixedDecimal::fromText(quantity);
+    bool outOfRange = false;
+    const FixedDecimal je = ShdMoney::lineAmount(p, q, decimals, &outOfRange);
+    QTEST(outOfRange, "outOfRange");
+    if (!outOfRange)
+        QCOMPARE(je.toString(decimals), ShdMoney::lineAmountText(p, q, decimals));
+    QTEST(ShdMoney::lineAmountText(p, q, decimals), "amount");
 }
 
 void TstNote::totalsAndReceivable_data()
@@ -160,14 +174,19 @@ void TstNote::totalsAndReceivable_data()
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("djje");
     QTest::addColumn<QString>("bdys");
+    QTest::addColumn<bool>("djjeOverflow");
     QTest::addColumn<bool>("overflow");
     QTest::newRow("sum less discount") << QStringList{u"9.99"_s, u""_s, u"0.01"_s, u"x"_s} << u"1.5"_s << u"10.00"_s
-                                       << u"8.50"_s << false;
+                                       << u"8.50"_s << false << false;
     QTest::newRow("discount above the total is negative")
-        << QStringList{u"3.00"_s} << u"5"_s << u"3.00"_s << u"-2.00"_s << false;
-    QTest::newRow("no rows") << QStringList{} << u""_s << u"0.00"_s << u"0.00"_s << false;
+        << QStringList{u"3.00"_s} << u"5"_s << u"3.00"_s << u"-2.00"_s << false << false;
+    QTest::newRow("no rows") << QStringList{} << u""_s << u"0.00"_s << u"0.00"_s << false << false;
     QTest::newRow("beyond the range") << QStringList{u"900000000000000"_s, u"900000000000000"_s} << u"0"_s
-                                      << u"900000000000000.00"_s << u"900000000000000.00"_s << true;
+                                      << u"900000000000000.00"_s << u"900000000000000.00"_s << true << true;
+    QTest::newRow("a line beyond the range")
+        << QStringList{u"1.00"_s, u"999998999999000001.00"_s} << u"0"_s << QString() << QString() << true << true;
+    QTest::newRow("receivable beyond the range")
+        << QStringList{u"900000000000000"_s} << u"-100000000000000"_s << QString() << QString() << false << true;
 }
 
 void TstNote::totalsAndReceivable()
@@ -175,6 +194,7 @@ void TstNote::totalsAndReceivable()
     QFETCH(QStringList, amounts);
     QFETCH(QString, discount);
     const TShdTotals t = NoteTotals(amounts, discount);
+    QTEST(t.djjeOverflow, "djjeOverflow");
     QTEST(t.overflow, "overflow");
     if (!t.overflow) {
         QTEST(ShdMoney::format(t.djje, 2), "djje");

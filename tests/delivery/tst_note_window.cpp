@@ -102,6 +102,8 @@ private slots:
     void checksBeforeSaving();
     void refusedSaves_data();
     void refusedSaves();
+    void amountsBeyondTheRange_data();
+    void amountsBeyondTheRange();
     void errorTextMapping_data();
     void errorTextMapping();
     void registersMissingMasterData();
@@ -404,6 +406,62 @@ void TstNoteWindow::refusedSaves()
     QVERIFY(w->isVisible()); // stays open, nothing saved
     QCOMPARE(set->scalar(u"select djbh from shdzb where lsh = '20170509000000002'"_s).toString(), u"SH-B"_s);
     QCOMPARE(set->scalar(u"select count(*) from wldwzl"_s).toInt(), 2);
+}
+
+// Amounts the fixed-point type cannot hold are refused before anything is written: a line's product, the sum
+// of lines each within the range, a receivable past it; in a new note and in a changed one.
+void TstNoteWindow::amountsBeyondTheRange_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("prices");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shownAmount");
+    QTest::addColumn<QString>("shownTotal");
+    // The product is shown as it is, not as the capped 922337203685477.58 that used to pass the check.
+    QTest::newRow("line amount") << 2 << QStringList{u"999999999999"_s} << u"999999"_s << u"0"_s
+                                 << u"第1行金额超出范围！"_s << u"999998999999000001.00"_s << u"超出范围"_s;
+    QTest::newRow("total") << 2 << QStringList{u"900000000000"_s, u"900000000000"_s} << u"1000"_s << u"0"_s
+                           << u"金额超出范围！"_s << u"900000000000000.00"_s << u"超出范围"_s;
+    QTest::newRow("receivable") << 2 << QStringList{u"900000000000"_s} << u"1000"_s << u"-100000000000000"_s
+                                << u"金额超出范围！"_s << u"900000000000000.00"_s << u"900000000000000.00"_s;
+    QTest::newRow("line amount, modifying") << 4 << QStringList{u"999999999999"_s} << u"999999"_s << u"0"_s
+                                            << u"第1行金额超出范围！"_s << u"999998999999000001.00"_s << u"超出范围"_s;
+}
+
+void TstNoteWindow::amountsBeyondTheRange()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, prices);
+    QFETCH(QString, quantity);
+    QFETCH(QString, discount);
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s);
+    const QString amounts = u"select djje, yhje, bdys from shdzbst"_s;
+    const DataPacket headBefore = set->query(amounts);
+    const int goodsBefore = set->scalar(u"select count(*) from spzl"_s).toInt();
+    Window w = open(mode, mode == 4 ? u"20170509000000001"_s : QString());
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    for (int i = 0; i < prices.size(); ++i)
+        typeLine(w.get(), i + 1, u"新品"_s + QString::number(i), u"X"_s, u"个"_s, prices[i], quantity);
+    w->EdtYouHuiJinE->setText(discount);
+    w->ReCalc(1);
+    QTEST(cell(w.get(), 1, u"金额"_s), "shownAmount");
+    QTEST(w->EdtDanJuJinE->text(), "shownTotal");
+    QCOMPARE(w->EdtYinSouJinE->text(), u"超出范围"_s);
+
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QFETCH(QString, message);
+    QCOMPARE(boxes->texts(), QStringList{message});
+    QVERIFY(w->isVisible()); // the window keeps what was typed
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toInt(), 1);
+    QCOMPARE(set->scalar(u"select count(*) from spzl"_s).toInt(), goodsBefore); // nothing registered either
+    QCOMPARE(set->scalar(u"select count(*) from shdcb where spmc starting with '新品'"_s).toInt(), 0);
+    const DataPacket headAfter = set->query(amounts);
+    for (int f = 0; f < 3; ++f)
+        QCOMPARE(dec(headAfter.value(0, f)), dec(headBefore.value(0, f)));
 }
 
 // The store's errors by kind, as the gateway gives them (the kinds themselves: tst_docstore).
