@@ -413,15 +413,15 @@ bool TFrmSonHuoDanXinXi::FillCtrls()
     EdtJinSouRen->setText(s(u"jsr"));
     EdtWangLaiDanWei->setText(s(u"wldw"));
     EdtDinDanHao->setText(s(u"ddh"));
-    const bool more = chkWangLaiDanWei->isChecked();
-    EdtDuiFangDiZhi->setText(more ? s(u"dfdz") : QString());
-    EdtDuiFangLianXiRen->setText(more ? s(u"dflxr") : QString());
-    EdtDuiFangDianHua->setText(more ? s(u"dfdh") : QString());
-    const bool wl = ChkWuLiuXinXi->isChecked();
-    EdtCenYunDanWei->setText(wl ? s(u"cydw") : QString());
-    EdtCenYunRen->setText(wl ? s(u"cyr") : QString());
-    EdtCenYunDianHua->setText(wl ? s(u"cydh") : QString());
-    EdtYunDanHao->setText(wl ? s(u"ydhm") : QString());
+    // The consignee and carrier boxes are loaded whether shown or hidden: a save writes what they hold, so a
+    // note changed with 更多信息 or 使用物流信息 unticked keeps the data the operator did not touch.
+    EdtDuiFangDiZhi->setText(s(u"dfdz"));
+    EdtDuiFangLianXiRen->setText(s(u"dflxr"));
+    EdtDuiFangDianHua->setText(s(u"dfdh"));
+    EdtCenYunDanWei->setText(s(u"cydw"));
+    EdtCenYunRen->setText(s(u"cyr"));
+    EdtCenYunDianHua->setText(s(u"cydh"));
+    EdtYunDanHao->setText(s(u"ydhm"));
     EdtYuSuFeiYon->setText(money(u"yf"));
     EdtFaPiaoHaoMa->setText(s(u"fphm"));
     EdtBeiZu->setText(s(u"bz"));

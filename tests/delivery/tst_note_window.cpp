@@ -804,28 +804,65 @@ void TstNoteWindow::modifyRefusedOnAuditedNote()
     QVERIFY(set->scalar(u"select bz from shdzb"_s).isNull());
 }
 
+// The consignee and carrier boxes keep their contents while hidden, are saved as they stand, and come back
+// when the note is opened again, so changing a note with the boxes hidden loses none of them.
 void TstNoteWindow::consigneeFlag()
 {
+    const QString stored = u"select dfdz, dflxr, dfdh, cydw, cyr, cydh, ydhm, wldwxx, wlxx from shdzb"_s;
     Window w = open(2);
     QVERIFY(w);
     fillHeader(w.get());
     w->chkWangLaiDanWei->setChecked(true);
     QVERIFY(w->EdtDuiFangDiZhi->isEnabled());
     w->EdtDuiFangDiZhi->setText(u"东街"_s);
+    w->EdtDuiFangLianXiRen->setText(u"李四"_s);
+    w->EdtDuiFangDianHua->setText(u"123"_s);
     w->chkWangLaiDanWei->setChecked(false);
     QVERIFY(!w->EdtDuiFangDiZhi->isEnabled());
     QVERIFY(!w->grp2Line2->isVisibleTo(w.get()));
+    w->ChkWuLiuXinXi->setChecked(true);
+    w->EdtCenYunDanWei->setText(u"客户乙"_s);
+    w->EdtCenYunRen->setText(u"王五"_s);
+    w->EdtCenYunDianHua->setText(u"456"_s);
+    w->EdtYunDanHao->setText(u"YD9"_s);
+    w->ChkWuLiuXinXi->setChecked(false);
     QVERIFY(!w->grp3->isVisibleTo(w.get()));
     w->chkAfterSaveAdd->setChecked(false);
     typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"1"_s, u"1"_s);
     QTest::mouseClick(w->btn1, Qt::LeftButton);
     QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
     const QString lsh = w->fLSH;
-    QCOMPARE(set->scalar(u"select dfdz from shdzb"_s).toString(), u"东街"_s);
-    QCOMPARE(set->scalar(u"select wldwxx from shdzb"_s).toInt(), 0);
+    const QStringList expected{u"东街"_s, u"李四"_s, u"123"_s, u"客户乙"_s, u"王五"_s,
+                               u"456"_s,  u"YD9"_s,  u"0"_s,   u"0"_s};
+    auto row = [&] {
+        const DataPacket p = set->query(stored);
+        QStringList out;
+        for (int f = 0; f < p.fieldCount(); ++f)
+            out << p.value(0, f).toString();
+        return out;
+    };
+    QCOMPARE(row(), expected);
+
+    // Opened again for a change with both boxes unticked: the hidden boxes hold the stored data, and the save
+    // of another field writes them back unchanged.
+    boxes->clear();
     Window again = open(4, lsh);
     QVERIFY(again);
-    QVERIFY(again->EdtDuiFangDiZhi->text().isEmpty());
+    QVERIFY(!again->chkWangLaiDanWei->isChecked());
+    QVERIFY(!again->ChkWuLiuXinXi->isChecked());
+    QCOMPARE(again->EdtDuiFangDiZhi->text(), u"东街"_s);
+    QCOMPARE(again->EdtCenYunDanWei->text(), u"客户乙"_s);
+    again->EdtBeiZu->setText(u"改过"_s);
+    QTest::mouseClick(again->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    QCOMPARE(row(), expected);
+    QCOMPARE(set->scalar(u"select bz from shdzb"_s).toString(), u"改过"_s);
+
+    // Viewing shows them too once the boxes are ticked.
+    Window view = open(1, lsh);
+    QVERIFY(view);
+    view->chkWangLaiDanWei->setChecked(true);
+    QCOMPARE(view->EdtDuiFangLianXiRen->text(), u"李四"_s);
 }
 
 void TstNoteWindow::invalidModeAndMissingNote_data()
