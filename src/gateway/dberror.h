@@ -18,6 +18,7 @@ struct TDbError
         Permission,     // the operator check refused the work (no such operator, wrong password, no permission)
         ConnectionLost, // the connection to the database is not there or was lost
         Refused,        // the operation refused it itself (a document audited meanwhile, a bad name, ...)
+        NotFound,       // a change found no row to change (the record was deleted meanwhile); nothing written
         Other,          // any other failure of the database
     };
     Kind kind = None;

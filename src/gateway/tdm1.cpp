@@ -420,7 +420,7 @@ bool TDm1::dmDjBcU(const QStringList &cmds, const QVariant &follow, TDbError &er
     return typed(err, [&](QString &text) { return dmDjBcU(cmds, follow, text, lsh, view, std::move(cmd), qx); });
 }
 
-void TDm1::executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse reuse)
+qint64 TDm1::executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse reuse)
 {
     // An INSERT of literals runs in its shape: prepared once for every row of the same columns. A value that
     // cannot be converted to its column is refused by the statement as written too, which says so in its own
@@ -428,14 +428,13 @@ void TDm1::executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse r
     // Every other failure is the row's and is the same either way.
     if (const std::optional<TInsertShape> shape = InsertShape(sql)) {
         try {
-            tr.execute(shape->sql, shape->values, fb::Reuse::Cached);
-            return;
+            return tr.execute(shape->sql, shape->values, fb::Reuse::Cached);
         } catch (const fb::Error &e) {
             if (!e.hasCode(IscDsqlError))
                 throw;
         }
     }
-    tr.execute(sql, {}, reuse);
+    return tr.execute(sql, {}, reuse);
 }
 
 TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
@@ -452,7 +451,7 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
         fb::Transaction tr(*m_sqlCon1);
         const WriteStatement execute{[&](const QString &sql, const QString &loggedAs) {
             current = loggedAs;
-            executeStatement(tr, sql, reuse);
+            return executeStatement(tr, sql, reuse);
         }};
         if (!work(tr, execute)) {
             return WriteResult::Refused;
@@ -478,8 +477,13 @@ bool TDm1::dmExcSql(const QStringList &cmds, const QVariant &follow, QString &er
     return excSql(cmds, cmds, follow, err, std::move(cmd), qx);
 }
 
+bool TDm1::dmExcSqlExisting(const QStringList &cmds, const QVariant &follow, TDbError &err, TCommandInfo cmd, int qx)
+{
+    return typed(err, [&](QString &text) { return excSql(cmds, cmds, follow, text, std::move(cmd), qx, true); });
+}
+
 bool TDm1::excSql(const QStringList &cmds, const QStringList &logged, const QVariant &follow, QString &err,
-                  TCommandInfo cmd, int qx)
+                  TCommandInfo cmd, int qx, bool everyChangesARow)
 {
     err.clear();
     const WriteResult written = runWrite(
@@ -490,7 +494,12 @@ bool TDm1::excSql(const QStringList &cmds, const QStringList &logged, const QVar
                 return false;
             }
             for (qsizetype i = 0; i < cmds.size(); ++i) {
-                execute(cmds.at(i), logged.value(i, cmds.at(i)));
+                if (execute(cmds.at(i), logged.value(i, cmds.at(i))) == 0 && everyChangesARow) {
+                    // Rolled back: what the other commands changed belongs with a row that is not there.
+                    m_failure.kind = TDbError::NotFound;
+                    err = u"此记录在数据库中已不存在！"_s;
+                    return false;
+                }
             }
             return true;
         },

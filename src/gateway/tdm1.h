@@ -82,6 +82,10 @@ public:
     bool dmExcSql(const QStringList &cmds, const QVariant &follow, QString &err, TCommandInfo cmd, int qx);
     // The same with the failure's kind (the same text in err.text).
     bool dmExcSql(const QStringList &cmds, const QVariant &follow, TDbError &err, TCommandInfo cmd, int qx);
+    // dmExcSql of changes to rows that must be there (an UPDATE of one record): when a command changes no
+    // row (the record was deleted meanwhile), nothing is written, no notification is queued and err.kind is
+    // TDbError::NotFound.
+    bool dmExcSqlExisting(const QStringList &cmds, const QVariant &follow, TDbError &err, TCommandInfo cmd, int qx);
     // Fills cmd.NeiRon with the XML of every follow-up SELECT (trimmed; an empty text leaves its element
     // empty). A failing SELECT is logged and turns the notification into one nobody reacts to (-1).
     // Throws when the account-set connection cannot run anything at all.
@@ -213,9 +217,9 @@ private:
     // instead (secrets masked).
     struct WriteStatement
     {
-        std::function<void(const QString &sql, const QString &loggedAs)> run;
-        void operator()(const QString &sql) const { run(sql, sql); }
-        void operator()(const QString &sql, const QString &loggedAs) const { run(sql, loggedAs); }
+        std::function<qint64(const QString &sql, const QString &loggedAs)> run; // the rows changed
+        qint64 operator()(const QString &sql) const { return run(sql, sql); }
+        qint64 operator()(const QString &sql, const QString &loggedAs) const { return run(sql, loggedAs); }
     };
     using WriteWork = std::function<bool(fb::Transaction &tr, const WriteStatement &execute)>;
     using RetryTest = std::function<bool(const std::exception &failure)>;
@@ -227,12 +231,13 @@ private:
     };
     // One statement of a write in `tr`, an INSERT of literals in its shape (InsertShape, kept in the attachment's
     // cache), any other as `reuse` says.
-    static void executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse reuse);
+    static qint64 executeStatement(fb::Transaction &tr, const QString &sql, fb::Reuse reuse);
     WriteResult runWrite(const WriteWork &work, QString &err, const WriteFailure &failure, fb::Reuse reuse,
                          const RetryTest &retry = {});
     // dmExcSql with the texts a failure is logged with (`logged`, one per command).
+    // `everyChangesARow`: a command that changes no row stops the write (TDbError::NotFound).
     bool excSql(const QStringList &cmds, const QStringList &logged, const QVariant &follow, QString &err,
-                TCommandInfo cmd, int qx);
+                TCommandInfo cmd, int qx, bool everyChangesARow = false);
     // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
     // database's message; throws when no transaction can be started.
     bool runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error);

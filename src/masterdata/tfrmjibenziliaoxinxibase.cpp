@@ -44,6 +44,8 @@ QString saveFailureText(const TDbError &err)
         return u"所属分类不存在！"_s;
     case TDbError::UniqueKey:
         return u"数据库中已存在相同记录！"_s;
+    case TDbError::NotFound:
+        return u"此记录在数据库中已不存在（可能已被其他操作员删除），未能保存！"_s;
     default:
         return u"保存到数据库失败！a"_s + err.text;
     }
@@ -567,7 +569,10 @@ bool TFrmJiBenZiLiaoXinXiBase::SaveToDb()
     const TCommandInfo cmd = change ? TCommandInfo::recordChanged(GuanLi.ZlSt, CmdFormHwnd)
                                     : TCommandInfo::recordAdded(GuanLi.ZlSt, CmdFormHwnd);
     TDbError err;
-    if (!Dm1 || !Dm1->dmExcSql(cmds, follow, err, cmd, change ? GuanLi.ZlXgQx : GuanLi.ZlTjQx)) {
+    // A change must find its record: one deleted meanwhile is told, not saved as nothing.
+    const bool saved = Dm1 && (change ? Dm1->dmExcSqlExisting(cmds, follow, err, cmd, GuanLi.ZlXgQx)
+                                      : Dm1->dmExcSql(cmds, follow, err, cmd, GuanLi.ZlTjQx));
+    if (!saved) {
         ShowTiShi(saveFailureText(err));
         return false;
     }

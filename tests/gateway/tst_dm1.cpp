@@ -78,6 +78,7 @@ private slots:
 
     void commandBatchCommits();
     void failingLastCommandLeavesDatabaseUnchanged();
+    void changeOfAMissingRowWritesNothing();
     void errorTextClearedBySuccess();
     void failuresHaveTheirKind_data();
     void failuresHaveTheirKind();
@@ -382,6 +383,27 @@ void TstDm1::commandBatchCommits()
     DataPacket p;
     QVERIFY(DataPacket::fromXml(c.neiRonPackets().value(0), p));
     QCOMPARE(p.value(0, 0).toString(), u"SH"_s);
+}
+
+// A change that must find its row: with the row gone nothing of the write stays, and no notification goes out;
+// with it there the write is an ordinary batch.
+void TstDm1::changeOfAMissingRowWritesNothing()
+{
+    TDbError err;
+    const QStringList cmds{u"update bhgz set qz = 'X-'"_s, u"update xtsz set gsm = 'changed' where 1 = 0"_s};
+    QVERIFY(!dm->dmExcSqlExisting(cmds, QStringList{u"select qz from bhgz"_s}, err, notification(1135), 5));
+    QCOMPARE(int(err.kind), int(TDbError::NotFound));
+    QCOMPARE(err.text, u"此记录在数据库中已不存在！"_s);
+    QCOMPARE(set->scalar(u"select qz from bhgz"_s).toString(), u"No-"_s);
+    QCOMPARE(dm->commandList().CmdCount(), 0);
+
+    QVERIFY2(dm->dmExcSqlExisting({cmds[0]}, QStringList{u"select qz from bhgz"_s}, err, notification(1135), 5),
+             qPrintable(err.text));
+    QCOMPARE(int(err.kind), int(TDbError::None));
+    QCOMPARE(set->scalar(u"select qz from bhgz"_s).toString(), u"X-"_s);
+    QCOMPARE(dm->commandList().CmdCount(), 1);
+    // The plain batch leaves a change of nothing alone, as it always did.
+    QVERIFY(dm->dmExcSql({cmds[1]}, {}, err, notification(-1), 5));
 }
 
 void TstDm1::failingLastCommandLeavesDatabaseUnchanged()

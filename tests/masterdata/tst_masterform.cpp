@@ -437,6 +437,9 @@ void TestMasterForm::saveErrors_data()
         << 2 << u"客户丙"_s << QStringList{u"delete from wldwfl where lbbh = 'A1'"_s} << u"所属分类不存在！"_s;
     QTest::newRow("category deleted, change")
         << 4 << u"客户甲"_s << QStringList{u"delete from wldwfl where lbbh = 'A1'"_s} << u"所属分类不存在！"_s;
+    QTest::newRow("record deleted meanwhile, change")
+        << 4 << u"客户甲改"_s << QStringList{u"delete from wldwzl where id = '20170501000000001'"_s}
+        << u"此记录在数据库中已不存在（可能已被其他操作员删除），未能保存！"_s;
     QTest::newRow("duplicate name") << 2 << u"客户乙"_s << QStringList() << u"数据库中已存在相同记录！"_s;
     QTest::newRow("duplicate name, other letter case")
         << 2 << u"abc trading"_s << QStringList{u"insert into wldwzl(id, dwmc) values ('1', 'ABC Trading')"_s}
