@@ -1072,7 +1072,10 @@ void TFrmDanJuGuanLiBase::applyHeaderNotification(const TCommandInfo &cmd, bool 
     m_zb->afterFill();
     LoadLines();
     growDateTree(p.value(0, u"ywrq").toDate());
-    redrawStatus();
+    if (added)
+        pagingBar->changeRecordCount(1, DbGrdEhZb->rowCount());
+    else
+        redrawStatus();
 }
 
 void TFrmDanJuGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
@@ -1107,7 +1110,7 @@ void TFrmDanJuGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
         }
         m_loadingRows = false;
         LoadLines();
-        pagingBar->setResult(qMax(0, pagingBar->recordCount() - 1), DbGrdEhZb->rowCount());
+        pagingBar->changeRecordCount(-1, DbGrdEhZb->rowCount());
         break;
     }
     case MsgBatchSettled:

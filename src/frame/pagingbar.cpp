@@ -63,6 +63,11 @@ void TPagingBar::setResult(int recordCount, int rowsOnPage)
     redraw();
 }
 
+void TPagingBar::changeRecordCount(int delta, int rowsOnPage)
+{
+    setResult(m_recordCount + delta, rowsOnPage);
+}
+
 void TPagingBar::setRowsOnPage(int rows)
 {
     m_rowsOnPage = qMax(0, rows);

@@ -30,8 +30,10 @@ public:
 
     // After a load: the total of the query and the rows of the page; recomputes the pages, redraws the status.
     void setResult(int recordCount, int rowsOnPage);
-    // After a row was added or removed by a notification (the total stays as it was loaded).
+    // After a row of the page was changed by a notification (the total stays as it was loaded).
     void setRowsOnPage(int rows);
+    // After a notification added (`delta` > 0) or removed records of the list: the total and the pages follow.
+    void changeRecordCount(int delta, int rowsOnPage);
     // " rows " + first + " to " + last of the current page.
     QString rowsClause() const;
     // The status line as plain text: "共120条. 50条/页.共3页第1页.当前页：50条".

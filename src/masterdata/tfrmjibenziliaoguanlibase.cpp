@@ -307,6 +307,7 @@ void TFrmJiBenZiLiaoGuanLiBase::SetSql()
         else
             cond += u" = "_s + QuotedStr(TFenLeiTree::codeOf(item));
     }
+    fSqlTiaoJian = cond;
     fCdsDbgrd1Sql = Lbzd->selectList() + u" from "_s + ZlSt + cond;
     fCdsDbGrd1CountSql = u"select count(*) as jls from "_s + ZlSt + cond;
     {
@@ -403,6 +404,7 @@ void TFrmJiBenZiLiaoGuanLiBase::find()
     const std::optional<QString> cond = pnl3->condition();
     if (!cond)
         return;
+    fSqlTiaoJian = *cond;
     fCdsDbGrd1CountSql = u"select count(*) as jls from "_s + ZlSt + *cond;
     fCdsDbgrd1Sql = Lbzd->selectList() + u" from "_s + ZlSt + *cond;
     {
@@ -623,6 +625,17 @@ bool TFrmJiBenZiLiaoGuanLiBase::notificationPacket(const TCommandInfo &cmd, Data
     return !packets.isEmpty() && DataPacket::fromXml(packets.first(), packet) && packet.rowCount() > 0;
 }
 
+bool TFrmJiBenZiLiaoGuanLiBase::showsRecord(const QVariant &id) const
+{
+    if (fSqlTiaoJian.isEmpty())
+        return true;
+    QList<DataPacket> data;
+    if (!Dm1 || !Dm1->dmGetSj1({fCdsDbGrd1CountSql + u" and id = "_s + QuotedStr(id.toString())}, Qx::WuXu, data) ||
+        data.isEmpty() || data.first().rowCount() == 0)
+        return false;
+    return data.first().value(0, u"jls").toInt() > 0;
+}
+
 void TFrmJiBenZiLiaoGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
 {
     if (!Lbzd || !Lbzd->isLoaded())
@@ -643,15 +656,18 @@ void TFrmJiBenZiLiaoGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
         return;
     }
     case MsgRecordAdded: {
-        if (!sameName(cmd.Par1, ZlSt) || inSearch())
+        if (!sameName(cmd.Par1, ZlSt))
             return;
         DataPacket p;
         if (!notificationPacket(cmd, p))
             return;
+        // A record of another category (or one the search does not find) is not one of this list's.
+        if (!showsRecord(p.value(0, u"ID")))
+            return;
         const int before = DbGrdEh1->currentRow();
         const int row = DbGrdEh1->appendRecord(p, 0);
         DbGrdEh1->setCurrentRow(cmd.CtrlFormHandle == handle() ? row : before);
-        pagingBar->setRowsOnPage(DbGrdEh1->rowCount());
+        pagingBar->changeRecordCount(1, DbGrdEh1->rowCount());
         return;
     }
     case MsgRecordChanged: {
@@ -682,7 +698,7 @@ void TFrmJiBenZiLiaoGuanLiBase::ExecuteCmd(const TCommandInfo &cmd)
             if (back >= 0)
                 DbGrdEh1->setCurrentRow(back);
         }
-        pagingBar->setRowsOnPage(DbGrdEh1->rowCount());
+        pagingBar->changeRecordCount(-1, DbGrdEh1->rowCount());
         return;
     }
     case MsgSettingsChanged:

@@ -66,6 +66,7 @@ public:
     // --- the queries and the page
     QString fCdsDbgrd1Sql;      // data query without ORDER BY and paging
     QString fCdsDbGrd1CountSql; // its count query
+    QString fSqlTiaoJian;       // their condition (" where ..."), empty for every record
     // The queries for the tree's selection (and "包含子分类"); leaves the search state and goes to page 1.
     void SetSql();
     // Loads the current page of the current queries; false when the batch failed (its message was shown).
@@ -137,6 +138,9 @@ private:
     QString currentId() const;
     // Rows of a notification: its first packet, or an empty packet when none can be read.
     bool notificationPacket(const TCommandInfo &cmd, DataPacket &packet) const;
+    // Whether record `id` belongs to what the list shows (every record, the selected category, the search),
+    // as the list's own condition finds it in the database.
+    bool showsRecord(const QVariant &id) const;
 
     bool m_chooseMode = false;
     bool m_opened = false;

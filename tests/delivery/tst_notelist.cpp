@@ -795,8 +795,8 @@ void TstNoteList::notificationsFromAnotherWindow()
     QCOMPARE(w->DbGrdEhZb->value(added, u"wldw").toString(), u"客户丙"_s);
     QCOMPARE(w->DbGrdEhZb->value(added, u"wldwlbbh").toString(), u"A3"_s);
     QCOMPARE(w->DbGrdEhZb->value(w->DbGrdEhZb->currentRow(), u"lsh").toString(), key(1));
-    QCOMPARE(w->fRecordCount(), 2); // the total is not recounted
-    QCOMPARE(w->pagingBar->statusText(), u"共2条. 50条/页.共1页第1页.当前页：3条"_s);
+    QCOMPARE(w->fRecordCount(), 3); // counted in without a reload
+    QCOMPARE(w->pagingBar->statusText(), u"共3条. 50条/页.共1页第1页.当前页：3条"_s);
     QTreeWidgetItem *root = w->tvYeWuRiQi->topLevelItem(0);
     QCOMPARE(root->childCount(), yearsBefore + (2024 - 2019));
     QCOMPARE(root->child(root->childCount() - 1)->text(0), u"2019年"_s);
@@ -824,7 +824,7 @@ void TstNoteList::notificationsFromAnotherWindow()
     while (m_dm->deliverOne()) {
     }
     QCOMPARE(w->DbGrdEhZb->rowCount(), 2);
-    QCOMPARE(w->fRecordCount(), 1);
+    QCOMPARE(w->fRecordCount(), 2);
     QCOMPARE(w->DbGrdEhZb->value(w->DbGrdEhZb->currentRow(), u"lsh").toString(), key(1));
     QCOMPARE(w->DbGrdEhCb->rowCount(), 1);
 

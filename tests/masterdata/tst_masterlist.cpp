@@ -698,7 +698,7 @@ private slots:
             QCOMPARE(column(w->DbGrdEh1, u"SPMC"), (QStringList{u"螺母"_s, u"螺丝"_s, u"垫片"_s}));
             QCOMPARE(w->DbGrdEh1->currentRow(), before);
             QCOMPARE(w->pagingBar->rowsOnPage(), 3);
-            QCOMPARE(w->pagingBar->recordCount(), 2); // the total stays as loaded
+            QCOMPARE(w->pagingBar->statusText(), u"共3条. 50条/页.共1页第1页.当前页：3条"_s); // counted in
         }
 
         // Changed from w1: w1 moves to the row, w2 stays where it was.
@@ -722,7 +722,7 @@ private slots:
         s.deliverAll();
         for (auto *w : {w1.get(), w2.get()}) {
             QCOMPARE(column(w->DbGrdEh1, u"SPMC"), (QStringList{u"螺母"_s, u"螺丝"_s}));
-            QCOMPARE(w->pagingBar->rowsOnPage(), 2);
+            QCOMPARE(w->pagingBar->statusText(), u"共2条. 50条/页.共1页第1页.当前页：2条"_s);
         }
         QCOMPARE(w1->currentValue(u"spmc").toString(), u"螺丝"_s);
 
@@ -791,7 +791,95 @@ private slots:
         QCOMPARE(w1->DbGrdEh1->currentRow(), 2);
         QCOMPARE(w2->DbGrdEh1->currentRow(), 0);
         QCOMPARE(w1->pagingBar->rowsOnPage(), 3);
-        QCOMPARE(w2->pagingBar->recordCount(), 2); // the total stays as loaded
+        QCOMPARE(w2->pagingBar->recordCount(), 3); // the added one counted, the changed one not again
+    }
+
+    // A record added elsewhere joins the page only where the list would have found it: under the selected
+    // category (and its sub-categories when they are included), or anywhere when the root is selected; the
+    // status line counts it.
+    void addedWhereItBelongs_data()
+    {
+        QTest::addColumn<QString>("selected"); // the selected category, empty for the root
+        QTest::addColumn<bool>("withSub");     // 包含子分类
+        QTest::addColumn<QString>("lbbh");     // the new record's category, empty for none
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("root, no category") << QString() << true << QString() << true;
+        QTest::newRow("root, a category") << QString() << true << u"C"_s << true;
+        QTest::newRow("category, the same") << u"A"_s << false << u"A"_s << true;
+        QTest::newRow("category, cleared") << u"A"_s << true << QString() << false;
+        QTest::newRow("category, another") << u"A"_s << true << u"C"_s << false;
+        QTest::newRow("category, its sub-category included") << u"A"_s << true << u"B"_s << true;
+        QTest::newRow("category, its sub-category left out") << u"A"_s << false << u"B"_s << false;
+    }
+    void addedWhereItBelongs()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, withSub);
+        QFETCH(QString, lbbh);
+        QFETCH(bool, shown);
+        Session s;
+        QVERIFY(s.ok);
+        s.addCategory(u"spfl"_s, u"A"_s, u"甲类"_s, {}, 1);
+        s.addCategory(u"spfl"_s, u"B"_s, u"乙类"_s, u"A"_s, 2);
+        s.addCategory(u"spfl"_s, u"C"_s, u"丙类"_s, {}, 1);
+        s.addGoods(1, u"A"_s, u"甲"_s);
+        auto w = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w);
+        w->chkZiFenLei->setChecked(withSub);
+        if (!selected.isEmpty())
+            w->tv1->setCurrentItem(node(w->tv1, selected));
+        const int before = w->pagingBar->recordCount();
+        QCOMPARE(w->DbGrdEh1->rowCount(), before);
+
+        const QString id = u"20190101000000001"_s;
+        QString err;
+        QVERIFY2(s.dm->dmExcSql({u"insert into spzl(id, spmc, lbbh) values ("_s + QuotedStr(id) + u", '新品', "_s +
+                                 (lbbh.isEmpty() ? u"null"_s : QuotedStr(lbbh)) + u")"_s},
+                                QStringList{goodsRowSql(id)}, err, TCommandInfo::recordAdded(u"spzl"_s, 0x77),
+                                Qx::SangPinTianJia),
+                 qPrintable(err));
+        s.deliverAll();
+        QCOMPARE(column(w->DbGrdEh1, u"SPMC").contains(u"新品"_s), shown);
+        const int total = before + (shown ? 1 : 0);
+        QCOMPARE(w->pagingBar->recordCount(), total);
+        QCOMPARE(w->DbGrdEh1->rowCount(), total);
+        // What the list shows is what refreshing would show.
+        QCOMPARE(s.set.scalar(w->fCdsDbGrd1CountSql).toInt(), total);
+    }
+
+    // As the operator met it: records added one after another through the form of a list showing a category,
+    // the second with its category cleared; only the first joins that list.
+    void addedFromTheFormWithTheCategoryCleared()
+    {
+        Session s;
+        QVERIFY(s.ok);
+        s.addCategory(u"spfl"_s, u"A"_s, u"甲类"_s, {}, 1);
+        auto w = openList<TFrmSangPinZiLiaoGuanLi>();
+        QVERIFY(w);
+        w->tv1->setCurrentItem(node(w->tv1, u"A"_s));
+        QCOMPARE(w->DbGrdEh1->rowCount(), 0);
+        ScriptedAnswers answers;
+        ModalDriver modals;
+        bool seen = false;
+        modals.whenModal<TFrmSangPinZiLiaoXinXi>(
+            [&](TFrmSangPinZiLiaoXinXi *f) {
+                f->chkAfterSaveAdd->setChecked(true);
+                QCOMPARE(f->edtLbbh->text(), u"A"_s);
+                f->edtSpmc->setText(u"垫片"_s);
+                QTest::mouseClick(f->btn1, Qt::LeftButton);
+                s.deliverAll();
+                f->edtSpmc->setText(u"垫圈"_s); // emptying after the save cleared the category as well
+                QVERIFY(f->edtLbbh->text().isEmpty());
+                QTest::mouseClick(f->btn1, Qt::LeftButton);
+                s.deliverAll();
+                f->closeWindow();
+            },
+            {.seen = &seen});
+        QTest::mouseClick(w->btnTianJia, Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(answers.texts(), (QStringList{u"保存成功！"_s, u"保存成功！"_s}));
+        QCOMPARE(column(w->DbGrdEh1, u"SPMC"), QStringList{u"垫片"_s});
+        QCOMPARE(w->pagingBar->statusText(), u"共1条. 50条/页.共1页第1页.当前页：1条"_s);
     }
 
     // Categories deleted in one list: the other list's tree follows and its page is reloaded.
@@ -924,6 +1012,13 @@ private slots:
                                TCommandInfo::recordAdded(u"spzl"_s, 0x77), Qx::SangPinTianJia));
         s.deliverAll();
         QCOMPARE(w->DbGrdEh1->rowCount(), 1);
+        // One the search finds joins it.
+        QVERIFY(s.dm->dmExcSql({u"insert into spzl(id, spmc) values ('20190101000000002', '十字螺丝')"_s},
+                               QStringList{goodsRowSql(u"20190101000000002"_s)}, err,
+                               TCommandInfo::recordAdded(u"spzl"_s, 0x77), Qx::SangPinTianJia));
+        s.deliverAll();
+        QCOMPARE(column(w->DbGrdEh1, u"SPMC"), (QStringList{u"螺丝"_s, u"十字螺丝"_s}));
+        QCOMPARE(w->pagingBar->recordCount(), 2);
     }
 
     void settingsChanged()
