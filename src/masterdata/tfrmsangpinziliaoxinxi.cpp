@@ -39,7 +39,7 @@ const TJiBenZiLiaoXinXiKind Kind{
     .Fields = Fields,
     .InsertColumns = u"Id, spmc, xhgg, dw, dj, bz, lbbh, txm, jm"_s,
     .UpdateColumns = u"spmc, xhgg, dw, txm, dj, bz, lbbh, jm"_s,
-    .FirstFocus = u"jm"_s,
+    .FirstFocus = u"spmc"_s, // the name, which a goods item must have, before its optional codes
     .SaveOnEnter = u"bz"_s,
 };
 

@@ -89,7 +89,7 @@ void TestMasterFormKinds::goodsAddAndChange()
     QStringList insert, follow;
     runForm<TFrmSangPinZiLiaoXinXi>(add, [&](TFrmSangPinZiLiaoXinXi *f) {
         f->chkAfterSaveAdd->setChecked(false);
-        QCOMPARE(QApplication::focusWidget(), f->edtJm); // the mnemonic code has the focus when the form opens
+        QCOMPARE(QApplication::focusWidget(), f->edtSpmc); // the required name has the focus when the form opens
         QCOMPARE(f->edtLbPath->text(), u"(所有)\\五金"_s);
         f->edtJm->setText(u"lsd"_s);
         f->edtTxm->setText(u"6901234567892"_s);
