@@ -36,12 +36,14 @@ using namespace Qt::StringLiterals;
 const int TFrmDanJuXinXiBase::SpTiShiEvent = QEvent::registerEventType(QEvent::User + 1144);
 const int TFrmDanJuXinXiBase::WldwTiShiEvent = QEvent::registerEventType(QEvent::User + 1145);
 
-QString DanJuShortKey(const QDateTime &now)
-{
-    return now.toString(u"yyMMddHHmmsszzz"_s);
-}
-
 namespace {
+
+// The key of a record registered during a save: the gateway's key of new records, which never repeats (the
+// master-data forms take theirs the same way), so registrations in the same millisecond do not collide.
+QString newRecordKey()
+{
+    return TDm1::newDocumentKey(Dm1 ? Dm1->clock() : QDateTime::currentDateTime());
+}
 
 const TDanJuXinXiKind &checked(const TDanJuXinXiKind &k)
 {
@@ -434,7 +436,7 @@ bool TFrmDanJuXinXiBase::JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *Edt
             EdtJinSouRenId->setText(data[0].value(0, u"id").toString());
         return true;
     }
-    const QString key = DanJuShortKey(QDateTime::currentDateTime());
+    const QString key = newRecordKey();
     TCommandInfo cmd;
     cmd.MessageID = MsgRecordAdded;
     cmd.Par1 = u"ygzl"_s;
@@ -463,7 +465,7 @@ bool TFrmDanJuXinXiBase::JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &Lei
         Wldw.id = data[0].value(0, u"id").toString();
         return true;
     }
-    Wldw.id = DanJuShortKey(QDateTime::currentDateTime());
+    Wldw.id = newRecordKey();
     TCommandInfo cmd;
     cmd.MessageID = MsgRecordAdded;
     cmd.Par1 = u"wldwzl"_s;
@@ -546,11 +548,10 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
                 found[k] = p.value(r, 1).toLongLong();
         }
     QStringList cmds, follow;
-    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s);
     for (int j = 0; j < queries.size(); ++j) {
         if (found[answerOf[j]] == 1)
             continue;
-        const QString key = stamp + QStringLiteral("%1").arg(j, 3, 10, QLatin1Char('0'));
+        const QString key = newRecordKey();
         cmds << u"insert into spzl(id, spmc, xhgg, dw) values ("_s + QuotedStr(key) + u","_s +
                     QuotedStr(goods[j].spmc) + u","_s + QuotedStr(goods[j].xhgg) + u","_s + QuotedStr(goods[j].dw) +
                     u")"_s;

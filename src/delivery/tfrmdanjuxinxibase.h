@@ -179,10 +179,6 @@ private:
     bool m_choicesWritten = false;
 };
 
-// Registration keys: the clock formatted "yymmddhhnnsszzz" (employees, partners), "yyyymmddhhnnss" + "000"
-// index (goods).
-QString DanJuShortKey(const QDateTime &now);
-
 // Creates the entry window of a kind of document, owned by `owner` (may be null).
 using TDanJuXinXiClass = TFrmDanJuXinXiBase *(*)(QWidget *owner);
 template <class T> TFrmDanJuXinXiBase *danJuXinXiClass(QWidget *owner)

@@ -494,42 +494,58 @@ void TstNoteWindow::errorTextMapping()
     QTEST(TFrmDanJuXinXiBase::SaveErrorMessage(err), "message");
 }
 
+// Missing names are registered before the note is saved, with the keys the master-data forms get: keys that
+// never repeat, however close together they are made. The clock is held still, so the customer, the carrier,
+// the handler and the goods of two saves are all made "in the same millisecond" (with keys from the clock
+// itself the carrier took the customer's key, its registration failed and the note was refused).
 void TstNoteWindow::registersMissingMasterData()
 {
-    Window w = open(2);
-    QVERIFY(w);
-    fillHeader(w.get(), u"新客户丙"_s);
-    w->chkWangLaiDanWei->setChecked(true);
-    w->EdtDuiFangDiZhi->setText(u"西路2号"_s);
-    w->EdtDuiFangLianXiRen->setText(u"丙先生"_s);
-    w->EdtDuiFangDianHua->setText(u"139"_s);
-    w->ChkWuLiuXinXi->setChecked(true);
-    w->EdtCenYunDanWei->setText(u"快运丁"_s);
-    w->EdtCenYunRen->setText(u"丁师傅"_s);
-    w->EdtCenYunDianHua->setText(u"138"_s);
-    w->EdtJinSouRen->setText(u"新员工"_s);
-    w->chkAfterSaveAdd->setChecked(false);
-    typeLine(w.get(), 1, u"垫片"_s, u"M8"_s, u"包"_s, u"2"_s, u"3"_s);
-    QTest::mouseClick(w->btn1, Qt::LeftButton);
-    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
-    const DataPacket kh = set->query(u"select id, lxdz, lxr, lxdh from wldwzl where dwmc = '新客户丙'"_s);
+    dm->clock = [] { return QDateTime(QDate(2099, 3, 4), QTime(5, 6, 7, 800)); };
+    for (const QString &n : {u"丙"_s, u"戊"_s}) {
+        Window w = open(2);
+        QVERIFY(w);
+        fillHeader(w.get(), u"新客户"_s + n);
+        w->chkWangLaiDanWei->setChecked(true);
+        w->EdtDuiFangDiZhi->setText(u"西路2号"_s);
+        w->EdtDuiFangLianXiRen->setText(n + u"先生"_s);
+        w->EdtDuiFangDianHua->setText(u"139"_s);
+        w->ChkWuLiuXinXi->setChecked(true);
+        w->EdtCenYunDanWei->setText(u"快运"_s + n);
+        w->EdtCenYunRen->setText(n + u"师傅"_s);
+        w->EdtCenYunDianHua->setText(u"138"_s);
+        w->EdtJinSouRen->setText(u"新员工"_s + n);
+        w->chkAfterSaveAdd->setChecked(false);
+        typeLine(w.get(), 1, u"垫片"_s + n, u"M8"_s, u"包"_s, u"2"_s, u"3"_s);
+        typeLine(w.get(), 2, u"垫圈"_s + n, u"M8"_s, u"包"_s, u"2"_s, u"3"_s);
+        boxes->clear();
+        QTest::mouseClick(w->btn1, Qt::LeftButton);
+        QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    }
+    const DataPacket kh = set->query(u"select lxdz, lxr, lxdh from wldwzl where dwmc = '新客户丙'"_s);
     QCOMPARE(kh.rowCount(), 1);
-    QVERIFY(QRegularExpression(u"^\\d{15}$"_s).match(kh.value(0, 0).toString()).hasMatch());
-    QCOMPARE(kh.value(0, 1).toString(), u"西路2号"_s);
-    QCOMPARE(kh.value(0, 2).toString(), u"丙先生"_s);
-    QCOMPARE(kh.value(0, 3).toString(), u"139"_s);
-    const DataPacket cy = set->query(u"select lxdz, lxr, lxdh from wldwzl where dwmc = '快运丁'"_s);
+    QCOMPARE(kh.value(0, 0).toString(), u"西路2号"_s);
+    QCOMPARE(kh.value(0, 1).toString(), u"丙先生"_s);
+    QCOMPARE(kh.value(0, 2).toString(), u"139"_s);
+    const DataPacket cy = set->query(u"select lxdz, lxr, lxdh from wldwzl where dwmc = '快运丙'"_s);
     QCOMPARE(cy.rowCount(), 1);
     QCOMPARE(cy.value(0, 0).toString(), QString());
-    QCOMPARE(cy.value(0, 1).toString(), u"丁师傅"_s);
-    const DataPacket yg = set->query(u"select id from ygzl where ygxm = '新员工'"_s);
-    QCOMPARE(yg.rowCount(), 1);
-    QVERIFY(QRegularExpression(u"^\\d{15}$"_s).match(yg.value(0, 0).toString()).hasMatch());
-    const DataPacket sp = set->query(u"select id, dw from spzl where spmc = '垫片' and xhgg = 'M8'"_s);
-    QCOMPARE(sp.rowCount(), 1);
-    QVERIFY(QRegularExpression(u"^\\d{14}000$"_s).match(sp.value(0, 0).toString()).hasMatch());
-    QCOMPARE(sp.value(0, 1).toString(), u"包"_s);
-    QCOMPARE(set->scalar(u"select wldw from shdzb"_s).toString(), u"新客户丙"_s);
+    QCOMPARE(cy.value(0, 1).toString(), u"丙师傅"_s);
+    QCOMPARE(set->scalar(u"select sl from shdcb where spmc = '垫圈戊'"_s).value<FixedDecimal>().toString(2), u"3.00"_s);
+    QCOMPARE(set->scalar(u"select count(*) from shdzb where wldw in ('新客户丙', '新客户戊')"_s).toInt(), 2);
+    // Every registration has a key of its own, from the (held) clock: 4 partners, 2 employees, 4 goods.
+    QStringList keys;
+    for (const QString &sql :
+         {u"select id from wldwzl where dwmc starting with '新客户' or dwmc starting with '快运'"_s,
+          u"select id from ygzl where ygxm starting with '新员工'"_s,
+          u"select id from spzl where spmc starting with '垫'"_s}) {
+        const DataPacket p = set->query(sql);
+        for (int r = 0; r < p.rowCount(); ++r)
+            keys << p.value(r, 0).toString();
+    }
+    QCOMPARE(keys.size(), 10);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 10);
+    for (const QString &k : std::as_const(keys))
+        QVERIFY2(QRegularExpression(u"^20990304050\\d{6}$"_s).match(k).hasMatch(), qPrintable(k));
     // The notifications of the registrations came before the note's.
     QVERIFY(dm->commandList().CmdCount() >= 4);
 }
@@ -640,10 +656,8 @@ void TstNoteWindow::goodsRegisteredOncePerLine()
     QTest::mouseClick(w->btn1, Qt::LeftButton);
     QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
     const DataPacket sp = set->query(u"select id from spzl where spmc = '垫圈' order by id"_s);
-    QCOMPARE(sp.rowCount(), 2);
-    QVERIFY(sp.value(0, 0).toString().endsWith(u"000"_s));
-    QVERIFY(sp.value(1, 0).toString().endsWith(u"001"_s));
-    QCOMPARE(sp.value(0, 0).toString().left(14), sp.value(1, 0).toString().left(14));
+    QCOMPARE(sp.rowCount(), 2); // each line checked on its own, each with a key of its own
+    QVERIFY(sp.value(0, 0).toString() != sp.value(1, 0).toString());
 }
 
 void TstNoteWindow::registrationOffLeavesItToTheDatabase()
@@ -684,8 +698,7 @@ void TstNoteWindow::goodsCheckOverManyLines()
     const DataPacket added = set->query(u"select id, spmc from spzl where id not starting with 'G' and id not "
                                         "starting with '2017'"_s);
     QCOMPARE(added.rowCount(), 1);
-    QCOMPARE(added.value(0, 1).toString(), u"货117"_s);
-    QVERIFY(added.value(0, 0).toString().endsWith(u"116"_s)); // the line's index among the goods lines
+    QCOMPARE(added.value(0, 1).toString(), u"货117"_s); // the one line whose goods are missing
     QCOMPARE(set->scalar(u"select count(*) from shdcb"_s).toInt(), 130);
     QCOMPARE(set->scalar(u"select max(xh) from shdcb"_s).toInt(), 130);
 }
