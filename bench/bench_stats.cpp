@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -274,5 +276,17 @@ BENCHMARK(BM_Chart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarks(argc, argv, [] { theBench.reset(); });
+    // Each grouping's run against its floor, and the statement as the windows define it against the run.
+    std::vector<BenchRatio> ratios;
+    for (int whole : {0, 1})
+        for (int k = 0; k < 11; ++k) {
+            const std::string args = "/window:" + std::to_string(k) + "/whole:" + std::to_string(whole);
+            ratios.push_back({"BM_Run" + args + "/real_time", "BM_Floor" + args + "/real_time"});
+            ratios.push_back({"BM_Specified" + args + "/iterations:3/real_time", "BM_Run" + args + "/real_time"});
+        }
+    for (const char *detail : {"0", "1"})
+        ratios.push_back({std::string("BM_Statement/detail:") + detail + "/floor:0/real_time",
+                          std::string("BM_Statement/detail:") + detail + "/floor:1/real_time"});
+    return RunBenchmarks(
+        argc, argv, [] { theBench.reset(); }, ratios);
 }
