@@ -69,6 +69,10 @@ private slots:
             u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, yx, ysh) values ('X4', 'X-2', null, '员工2', '2023-3-16', "
             u"1, 0)"_s,
             u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('X4', 1, '商品2', 'M2', '个', 1, 3, 3)"_s,
+            // One goods item spelt three ways that the name's collation takes for one: one group.
+            u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('X4', 2, 'Bolt', 'm8', '个', 1, 2, 2)"_s,
+            u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('X4', 3, 'Bolt', 'm8', '个', 1, 1, 1)"_s,
+            u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('X3', 4, 'BOLT ', 'M8', '个', 1, 4, 4)"_s,
         });
         m_dm = std::make_unique<TDm1>();
         QVERIFY(loginDefaultOperator(*m_dm, m_set));
@@ -181,6 +185,13 @@ private slots:
                 p.value(r, u"zje").value<FixedDecimal>() == FixedDecimal::fromText(u"2.5"))
                 missing = r;
         QVERIFY(missing >= 0);
+        int bolts = 0;
+        for (int r = 0; r < p.rowCount(); ++r)
+            if (p.value(r, u"rq").toString().startsWith(u"bolt"_s, Qt::CaseInsensitive)) {
+                ++bolts;
+                QCOMPARE(p.value(r, u"zje").value<FixedDecimal>(), FixedDecimal::fromText(u"7"));
+            }
+        QCOMPARE(bolts, 1);
     }
 
     void specifiedTexts()
