@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -32,6 +33,10 @@
 #include <memory>
 #include <numeric>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +88,14 @@ struct Bench
         raw.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
         std::fprintf(stderr, "forced writes: %s\n",
                      raw.query(u"select mon$forced_writes from mon$database"_s).value(0, 0).toInt() ? "on" : "off");
+        // The engine's mode as the file shows it: in its exclusive mode the engine locks every database file it
+        // has open for itself alone, so not even a shared lock can be had beside it.
+        const int fd = ::open(QFile::encodeName(set->dataFile()).constData(), O_RDONLY | O_CLOEXEC);
+        const bool shareable = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        std::fprintf(stderr, "engine mode: %s\n",
+                     shareable ? "shared (the file can be opened beside it)" : "exclusive (ServerMode = Super)");
     }
 
     // A note's statements as the entry window builds them, with the placeholders.

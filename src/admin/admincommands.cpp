@@ -7,6 +7,7 @@
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/apphome.h"
+#include "gateway/backupserver.h"
 #include "gateway/installsettings.h"
 #include "gateway/instancelock.h"
 #include "gateway/session.h"
@@ -371,13 +372,6 @@ int AdminCommands::backup(const QStringList &args)
     if (!openHome(home, app))
         return Failed;
     const InstallSettings settings = InstallSettings::load(IniFile(app.IniFile));
-    TCatalogue catalogue(app, settings);
-    if (!catalogue.open())
-        return Failed;
-    QString name, dirName;
-    if (!findAccountSet(m_err, catalogue, options.value(QStringLiteral("dir")), name, dirName))
-        return Failed;
-    catalogue.close();
 
     const QString file = ZtbfKuoZhanMing(QFileInfo(options.value(QStringLiteral("to"))).absoluteFilePath());
     // A scheduled backup never replaces an older file (nor a link standing there), and says so.
@@ -385,7 +379,29 @@ int AdminCommands::backup(const QStringList &args)
         m_err << QStringLiteral("备份文件已存在，不会覆盖：") << QDir::toNativeSeparators(file) << Qt::endl;
         return Failed;
     }
+    // The running program holds its databases alone; it makes the backup itself when asked.
     QString error;
+    qint64 program = 0;
+    switch (AskRunningProgramToBackUp(app, options.value(QStringLiteral("dir")), file, {}, &error, &program)) {
+    case TRemoteBackup::Done:
+        m_err << QStringLiteral("账套数据备份成功！") << QDir::toNativeSeparators(file)
+              << QStringLiteral("（由正在运行的程序完成，进程 %1）").arg(program) << Qt::endl;
+        return Ok;
+    case TRemoteBackup::Failed:
+        WriteLog(error, app.LogFile, 201110280827);
+        ShowTiShi(error);
+        return Failed;
+    case TRemoteBackup::NoProgram:
+        break;
+    }
+
+    TCatalogue catalogue(app, settings);
+    if (!catalogue.open())
+        return Failed;
+    QString name, dirName;
+    if (!findAccountSet(m_err, catalogue, options.value(QStringLiteral("dir")), name, dirName))
+        return Failed;
+    catalogue.close();
     if (!ZangTaoBeiFen(app, settings, dirName, file, {}, &error)) {
         WriteLog(error, app.LogFile, 201110280827);
         ShowTiShi(error);

@@ -40,8 +40,7 @@ bool TStartUp::prepareHome()
         m_result = Result::HomeFailed;
         return false;
     }
-    // Embedded Firebird lets several processes share one database file, so the template database would
-    // open in a second program as well; the home's lock is what keeps a second program out.
+    // One program per home: the home's lock keeps a second program out before it opens anything.
     qint64 holder = 0;
     if (!m_main.lockHome(&holder)) {
         QString detail = u"程序目录正被另一个程序使用："_s + QDir::toNativeSeparators(AppInfo.AppPath);
@@ -60,8 +59,12 @@ bool TStartUp::prepareHome()
     }
     // What a killed restore left beside an account set's database (this program's own temporary names).
     QingLiLinShiWenJian(AppInfo);
+    const InstallSettings settings = InstallSettings::load(IniFile(AppInfo.IniFile));
     if (Dm1)
-        Dm1->applySettings(InstallSettings::load(IniFile(AppInfo.IniFile)));
+        Dm1->applySettings(settings);
+    // The engine holds every database it opens alone: a backup sendora-admin is asked for while this program
+    // runs is made here.
+    m_main.serveBackups(settings);
     return true;
 }
 

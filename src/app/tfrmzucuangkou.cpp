@@ -7,6 +7,8 @@
 #include "common/inifile.h"
 #include "common/utils.h"
 #include "gateway/apphome.h"
+#include "gateway/backupserver.h"
+#include "gateway/gatewaylog.h"
 #include "gateway/instancelock.h"
 #include "gateway/permissions.h"
 #include "gateway/session.h"
@@ -365,6 +367,13 @@ bool TFrmZuCuangKou::lockHome(qint64 *holderPid)
     if (!m_lock)
         m_lock = std::make_unique<TInstanceLock>(AppInfo.SetPath);
     return m_lock->tryLock(holderPid);
+}
+
+void TFrmZuCuangKou::serveBackups(const InstallSettings &settings)
+{
+    m_backupServer = std::make_unique<TBackupServer>(AppInfo, settings);
+    if (!m_backupServer->isListening())
+        gatewayLog(u"备份服务无法启动："_s + m_backupServer->error(), 202612311032);
 }
 
 void TFrmZuCuangKou::forcedClose()

@@ -13,8 +13,10 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class TFrmBase;
+class TBackupServer;
 class TInstanceLock;
 class TStartUp;
+struct InstallSettings;
 
 // 主窗口: the main window. A menu, one tab per open function window (the first tab is the graphic menu,
 // which stays for the whole run), a status bar with the account set and the operator, and a busy banner
@@ -75,6 +77,9 @@ public:
 
     // Takes the lock of the program home for the rest of the run; false when another program holds it.
     bool lockHome(qint64 *holderPid);
+    // Makes the backups sendora-admin asks for on this home for the rest of the run (after lockHome). A server
+    // that cannot listen is logged; the program works on without it.
+    void serveBackups(const InstallSettings &settings);
 
     QTabWidget *RPgc1 = nullptr;
     QLabel *statPanel[3] = {nullptr, nullptr, nullptr};
@@ -105,5 +110,6 @@ private:
     bool m_shown = false;
     std::unique_ptr<TStartUp> m_startUp;
     std::unique_ptr<TInstanceLock> m_lock;
+    std::unique_ptr<TBackupServer> m_backupServer; // stops before the lock goes
     QMenu *m_tabListMenu = nullptr;
 };

@@ -81,12 +81,14 @@ QStringList ZangTaoChuShiHuaSql()
 
 bool DaKaiZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings)
 {
+    const QString file = app.DataPath + QStringLiteral("main.mdb");
     try {
-        catalogue.open(app.DataPath + QStringLiteral("main.mdb"), settings.dbUser, settings.dbPassword,
-                       settings.dbCharset);
+        catalogue.open(file, settings.dbUser, settings.dbPassword, settings.dbCharset);
         return true;
     } catch (const fb::Error &e) {
-        ShowTiShi(QStringLiteral("连接账套数据库失败!错误信息如下:\r\n") + e.message());
+        const QString held = heldByAnotherProgram(e, file, QStringLiteral("账套列表"));
+        ShowTiShi(QStringLiteral("连接账套数据库失败!错误信息如下:\r\n") + e.message() +
+                  (held.isEmpty() ? QString() : QStringLiteral("\r\n") + held));
         return false;
     }
 }
@@ -556,8 +558,14 @@ bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, cons
     // Written under a name of its own and renamed when complete, so that a backup under the final name is
     // always whole; the rename replaces a link at the target instead of writing where it points.
     const QString part = target + kBackupPart + randomSuffix();
-    if (!fb::backupDatabase(ZangTaoShuJuKu(app, dirName), part, login, progress, error)) {
+    const QString database = ZangTaoShuJuKu(app, dirName);
+    if (!fb::backupDatabase(database, part, login, progress, error)) {
         QFile::remove(part);
+        // The engine of another process holds the account set alone: say which one.
+        if (const fb::FileHolder holder = fb::databaseFileHolder(database);
+            error && holder.pid > 0 && holder.pid != ::getpid())
+            *error = QStringLiteral("此账套正被另一个程序使用：") + databaseHolderText(database) +
+                     QStringLiteral("，现在不能备份，请等它结束后再试。");
         return false;
     }
     const QByteArray hex = fileSha256(part);
@@ -610,6 +618,7 @@ bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const
     const bool ok =
         fb::restoreDatabase(backup, ZangTaoShuJuKu(app, dirName), true, login, recording, error, 16384, &inUse, accept);
     if (inUse && error)
-        *error = QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！");
+        *error = QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！（") +
+                 databaseHolderText(ZangTaoShuJuKu(app, dirName)) + QStringLiteral("）");
     return ok;
 }

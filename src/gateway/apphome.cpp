@@ -2,13 +2,11 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCryptographicHash>
 
 #include "common/inifile.h"
 #include "common/utils.h"
 #include "gateway/accountsets.h"
 #include "gateway/fb/attachment.h"
-#include "gateway/fb/client.h"
 #include "gateway/fb/error.h"
 #include "gateway/fb/script.h"
 #include "gateway/fb/transaction.h"
@@ -204,45 +202,10 @@ TAppInfo_vo makeAppInfo(const QString &home)
     return info;
 }
 
-QString HomeLockFolder(const QString &home)
-{
-    // Every process working on one home shares the engine's lock tables; they live in memory, not in the
-    // home, where a full or read-only data disk would break them (the engine's mapped lock file then ends the
-    // process with SIGBUS). Not the session's runtime folder, which depends on XDG_RUNTIME_DIR: a crontab line runs
-    // without it, and two sets of lock tables for one database file (the program's and the nightly backup's) would
-    // corrupt it. /dev/shm is memory too and the same for every process of the user.
-    // A folder of the user's own under `parent`, made when missing; empty when another user has the name.
-    const auto ownFolder = [](const QString &parent) -> QString {
-        if (!QFileInfo(parent).isDir())
-            return {};
-        const QString folder = parent + QStringLiteral("/sendora-fb-%1").arg(::getuid());
-        const QFileInfo info(folder);
-        if (info.isSymLink() || (info.exists() && info.ownerId() != ::getuid()))
-            return {};
-        if (!QDir().mkpath(folder) || QFileInfo(folder).ownerId() != ::getuid() ||
-            !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-            return {};
-        return folder;
-    };
-    // /tmp, where there is no /dev/shm to use, is the same for every process of the user as well (not
-    // XDG_RUNTIME_DIR, for the reason above); the home's set/ folder is the last resort.
-    QString base = ownFolder(QStringLiteral("/dev/shm"));
-    if (base.isEmpty())
-        base = ownFolder(QStringLiteral("/tmp"));
-    if (base.isEmpty())
-        return withSlash(home) + QStringLiteral("set");
-    const QString canonical = QFileInfo(home).canonicalFilePath();
-    const QByteArray key =
-        QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(QDir(home).absolutePath()) : canonical);
-    return base + QStringLiteral("/sendora-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
-}
-
 void SetAppInfo(const QString &home)
 {
     ProtectNewFiles();
     AppInfo = makeAppInfo(home);
-    fb::setLockFolder(HomeLockFolder(home));
 }
 
 bool createDatabaseFromScript(const QString &file, const QString &scriptName, const InstallSettings &settings,
@@ -393,9 +356,6 @@ bool ensureAppHome(const QString &home, QString *error)
     const QString defzt = info.AppPath + QStringLiteral("defzt/");
     if (!makeDir(info.SetPath, error) || !makeDir(info.DataPath, error) || !makeDir(defzt, error))
         return false;
-
-    // The lock folder must be chosen before the first attachment (ignored once one exists).
-    fb::setLockFolder(HomeLockFolder(info.AppPath));
 
     // A settings file of an older version may still be open to everyone; it holds the database password.
     if (QFileInfo::exists(info.IniFile)) {

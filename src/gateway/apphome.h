@@ -1,6 +1,6 @@
 #pragma once
 
-// The program home (AppPath): set/ (program-wide Set.Ini, Log.txt, embedded Firebird's lock files),
+// The program home (AppPath): set/ (program-wide Set.Ini, Log.txt, the instance lock),
 // data/main.mdb (the catalogue), data/<folder>/ (one account set each) and defzt/ (the template account set
 // that every new account set is copied from). A missing home, or a missing part of one, is built by the
 // program itself from the schema scripts and default templates of the program's data folder.
@@ -33,11 +33,8 @@ TAppInfo_vo makeAppInfo(const QString &home);
 // SetAppInfo and ensureAppHome call it, so every program working on a home does.
 void ProtectNewFiles();
 
-// Fills the session record AppInfo for `home` and keeps embedded Firebird's lock and temporary files in
-// its set/ folder. Call before the first attachment.
+// Fills the session record AppInfo for `home`.
 void SetAppInfo(const QString &home);
-// The engine's lock folder for a home: one per home (by its canonical path) in the user's runtime folder.
-QString HomeLockFolder(const QString &home);
 
 // Creates what is missing of the home: set/ with Set.Ini (installation settings), data/main.mdb with the
 // default management password, defzt/data.mdb and defzt/dymb.mdb. Parts that exist are left alone. A

@@ -2,6 +2,7 @@
 
 #include "common/utils.h"
 #include "gateway/fb/error.h"
+#include "gateway/fb/service.h"
 #include "gateway/session.h"
 
 #include <exception>
@@ -28,6 +29,24 @@ QString errorText(const std::exception &e)
         return fbe->message();
     }
     return QString::fromUtf8(e.what());
+}
+
+QString databaseHolderText(const QString &database)
+{
+    const fb::FileHolder holder = fb::databaseFileHolder(database);
+    if (holder.pid <= 0)
+        return QStringLiteral("另一个程序");
+    return (holder.program.isEmpty() ? QStringLiteral("程序") : holder.program) +
+           QStringLiteral("（进程 %1）").arg(holder.pid);
+}
+
+QString heldByAnotherProgram(const std::exception &e, const QString &database, const QString &what)
+{
+    const auto *fbe = dynamic_cast<const fb::Error *>(&e);
+    if (!fbe || !fbe->isDatabaseInUse())
+        return {};
+    return what + QStringLiteral("正被另一个程序使用：") + databaseHolderText(database) +
+           QStringLiteral("，请等它结束或将它关闭后再试。");
 }
 
 bool isPlainIdentifier(QStringView name)

@@ -14,6 +14,13 @@ void gatewayShowError(const QString &message, const QString &detail, qint64 erro
 // for fb::Error, what() otherwise.
 QString errorText(const std::exception &e);
 
+// Whoever holds a database file open, in the system's words: "sendora-admin（进程 1234）", or "另一个程序"
+// when the lock list does not say.
+QString databaseHolderText(const QString &database);
+// When `e` is the engine's refusal because another process holds `database` alone: "<what>正被另一个程序使用："
+// + the holder + "，请等它结束或将它关闭后再试。"; empty for any other failure.
+QString heldByAnotherProgram(const std::exception &e, const QString &database, const QString &what);
+
 // Table and view names reach SQL as text; only plain identifiers (a letter, then letters, digits and
 // underscores) are let through.
 bool isPlainIdentifier(QStringView name);

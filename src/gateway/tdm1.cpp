@@ -15,7 +15,6 @@
 #include "gateway/session.h"
 
 #include <QCryptographicHash>
-#include <QMutex>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +46,19 @@ const QString UniqueNamesException = QStringLiteral("LBMCNOTUNIQUE");
 
 // Saves of a new document that lost their number to another writer are tried this often in all.
 constexpr int NumberAttempts = 5;
+
+// The rule row is locked for the rest of a save: saves of one rule, in any program on the account set, take
+// their numbers one after the other, each seeing the numbers of those before it.
+const QString RuleLockSql = QStringLiteral("select stm from bhgz where stm = ? with lock");
+
+// The next key: one past the last one, or the clock when that is later (see dmNewKey).
+const QString NextKeySql =
+    QStringLiteral("select gen_id(GEN_LSH, maxvalue(1, cast(? as bigint) - gen_id(GEN_LSH, 0))) from rdb$database");
+const QString KeySequenceName = QStringLiteral("GEN_LSH");
+const QString KeySequenceSql = QStringLiteral("CREATE SEQUENCE GEN_LSH");
+
+// Shown for a document operation that waited in vain for another program's transaction.
+const QString DocumentLockedText = QStringLiteral("单据正被其他操作员保存，请稍后再试！");
 
 // The descending index that answers the last-number query of the notes (see ensureNumberIndex).
 const QString NumberIndexName = QStringLiteral("IDX_SHDZB_DJBH_DESC");
@@ -115,7 +127,8 @@ void TDm1::applySettings(const InstallSettings &settings)
     dbCharset = settings.dbCharset;
 }
 
-bool TDm1::openAttachment(fb::Attachment &con, const QString &database, QString &error)
+bool TDm1::openAttachment(fb::Attachment &con, const QString &database, const QString &what, QString &error,
+                          QString &held)
 {
     try {
         con.close();
@@ -126,6 +139,7 @@ bool TDm1::openAttachment(fb::Attachment &con, const QString &database, QString 
         return true;
     } catch (const std::exception &e) {
         error = errorText(e);
+        held = heldByAnotherProgram(e, database, what);
         return false;
     }
 }
@@ -134,9 +148,11 @@ bool TDm1::dmConToZtDb()
 {
     m_netCon.reset();
     const QString database = CurZtInfo.Path + u"data.mdb"_s;
-    QString error;
-    if (!openAttachment(*m_sqlCon1, database, error)) {
-        ShowTiShi(u"连接到账套数据库失败！"_s);
+    QString error, held;
+    if (!openAttachment(*m_sqlCon1, database, u"此账套"_s, error, held)) {
+        // Another program holding the account set is told by name; the engine does not wait for it.
+        ShowTiShi(held.isEmpty() ? u"连接到账套数据库失败！"_s : u"连接到账套数据库失败！\r\n"_s + held);
+        gatewayLog(held.isEmpty() ? error : error + u" "_s + held, 202612311031);
         return false;
     }
     m_netCon = std::make_unique<TNetConClass>(database, dbUser, dbPassword, dbCharset);
@@ -154,10 +170,10 @@ TCatalogue TDm1::ZangTaoLieBiao(const InstallSettings &settings)
 
 bool TDm1::ConToDyMbDb()
 {
-    QString error;
-    if (!openAttachment(*m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, error)) {
-        gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s, error,
-                         201104140944);
+    QString error, held;
+    if (!openAttachment(*m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, u"模板数据库"_s, error, held)) {
+        gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s,
+                         held.isEmpty() ? error : error + u"\r\n"_s + held, 201104140944);
         return false;
     }
     return true;
@@ -334,13 +350,20 @@ struct TDm1::WriteFailure
     QString logSeparator;
     QString errorPrefix; // the caller's error text is this followed by the database's message...
     QString fixedError;  // ...or this text when it is set
+    QString lockedError; // when set, the text for a lock the transaction waited for in vain
 };
 
 namespace {
 
-const TDm1::WriteFailure BatchFailure{201101261431, u" ML:"_s, u"201101261431"_s, {}};
-const TDm1::WriteFailure DocumentSaveFailure{201102131138, u" sql: "_s, {}, {}};
-const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"数据库操作失败！"_s};
+const TDm1::WriteFailure BatchFailure{201101261431, u" ML:"_s, u"201101261431"_s, {}, {}};
+const TDm1::WriteFailure DocumentSaveFailure{201102131138, u" sql: "_s, {}, {}, DocumentLockedText};
+const TDm1::WriteFailure DocumentStateFailure{201102151218, u" sql: "_s, {}, u"数据库操作失败！"_s, DocumentLockedText};
+
+bool isLockConflict(const std::exception &e)
+{
+    const auto *fe = dynamic_cast<const fb::Error *>(&e);
+    return fe && fe->isLockConflict();
+}
 
 } // namespace
 
@@ -448,11 +471,19 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
     }
     QString current;
     try {
-        fb::Transaction tr(*m_sqlCon1);
+        // A lock held by another transaction (another program's save, a deadlock) is waited for a few seconds
+        // at most, then the write fails with the engine's lock error.
+        fb::TransactionOptions options;
+        options.lockTimeout = lockWaitSeconds;
+        fb::Transaction tr(*m_sqlCon1, options);
         const WriteStatement execute{[&](const QString &sql, const QString &loggedAs) {
-            current = loggedAs;
-            return executeStatement(tr, sql, reuse);
-        }};
+                                         current = loggedAs;
+                                         return executeStatement(tr, sql, reuse);
+                                     },
+                                     [&](const QString &sql, const QVariantList &params, const QString &loggedAs) {
+                                         current = loggedAs;
+                                         tr.query(sql, params, fb::Reuse::Kept);
+                                     }};
         if (!work(tr, execute)) {
             return WriteResult::Refused;
         }
@@ -465,7 +496,10 @@ TDm1::WriteResult TDm1::runWrite(const WriteWork &work, QString &err, const Writ
         }
         classifyFailure(e);
         const QString db = errorText(e);
-        err = failure.fixedError.isEmpty() ? failure.errorPrefix + db : failure.fixedError;
+        if (!failure.lockedError.isEmpty() && isLockConflict(e))
+            err = failure.lockedError;
+        else
+            err = failure.fixedError.isEmpty() ? failure.errorPrefix + db : failure.fixedError;
         gatewayLog(db + failure.logSeparator + current, failure.errorNo);
         return WriteResult::Refused;
     }
@@ -716,6 +750,7 @@ bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QStri
     }
     CurUser = found;
     ensureNumberIndex();
+    ensureKeySequence();
     EnsureSchemaIndexes(*m_sqlCon1);
     if (IndexStatisticsStale(*m_sqlCon1))
         RefreshIndexStatistics(*m_sqlCon1);
@@ -725,6 +760,29 @@ bool TDm1::dmDenLuYanZen(const QString &userName, const QString &passHash, QStri
 int TDm1::refreshIndexStatistics()
 {
     return m_sqlCon1->isOpen() ? RefreshIndexStatistics(*m_sqlCon1) : 0;
+}
+
+bool TDm1::ensureKeySequence()
+{
+    try {
+        fb::Transaction look(*m_sqlCon1, readOptions());
+        const DataPacket p =
+            look.query(u"select 1 from rdb$generators where rdb$generator_name = ?"_s, {KeySequenceName});
+        look.commit();
+        if (p.rowCount() > 0) {
+            return true;
+        }
+        fb::TransactionOptions noWait;
+        noWait.wait = false;
+        fb::Transaction tr(*m_sqlCon1, noWait);
+        tr.execute(KeySequenceSql);
+        tr.commit();
+        return true;
+    } catch (const std::exception &e) {
+        // Without it no key can be made: saving a new note or record then fails with its message.
+        gatewayLog(errorText(e) + u" sql:"_s + KeySequenceSql, 202612311033);
+        return false;
+    }
 }
 
 bool TDm1::ensureNumberIndex()
@@ -776,17 +834,29 @@ QString TDm1::QuotedDocText(const QString &text)
     }
 }
 
-QString TDm1::newDocumentKey(const QDateTime &now)
+QString TDm1::nextKey(fb::Transaction &tr)
 {
-    static QMutex lock;
-    static QDateTime last;
-    QMutexLocker locker(&lock);
-    QDateTime key = now;
-    if (last.isValid() && key <= last) {
-        key = last.addMSecs(1);
+    // The clock as it reads, as a count of milliseconds: one number per wall-clock text, in the same order.
+    const QDateTime now = clock();
+    const qint64 wall = QDateTime(now.date(), now.time(), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 key = tr.query(NextKeySql, {wall}, fb::Reuse::Kept).value(0, 0).toLongLong();
+    return QDateTime::fromMSecsSinceEpoch(key, Qt::UTC).toString(u"yyyyMMddHHmmsszzz"_s);
+}
+
+QString TDm1::dmNewKey()
+{
+    if (!m_sqlCon1->isOpen()) {
+        return {};
     }
-    last = key;
-    return key.toString(u"yyyyMMddHHmmsszzz"_s);
+    try {
+        fb::Transaction tr(*m_sqlCon1, readOptions());
+        const QString key = nextKey(tr);
+        tr.commit();
+        return key;
+    } catch (const std::exception &e) {
+        gatewayLog(errorText(e) + u" sql:"_s + NextKeySql, 202612311034);
+        return {};
+    }
 }
 
 TDm1::DocCheck TDm1::readDocState(fb::Transaction &tr, const QString &table, const QString &lsh, int &ysh, QString &err)
@@ -873,6 +943,9 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
         if (!mayStoreDocument(tr, qx, ruleAndView, err)) {
             return false;
         }
+        // Waits (a few seconds at most) for a save of the same rule in another program to end, so that the
+        // number below comes after the one that save took.
+        execute.fixed(RuleLockSql, {ruleAndView}, QString(RuleLockSql).replace(u'?', QuotedStr(ruleAndView)));
         TBianHaoGuiZeInfo rule;
         if (!DuQuBianHaoGuiZe(tr, ruleAndView, rule)) {
             err = u"取得编号规则失败！"_s;
@@ -883,8 +956,13 @@ bool TDm1::dmDjbcA(const QStringList &cmds, const QVariant &follow, QString &lsh
             err = u"取得新编号失败！"_s;
             return false;
         }
-        if (key.isEmpty()) {
-            key = newDocumentKey(now);
+        // A key of its own for every attempt: a key is never handed out twice, not even to a retry.
+        try {
+            key = nextKey(tr);
+        } catch (const std::exception &e) {
+            gatewayLog(errorText(e) + u" sql:"_s + NextKeySql, 202612311034);
+            err = u"取得新单据的流水号失败！"_s;
+            return false;
         }
         lsh = key;
         // Both placeholders stand inside quoted literals of the caller's statements.

@@ -129,8 +129,9 @@ public:
 
     // --- login
     bool dmGetUserNameList(QString &xml);
-    // A successful login also brings the account set's schema up to date (ensureNumberIndex) and refreshes the
-    // index statistics when the tables have grown or shrunk a lot since they were taken (IndexStatisticsStale).
+    // A successful login also brings the account set's schema up to date (ensureNumberIndex, ensureKeySequence)
+    // and refreshes the index statistics when the tables have grown or shrunk a lot since they were taken
+    // (IndexStatisticsStale).
     bool dmDenLuYanZen(const QString &userName, const QString &passHash, QString &msg);
     // Recomputes the statistics of every index of the account set (after a bulk write such as an import, so
     // that the engine plans its queries for the tables as they now are). Failures are logged; returns how many
@@ -139,6 +140,9 @@ public:
     // The descending index on shdzb.djbh that answers the last-number query of XinBianHao, created when an
     // account set from before it lacks it. True when it is there; a failure is logged (numbers stay right).
     bool ensureNumberIndex();
+    // The key sequence GEN_LSH (see dmNewKey), created when an account set from before it lacks it. True when
+    // it is there; a failure is logged.
+    bool ensureKeySequence();
 
     // --- document store. Placeholders of a new document's statements:
     static const QString LshPlaceholder;  // "||L|S|H||": the new key
@@ -183,12 +187,20 @@ public:
     // The number a new document of rule `ruleName` is expected to get; empty on any failure.
     QString dmGetNewBianHao(const QString &ruleName);
 
-    // A new document key "yyyymmddhhnnsszzz" from `now`. Two keys asked for within the same millisecond
-    // (or after the clock was set back) would collide, so the process remembers the last key handed out
-    // and moves on by one millisecond past it whenever the clock does not give a later one.
-    static QString newDocumentKey(const QDateTime &now);
-    // The clock of the document store and the numbering; replaceable so tests can fix the date.
+    // A new key "yyyymmddhhnnsszzz" for a record (partners, goods, employees; notes get theirs from dmDjbcA).
+    // Keys come from the account set's sequence GEN_LSH, which holds the wall-clock millisecond of the last
+    // key: the next key is the clock's millisecond, or one past the last key when the clock is not later
+    // (several keys in one millisecond, a clock set back). Every program writing the account set, on this
+    // machine or through a server, takes its keys from the same sequence, so no two keys are ever the same,
+    // and a key once handed out is never handed out again (a sequence does not roll back). Empty on failure
+    // (logged).
+    QString dmNewKey();
+    // The clock of the document store, the keys and the numbering; replaceable so tests can fix the date.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // Seconds a write waits at most for a lock another transaction holds (another program's save of the
+    // same numbering rule, a record it changes, a deadlock) before it fails; document operations then say
+    // "单据正被其他操作员保存，请稍后再试！".
+    int lockWaitSeconds = 5;
 
     // --- notifications
     TCommandList &commandList() { return m_cmdList; }
@@ -207,6 +219,8 @@ signals:
 
 private:
     void onDeliveryTimer();
+    // The next key from the sequence, in `tr`. Throws fb::Error.
+    QString nextKey(fb::Transaction &tr);
     // One write on the account set in one transaction, then the commit. `work` runs its statements through
     // `execute`, which remembers the statement a failure is logged with, and returns false to give up before
     // the commit (its error text set; nothing is written). A database failure is logged and gives the error
@@ -215,9 +229,11 @@ private:
     // a failed attempt has been rolled back whether the work should run again in a fresh transaction; the failure is
     // then neither logged nor told. Runs one statement; `loggedAs`, when given, is the text a failure is logged with
     // instead (secrets masked).
+    // `fixed` runs one of the gateway's own statements with its values as parameters, kept prepared.
     struct WriteStatement
     {
         std::function<qint64(const QString &sql, const QString &loggedAs)> run; // the rows changed
+        std::function<void(const QString &sql, const QVariantList &params, const QString &loggedAs)> fixed;
         qint64 operator()(const QString &sql) const { return run(sql, sql); }
         qint64 operator()(const QString &sql, const QString &loggedAs) const { return run(sql, loggedAs); }
     };
@@ -241,7 +257,10 @@ private:
     // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
     // database's message; throws when no transaction can be started.
     bool runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error);
-    bool openAttachment(fb::Attachment &con, const QString &database, QString &error);
+    // `held`: the words naming the program that holds the database when that is why it failed (`what` names
+    // the database in them), empty otherwise.
+    bool openAttachment(fb::Attachment &con, const QString &database, const QString &what, QString &error,
+                        QString &held);
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
     enum class DocCheck
     {

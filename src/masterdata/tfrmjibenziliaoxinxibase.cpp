@@ -564,8 +564,13 @@ bool TFrmJiBenZiLiaoXinXiBase::SaveToDb()
     const QStringList cmds = SetSaveSql();
     if (cmds.isEmpty())
         return false;
-    const QStringList follow = SetCmdSql();
     const bool change = DanJuXianShiFangShi == XsXiuGai;
+    // A new record's key comes from the account set (newRecordId); without one nothing is written.
+    if (!change && IDValue.isEmpty()) {
+        ShowTiShi(u"取得新记录的编号失败，未能保存！"_s);
+        return false;
+    }
+    const QStringList follow = SetCmdSql();
     const TCommandInfo cmd = change ? TCommandInfo::recordChanged(GuanLi.ZlSt, CmdFormHwnd)
                                     : TCommandInfo::recordAdded(GuanLi.ZlSt, CmdFormHwnd);
     TDbError err;
@@ -620,7 +625,7 @@ void TFrmJiBenZiLiaoXinXiBase::chooseCategory()
 
 QString TFrmJiBenZiLiaoXinXiBase::newRecordId()
 {
-    return TDm1::newDocumentKey(Dm1 ? Dm1->clock() : QDateTime::currentDateTime());
+    return Dm1 ? Dm1->dmNewKey() : QString();
 }
 
 QString TFrmJiBenZiLiaoXinXiBase::quotedOrNull(const QString &text)

@@ -139,7 +139,8 @@ protected:
     // ">>": the category picker on the kind's category table with the current code; a choice fills path
     // and code.
     virtual void chooseCategory();
-    // A new record's id: the current time "yyyymmddhhnnsszzz".
+    // A new record's id "yyyymmddhhnnsszzz" from the account set's key sequence (TDm1::dmNewKey); empty when
+    // it cannot be had.
     static QString newRecordId();
     // Quoted text, or null for an empty text.
     static QString quotedOrNull(const QString &text);

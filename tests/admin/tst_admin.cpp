@@ -66,7 +66,6 @@ private:
     QString newHome(QTemporaryDir &dir, bool asOrdinaryUser = false);
     QString catalogueRows(const QString &home);
 
-    QTemporaryDir m_lock;
     QTemporaryDir m_userLock;
     bool m_passwordOnCommandLine = false; // pass --password as given instead of through a password file
 };
@@ -74,8 +73,6 @@ private:
 void TstAdmin::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(QStringLiteral(SENDORA_ADMIN_EXE)), SENDORA_ADMIN_EXE);
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
     QFile::setPermissions(m_userLock.path(), AllRwx);
 }
 
@@ -90,8 +87,6 @@ Run TstAdmin::admin(const QStringList &args, const QByteArray &input, bool asOrd
     if (dropRoot) {
         arguments = QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, program} + given;
         program = u"setpriv"_s;
-        env.insert(u"FIREBIRD_LOCK"_s, m_userLock.path());
-        env.insert(u"FIREBIRD_TMP"_s, m_userLock.path());
         env.insert(u"HOME"_s, m_userLock.path());
         env.remove(u"XDG_RUNTIME_DIR"_s);
     }

@@ -64,7 +64,6 @@ private slots:
 private:
     QString data(const QString &dir) const { return m_home + u"/data/"_s + dir + u"/data.mdb"_s; }
 
-    QTemporaryDir m_lock;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_home;
 };
@@ -72,8 +71,6 @@ private:
 void TstAdminBackup::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(QStringLiteral(SENDORA_ADMIN_EXE)), SENDORA_ADMIN_EXE);
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
 }
 
 // A home with two account sets, the first with a partner, goods and a note.

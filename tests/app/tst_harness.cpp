@@ -41,16 +41,7 @@ class TestHarness : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_lock;
-
 private slots:
-    // The engine keeps its lock files in one folder for the whole process; homes come and go.
-    void initTestCase()
-    {
-        qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-        qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
-    }
-
     void answersFromTheScript()
     {
         ScriptedAnswers shown(false);

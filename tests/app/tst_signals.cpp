@@ -59,7 +59,6 @@ private:
     // Rows enough that a backup takes a second or more.
     void fill();
 
-    QTemporaryDir m_lock;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_home;
 };
@@ -68,8 +67,6 @@ void TstSignals::initTestCase()
 {
     QVERIFY2(QFileInfo(QStringLiteral(SENDORA_EXE)).isExecutable(), SENDORA_EXE);
     QVERIFY(QFileInfo::exists(QStringLiteral(SENDORA_TEST_PLUGINS "/generic")));
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
 }
 
 // A home with one account set holding a partner and enough rows that a backup takes a while.

@@ -48,7 +48,6 @@ class TstZangTao : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -71,16 +70,9 @@ private:
     void addAccountSet(const QString &name, const QString &dir);
     QString catalogueRows();
 
-    QTemporaryDir m_lock;
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TDm1> m_dm;
 };
-
-void TstZangTao::initTestCase()
-{
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
-}
 
 void TstZangTao::init()
 {

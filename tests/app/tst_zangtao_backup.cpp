@@ -47,7 +47,6 @@ private:
     QString backupNow(const QString &file);
     bool sessionWorks();
 
-    QTemporaryDir m_lock;
     std::unique_ptr<TestAccountSet> m_set;
     std::unique_ptr<TDm1> m_dm;
     QList<TFileDialogRequest> m_requests;
@@ -56,8 +55,6 @@ private:
 
 void TstZangTaoBackup::initTestCase()
 {
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
     SetBackupDateHook([] { return QDate(2017, 3, 5); });
 }
 

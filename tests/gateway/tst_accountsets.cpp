@@ -58,7 +58,6 @@ class TstAccountSets : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void detailsChecks_data();
     void detailsChecks();
     void createGivesAnInitialisedAccountSet();
@@ -69,16 +68,7 @@ private slots:
     void managementPasswordForms_data();
     void managementPasswordForms();
     void corruptCopyIsReportedAndLogged();
-
-private:
-    QTemporaryDir m_lock;
 };
-
-void TstAccountSets::initTestCase()
-{
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
-}
 
 void TstAccountSets::detailsChecks_data()
 {

@@ -50,7 +50,6 @@ class TstAccountSetsLife : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanUpRemovesUnknownFolders();
     void enteringRecreatesMissingFolder();
     void deleteAsksAndKeepsFolderUntilCleanUp_data();
@@ -64,17 +63,7 @@ private slots:
     void backupThenRestoreGivesBackTheData();
     void badBackupsAreRefused_data();
     void badBackupsAreRefused();
-
-private:
-    QTemporaryDir m_lock;
 };
-
-// The engine keeps its lock files in one folder for the whole process; homes come and go.
-void TstAccountSetsLife::initTestCase()
-{
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
-}
 
 void TstAccountSetsLife::cleanUpRemovesUnknownFolders()
 {

@@ -60,15 +60,10 @@ private slots:
     void unusableHomes();
     void installSettingsFromHandWrittenFile_data();
     void installSettingsFromHandWrittenFile();
-
-private:
-    QTemporaryDir m_lock;
 };
 
 void TstAppHome::initTestCase()
 {
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
 }
 

@@ -42,21 +42,11 @@ class TstCatalogue : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void unreachableCatalogueIsReportedBeforeAnythingIsAsked_data();
     void unreachableCatalogueIsReportedBeforeAnythingIsAsked();
     void opensWhenNeededAndAgainAfterClose();
     void lentConnectionStaysOpen();
-
-private:
-    QTemporaryDir m_lock;
 };
-
-void TstCatalogue::initTestCase()
-{
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
-}
 
 void TstCatalogue::unreachableCatalogueIsReportedBeforeAnythingIsAsked_data()
 {

@@ -65,6 +65,10 @@ private slots:
     void failingThirdLineRollsBack();
     void sameMillisecondGivesDistinctKeys();
     void keyMovesPastTheLastOne();
+    void keySequenceMadeForOlderAccountSets();
+    void concurrentSavesNeverRefuseEachOther();
+    void lockHeldElsewhereIsAnError_data();
+    void lockHeldElsewhereIsAnError();
     void numberingFailures();
     void saveNeedsPermission();
     void prefixWithQuotes_data();
@@ -187,13 +191,149 @@ void TstDocStore::sameMillisecondGivesDistinctKeys()
 
 void TstDocStore::keyMovesPastTheLastOne()
 {
-    const QDateTime t(QDate(2031, 12, 31), QTime(23, 59, 59, 999));
-    const QString k1 = TDm1::newDocumentKey(t);
-    QCOMPARE(k1, u"20311231235959999"_s);
-    QCOMPARE(TDm1::newDocumentKey(t), u"20320101000000000"_s);
+    QDateTime now(QDate(2031, 12, 31), QTime(23, 59, 59, 999));
+    dm->clock = [&] { return now; };
+    QCOMPARE(dm->dmNewKey(), u"20311231235959999"_s);
+    QCOMPARE(dm->dmNewKey(), u"20320101000000000"_s);
     // A clock set back does not bring old keys back.
-    QCOMPARE(TDm1::newDocumentKey(t.addSecs(-3600)), u"20320101000000001"_s);
-    QCOMPARE(TDm1::newDocumentKey(QDateTime(QDate(2032, 1, 1), QTime(0, 0, 5))), u"20320101000005000"_s);
+    now = now.addSecs(-3600);
+    QCOMPARE(dm->dmNewKey(), u"20320101000000001"_s);
+    now = QDateTime(QDate(2032, 1, 1), QTime(0, 0, 5));
+    QCOMPARE(dm->dmNewKey(), u"20320101000005000"_s);
+
+    // Another program on the same account set, its clock as ours: the next key, not one of ours.
+    TDm1 other;
+    other.clock = [&] { return now; };
+    QVERIFY(loginDefaultOperator(other, *set));
+    QCOMPARE(other.dmNewKey(), u"20320101000005001"_s);
+    QCOMPARE(dm->dmNewKey(), u"20320101000005002"_s);
+    // A note takes its key from the same sequence.
+    QString lsh, err;
+    QVERIFY2(dm->dmDjbcA(newNote(1), {}, lsh, err, u"Shdzbst"_s, notification(1134), 8), qPrintable(err));
+    QCOMPARE(lsh, u"20320101000005003"_s);
+}
+
+void TstDocStore::keySequenceMadeForOlderAccountSets()
+{
+    // An account set from before the key sequence gets it at the next login.
+    dm.reset();
+    set->execute(u"drop sequence GEN_LSH"_s);
+    dm = std::make_unique<TDm1>();
+    dm->clock = [] { return At; };
+    QVERIFY(loginDefaultOperator(*dm, *set));
+    QCOMPARE(set->scalar(u"select count(*) from rdb$generators where rdb$generator_name = 'GEN_LSH'"_s).toInt(), 1);
+    QCOMPARE(dm->dmNewKey(), u"20170509101112345"_s);
+
+    // Without it no key can be had: nothing is written and the operator is told.
+    set->execute(u"drop sequence GEN_LSH"_s);
+    QString lsh, err;
+    QVERIFY(!dm->dmDjbcA(newNote(1), {}, lsh, err, u"Shdzbst"_s, notification(1134), 8));
+    QCOMPARE(err, u"取得新单据的流水号失败！"_s);
+    QCOMPARE(dm->dmNewKey(), QString());
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toLongLong(), 0);
+    QVERIFY(readLog(*set).contains(u"202612311034"_s));
+}
+
+void TstDocStore::concurrentSavesNeverRefuseEachOther()
+{
+    // Four programs saving notes at the same time on one account set (here four data modules, each with its
+    // connections, on threads of their own: what several programs on a server set are to the engine). Every
+    // save goes through at the first attempt: the numbers follow one another without a gap or a repeat, and
+    // no two keys are the same.
+    // SENDORA_CONCURRENT_NOTES: notes per writer for a longer run by hand.
+    const int asked = qEnvironmentVariableIntValue("SENDORA_CONCURRENT_NOTES");
+    const int perWriter = asked > 0 ? asked : 25;
+    constexpr int Writers = 4;
+    std::vector<std::unique_ptr<TDm1>> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.push_back(std::make_unique<TDm1>());
+        writers.back()->clock = [] { return At; };
+        QVERIFY(loginDefaultOperator(*writers.back(), *set));
+    }
+    std::vector<QStringList> refused(Writers);
+    std::vector<std::thread> threads;
+    std::atomic<int> ready{0};
+    for (int w = 0; w < Writers; ++w) {
+        threads.emplace_back([&, w] {
+            ++ready;
+            while (ready < Writers) {
+                std::this_thread::yield();
+            }
+            for (int i = 0; i < perWriter; ++i) {
+                QString lsh, err;
+                TCommandInfo cmd = notification(1134);
+                if (!writers[w]->dmDjbcA(newNote(3), {}, lsh, err, u"Shdzbst"_s, cmd, 8)) {
+                    refused[w] << err;
+                }
+            }
+        });
+    }
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    for (int w = 0; w < Writers; ++w) {
+        QVERIFY2(refused[w].isEmpty(), qPrintable(refused[w].join(u'\n')));
+    }
+    const int total = Writers * perWriter;
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toInt(), total);
+    QCOMPARE(set->scalar(u"select count(distinct djbh) from shdzb"_s).toInt(), total);
+    QCOMPARE(set->scalar(u"select count(distinct lsh) from shdzb"_s).toInt(), total);
+    QCOMPARE(set->scalar(u"select min(djbh) from shdzb"_s).toString(), u"No-2017050001"_s);
+    QCOMPARE(set->scalar(u"select max(djbh) from shdzb"_s).toString(),
+             u"No-201705"_s + QString::number(total).rightJustified(4, u'0'));
+    QCOMPARE(set->scalar(u"select count(*) from shdcb"_s).toInt(), total * 3);
+    // Only first attempts: a retry would have logged nothing but taken a second key.
+    QVERIFY(!readLog(*set).contains(u"201102131138"_s));
+}
+
+void TstDocStore::lockHeldElsewhereIsAnError_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("lockSql"); // what the other program's open transaction holds
+    QTest::newRow("new note, rule locked") << u"save"_s << u"select stm from bhgz with lock"_s;
+    QTest::newRow("change, note being changed") << u"change"_s << u"update shdzb set djje = 7 where lsh = 'L1'"_s;
+    QTest::newRow("audit, note being changed") << u"audit"_s << u"update shdzb set djje = 7 where lsh = 'L1'"_s;
+    QTest::newRow("delete, note being changed") << u"delete"_s << u"update shdzb set djje = 7 where lsh = 'L1'"_s;
+}
+
+void TstDocStore::lockHeldElsewhereIsAnError()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, lockSql);
+    set->addNote(u"L1"_s, u"No-2017040001"_s);
+    // Another program holds a lock and does not let go (a save in progress, a deadlock): the operation gives
+    // up after the lock wait and says so, and nothing of it is stored.
+    dm->lockWaitSeconds = 1;
+    fb::Attachment other;
+    other.open(set->dataFile(), u"sysdba"_s, u"plumbcord"_s);
+    auto holding = std::make_unique<fb::Transaction>(other);
+    holding->execute(lockSql);
+    const QString before = DumpAllTables(set->dataFile());
+
+    QString err;
+    const auto run = [&] {
+        QString lsh;
+        if (operation == u"save"_s) {
+            return dm->dmDjbcA(newNote(2), FollowNew, lsh, err, u"Shdzbst"_s, notification(1134), 8);
+        }
+        if (operation == u"change"_s) {
+            return dm->dmDjBcU({u"update shdzb set djje = 9 where lsh = 'L1'"_s}, {}, err, u"L1"_s, u"shdzbst"_s,
+                               notification(1135), 9);
+        }
+        if (operation == u"audit"_s) {
+            return dm->dmDjsh(10, err, {}, 1, notification(1136), u"shdzb"_s, u"L1"_s);
+        }
+        return dm->dmDjSc(11, err, notification(1137), u"shdzb"_s, u"L1"_s);
+    };
+    QVERIFY(!run());
+    QCOMPARE(err, u"单据正被其他操作员保存，请稍后再试！"_s);
+    QCOMPARE(dm->commandList().CmdCount(), 0);
+    holding->rollback();
+    QCOMPARE(DumpAllTables(set->dataFile()), before);
+
+    // Once the other program has let go, the same operation goes through.
+    holding.reset();
+    QVERIFY2(run(), qPrintable(err));
 }
 
 void TstDocStore::numberingFailures()
@@ -252,17 +392,20 @@ void TstDocStore::concurrentSaveTakesNextNumber_data()
 {
     QTest::addColumn<bool>("otherCommits");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("the other writer commits") << true << u"No-2017050002"_s;
-    QTest::newRow("the other writer rolls back") << false << u"No-2017050001"_s;
+    QTest::addColumn<QString>("key"); // the clock stands still: a second attempt takes the next key
+    QTest::newRow("the other writer commits") << true << u"No-2017050002"_s << u"20170509101112346"_s;
+    QTest::newRow("the other writer rolls back") << false << u"No-2017050001"_s << u"20170509101112345"_s;
 }
 
 void TstDocStore::concurrentSaveTakesNextNumber()
 {
     QFETCH(bool, otherCommits);
     QFETCH(QString, expected);
-    // Another program on the same account set has stored No-2017050001 in a transaction it has not committed
-    // yet; our save cannot see that row, makes the same number and waits on it at the unique key. The other
-    // writer ends its transaction only once it sees our insert waiting.
+    QFETCH(QString, key);
+    // Another program on the same account set has stored No-2017050001 (typed by hand, not under the rule's
+    // lock) in a transaction it has not committed yet; our save cannot see that row, makes the same number
+    // and waits on it at the unique key. The other writer ends its transaction only once it sees our insert
+    // waiting. After its commit the save runs again, with the next number and a key of its own.
     std::promise<void> inserted;
     std::atomic<bool> sawWaitingInsert{false};
     std::thread other([&] {
@@ -302,6 +445,7 @@ void TstDocStore::concurrentSaveTakesNextNumber()
     QVERIFY(sawWaitingInsert);
     QVERIFY2(saved, qPrintable(err));
     QVERIFY(err.isEmpty());
+    QCOMPARE(lsh, key);
     QCOMPARE(set->scalar(u"select djbh from shdzb where lsh = "_s + QuotedStr(lsh)).toString(), expected);
     QCOMPARE(set->scalar(u"select count(*) from shdcb where lsh = "_s + QuotedStr(lsh) + u" and bz = "_s +
                          QuotedStr(expected))

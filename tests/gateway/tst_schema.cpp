@@ -84,16 +84,10 @@ private slots:
     void createdAndUpgradedSetsHoldTheSameProcedure();
 
     void catalogueAndTemplateDatabases();
-
-private:
-    QTemporaryDir m_lock;
 };
 
 void TstSchema::initTestCase()
 {
-    // Lock files in a folder of this run only (the environment wins over the program's choice).
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
     FixedDecimal::registerMetaType();
 }
 

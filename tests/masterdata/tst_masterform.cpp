@@ -52,10 +52,10 @@ QDateTime fixedNow()
     return QDateTime(QDate(2099, 3, 4), QTime(5, 6, 7, 800));
 }
 
-// The key the next record made under the fixed clock gets (keys never repeat within a run).
+// The key the next record made under the fixed clock gets (keys never repeat on an account set).
 QString nextKey()
 {
-    const QString last = TDm1::newDocumentKey(fixedNow());
+    const QString last = Dm1->dmNewKey();
     return QDateTime::fromString(last, u"yyyyMMddHHmmsszzz"_s).addMSecs(1).toString(u"yyyyMMddHHmmsszzz"_s);
 }
 

@@ -146,6 +146,7 @@ void Attachment::open(const QString &database, const QString &user, const QStrin
 {
     close();
     dropPrepared();
+    ensureRuntime();
     Status st;
     FB_TRY
     const QByteArray dpb = buildDpb(st, user, password, charset, false, 0);
@@ -160,6 +161,7 @@ void Attachment::create(const QString &database, const QString &user, const QStr
 {
     close();
     dropPrepared();
+    ensureRuntime();
     Status st;
     FB_TRY
     const QByteArray dpb = buildDpb(st, user, password, charset, true, pageSize);
@@ -174,6 +176,7 @@ void Attachment::drop()
     if (!m_att)
         throw Error(QStringLiteral("No database is open."));
     dropPrepared();
+    ensureRuntime();
     Status st;
     FB_TRY
     m_att->dropDatabase(&st); // releases the interface on success
@@ -187,6 +190,7 @@ void Attachment::close()
     dropPrepared(); // statements are freed while their attachment is still there
     if (!m_att)
         return;
+    ensureRuntime();
     Status st;
     try {
         m_att->detach(&st); // releases the interface on success

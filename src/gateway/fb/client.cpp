@@ -6,36 +6,75 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fb {
 
 namespace {
-QMutex folderMutex;
-QString chosenFolder;
+
+const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QString OwnerFile = QStringLiteral(".owner");
+const QString EnginePrefix = QStringLiteral("engine-");
+const QByteArray RootMark = "# Written by Sendora:";
+
+QMutex runtimeMutex;
+QString runtimeBase; // the user's run-time folder for Sendora
+QString ownFolder;   // this process's lock folder
+QString sourceRoot;  // the installed engine's root the links point to
+int ownerFd = -1;    // open on ownFolder/.owner, locked for the life of the process
 std::atomic<bool> started{false};
 std::atomic<bool> stopped{false};
 
-QString defaultFolder()
+// A folder of the current user only: made when missing, refused when it is a link or another user's.
+bool usableFolder(const QString &folder)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime + QStringLiteral("/sendora-fb");
-    return QStringLiteral("/tmp/sendora-fb-%1").arg(::getuid());
+    const QFileInfo info(folder);
+    if (info.isSymLink() || (info.exists() && (!info.isDir() || info.ownerId() != ::getuid())))
+        return false;
+    if (!QDir().mkpath(folder) || QFileInfo(folder).ownerId() != ::getuid())
+        return false;
+    return QFile::setPermissions(folder, OwnerOnly);
 }
 
-const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// $XDG_RUNTIME_DIR/sendora when the session has a run-time folder of the user's (memory, cleared at the end
+// of the last session), else <temporary folder>/sendora-<uid>; a fresh folder of its own in the temporary
+// folder when another user took that name.
+QString chooseRuntimeBase()
+{
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) {
+        const QFileInfo info(xdg);
+        if (info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid() &&
+            usableFolder(xdg + QStringLiteral("/sendora")))
+            return QDir::cleanPath(xdg + QStringLiteral("/sendora"));
+    }
+    const QString tmp = QDir::tempPath();
+    const QString mine = tmp + QStringLiteral("/sendora-%1").arg(::getuid());
+    if (usableFolder(mine))
+        return QDir::cleanPath(mine);
+    QByteArray pattern = QFile::encodeName(mine + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(pattern.data()))
+        return QFile::decodeName(pattern);
+    return QDir::cleanPath(tmp);
+}
 
-// The installed engine's root: the folder with plugins/libEngine12.so, looked for beside the client library
-// this process loaded (Debian's <libdir>/firebird/3.0, or /opt/firebird with lib/ under it).
-QString systemRoot()
+// The installed engine's root: the folder with plugins/libEngine12.so. A root FIREBIRD names comes first, then
+// the one beside the client library this process loaded (Debian's <libdir>/firebird/3.0, or /opt/firebird with
+// lib/ under it), then the usual places.
+QString findSourceRoot()
 {
     QStringList candidates;
+    const QString given = qEnvironmentVariable("FIREBIRD");
+    if (!given.isEmpty())
+        candidates << given;
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(&Firebird::fb_get_master_interface), &info) && info.dli_fname) {
         const QString lib = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
@@ -43,26 +82,34 @@ QString systemRoot()
     }
     candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/firebird/3.0")
                << QStringLiteral("/opt/firebird");
-    for (const QString &c : candidates)
-        if (QFileInfo(c + QStringLiteral("/plugins/libEngine12.so")).isFile())
-            return QDir(c).canonicalPath();
+    for (const QString &c : candidates) {
+        if (!QFileInfo(c + QStringLiteral("/plugins/libEngine12.so")).isReadable())
+            continue;
+        const QString canonical = QDir(c).canonicalPath();
+        // A root of ours (inherited from a parent process) links to the installed one.
+        QFile conf(canonical + QStringLiteral("/firebird.conf"));
+        if (conf.open(QIODevice::ReadOnly) && conf.readLine().startsWith(RootMark)) {
+            const QString plugins = QFileInfo(canonical + QStringLiteral("/plugins")).symLinkTarget();
+            if (!plugins.isEmpty())
+                return QFileInfo(plugins).absolutePath();
+            continue;
+        }
+        return canonical;
+    }
     return {};
 }
 
-// Every process of a home must run the engine in the same shared mode, with the same lock folder, to open a
-// database together: the program, a nightly sendora-admin backup and the restore's in-use test. The mode is
-// read from firebird.conf in the engine's root, so the process gets a root of its own in the lock folder: that
-// firebird.conf, and links to the installed root's plugins, character sets and messages.
-bool prepareRoot(const QString &root)
+// The root the engine starts from: the firebird.conf that makes its mode, and links to the installed engine's
+// files. Shared by the user's processes; each writes only what differs, the file in one step.
+bool prepareRoot(const QString &root, const QString &source)
 {
-    const QString system = systemRoot();
-    if (system.isEmpty() || !QDir().mkpath(root))
+    if (source.isEmpty() || !usableFolder(root))
         return false;
-    QFile::setPermissions(root, OwnerOnly);
-    const QByteArray conf =
-        "# Written by Sendora: every process of a home shares its databases through one lock folder.\n"
-        "ServerMode = SuperClassic\n"
-        "DefaultDbCachePages = 1024\n";
+    // The remote provider for host:path databases and the embedded engine for local files; no loopback
+    // provider, which would hand a local file that the engine could not open to a server on this machine.
+    const QByteArray conf = RootMark + " the embedded engine holds each database it opens alone.\n"
+                                       "ServerMode = Super\n"
+                                       "Providers = Remote, Engine12\n";
     const QString confFile = root + QStringLiteral("/firebird.conf");
     QFile current(confFile);
     if (!current.open(QIODevice::ReadOnly) || current.readAll() != conf) {
@@ -74,7 +121,7 @@ bool prepareRoot(const QString &root)
     for (const QString &name : {QStringLiteral("plugins"), QStringLiteral("intl"), QStringLiteral("firebird.msg"),
                                 QStringLiteral("plugins.conf")}) {
         const QString link = root + u'/' + name;
-        const QString target = system + u'/' + name;
+        const QString target = source + u'/' + name;
         if (QFileInfo(link).symLinkTarget() == QFileInfo(target).absoluteFilePath())
             continue;
         QFile::remove(link);
@@ -85,55 +132,153 @@ bool prepareRoot(const QString &root)
     return true;
 }
 
-// The engine reads these once, when it starts with the first attachment, and keeps lock tables there.
-// A folder of the current user avoids /tmp/firebird, which another user (or root) may already own.
-void prepareEnvironment()
+void removeTree(const QString &folder)
 {
-    QString folder;
-    {
-        QMutexLocker lock(&folderMutex);
-        folder = chosenFolder.isEmpty() ? defaultFolder() : chosenFolder;
-    }
-    const bool lockSet = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
-    const bool tmpSet = qEnvironmentVariableIsSet("FIREBIRD_TMP");
-    const QString lockDir = lockSet ? qEnvironmentVariable("FIREBIRD_LOCK") : folder + QStringLiteral("/fblock");
-    if (!lockSet) {
-        QDir().mkpath(lockDir);
-        QFile::setPermissions(lockDir, OwnerOnly);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
-    }
-    if (!tmpSet) {
-        const QString tmpDir = folder + QStringLiteral("/fbtmp");
-        QDir().mkpath(tmpDir);
-        QFile::setPermissions(tmpDir, OwnerOnly);
-        qputenv("FIREBIRD_TMP", QFile::encodeName(tmpDir));
-    }
-    // A root given by the administrator (FIREBIRD) is used as it is, when this process can use it (one
-    // inherited from a process of another user may be closed to it).
-    const QString given = qEnvironmentVariable("FIREBIRD");
-    if (given.isEmpty() || !QFileInfo(given + QStringLiteral("/plugins/libEngine12.so")).isReadable()) {
-        const QString root = lockDir + QStringLiteral("/fbroot");
-        if (prepareRoot(root))
-            qputenv("FIREBIRD", QFile::encodeName(root));
-    }
+    QDir(folder).removeRecursively();
 }
-} // namespace
 
-void setLockFolder(const QString &folder)
+// Lock folders of processes that ended without removing theirs: nobody holds their owner file's lock.
+void removeStaleLockFolders(const QString &base)
 {
-    QMutexLocker lock(&folderMutex);
-    chosenFolder = folder;
+    const QDir dir(base);
+    for (const QString &name : dir.entryList({EnginePrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString folder = dir.filePath(name);
+        const int fd = ::open(QFile::encodeName(folder + u'/' + OwnerFile).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue; // still being made, or not ours to judge
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeTree(folder);
+        ::close(fd);
+    }
 }
+
+// A new lock folder of this process: made, its owner file created and locked, and still the same file once
+// locked (a clean-up by another process may have removed it in between; then another name is taken).
+QString makeOwnFolder(const QString &base)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString folder = base + u'/' + EnginePrefix +
+                               QStringLiteral("%1-%2")
+                                   .arg(::getpid())
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!QDir().mkdir(folder))
+            continue;
+        QFile::setPermissions(folder, OwnerOnly);
+        const QByteArray owner = QFile::encodeName(folder + u'/' + OwnerFile);
+        const int fd = ::open(owner.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        struct stat held
+        {
+        }, named{};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(owner.constData(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            if (ownerFd >= 0)
+                ::close(ownerFd);
+            ownerFd = fd;
+            return folder;
+        }
+        ::close(fd);
+    }
+    return {};
+}
+
+// True while the owner file the process holds is still the one in its lock folder.
+bool ownFolderIntact()
+{
+    if (ownFolder.isEmpty() || ownerFd < 0)
+        return false;
+    struct stat held
+    {
+    }, named{};
+    return ::fstat(ownerFd, &held) == 0 &&
+           ::stat(QFile::encodeName(ownFolder + u'/' + OwnerFile).constData(), &named) == 0 &&
+           held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+}
+
+void ensureRuntimeLocked();
+
+// Under runtimeMutex. The engine takes the lock folder's name from FIREBIRD_LOCK whenever it opens a database
+// for the first time, so a lost folder is made again under the same name.
+void prepareRuntime(bool first)
+{
+    if (first) {
+        runtimeBase = chooseRuntimeBase();
+        sourceRoot = findSourceRoot();
+        removeStaleLockFolders(runtimeBase);
+        ownFolder = makeOwnFolder(runtimeBase);
+        if (ownFolder.isEmpty())
+            ownFolder = runtimeBase; // the engine still runs; its files are then the folder's only
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(ownFolder));
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_TMP"))
+            qputenv("FIREBIRD_TMP", QFile::encodeName(QDir::tempPath()));
+    } else if (!ownFolderIntact()) {
+        usableFolder(runtimeBase);
+        if (QDir().mkpath(ownFolder)) {
+            QFile::setPermissions(ownFolder, OwnerOnly);
+            const QString folder = ownFolder;
+            // The same name again: a fresh owner file, locked, so that no clean-up takes the folder.
+            const int fd =
+                ::open(QFile::encodeName(folder + u'/' + OwnerFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                if (ownerFd >= 0)
+                    ::close(ownerFd);
+                ownerFd = fd;
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    const QString root = runtimeBase + QStringLiteral("/fbroot");
+    if (prepareRoot(root, sourceRoot))
+        qputenv("FIREBIRD", QFile::encodeName(root));
+    else if (first && !sourceRoot.isEmpty())
+        qputenv("FIREBIRD", QFile::encodeName(sourceRoot));
+}
+
+} // namespace
 
 QString lockFolder()
 {
-    QMutexLocker lock(&folderMutex);
-    return chosenFolder.isEmpty() ? defaultFolder() : chosenFolder;
+    QMutexLocker lock(&runtimeMutex);
+    return ownFolder;
 }
+
+QString runtimeFolder()
+{
+    QMutexLocker lock(&runtimeMutex);
+    return runtimeBase.isEmpty() ? chooseRuntimeBase() : runtimeBase;
+}
+
+void ensureRuntime()
+{
+    Client::instance();
+    QMutexLocker lock(&runtimeMutex);
+    if (stopped)
+        return;
+    ensureRuntimeLocked();
+}
+
+namespace {
+
+void ensureRuntimeLocked()
+{
+    const QString root = runtimeBase + QStringLiteral("/fbroot");
+    const bool rootThere = QFileInfo(root + QStringLiteral("/firebird.conf")).isFile() &&
+                           QFileInfo(root + QStringLiteral("/plugins/libEngine12.so")).isReadable();
+    if (rootThere && ownFolderIntact())
+        return;
+    prepareRuntime(false);
+}
+
+} // namespace
 
 Client::Client()
 {
-    prepareEnvironment();
+    {
+        QMutexLocker lock(&runtimeMutex);
+        prepareRuntime(true);
+    }
     m_master = Firebird::fb_get_master_interface();
     m_util = m_master->getUtilInterface();
     m_provider = m_master->getDispatcher();
@@ -145,9 +290,22 @@ Client::Client()
 
 void shutdown()
 {
-    if (!started || stopped.exchange(true))
+    if (!started)
         return;
+    QMutexLocker lock(&runtimeMutex);
+    if (stopped.exchange(true))
+        return;
+    // Closing the last attachment of a database makes the engine create a file in the lock folder.
+    ensureRuntimeLocked();
+    lock.unlock();
     fb_shutdown(0, fb_shutrsn_app_stopped);
+    lock.relock();
+    if (!ownFolder.isEmpty() && ownFolder != runtimeBase && ownFolderIntact())
+        removeTree(ownFolder);
+    if (ownerFd >= 0) {
+        ::close(ownerFd);
+        ownerFd = -1;
+    }
 }
 
 Client &Client::instance()

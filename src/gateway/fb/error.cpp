@@ -48,6 +48,17 @@ Error Error::fromStatus(Firebird::IStatus *status, const QString &sql)
     return Error(message, codes, sql, args);
 }
 
+bool Error::isLockConflict() const
+{
+    return hasCode(isc_lock_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_timeout) ||
+           hasCode(isc_update_conflict);
+}
+
+bool Error::isDatabaseInUse() const
+{
+    return hasCode(isc_already_opened);
+}
+
 void check(Firebird::IStatus *status, const QString &sql)
 {
     if (status->getState() & Firebird::IStatus::STATE_ERRORS)

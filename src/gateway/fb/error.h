@@ -36,6 +36,11 @@ public:
     const QList<QStringList> &args() const { return m_args; }
     // The arguments of the first occurrence of `code`; empty when it is not there.
     QStringList argsOf(qint64 code) const;
+    // Another transaction holds what this one needed: a lock conflict (of a no-wait transaction, or of a wait
+    // that ran out of time), a deadlock, or an update conflict with a concurrent transaction.
+    bool isLockConflict() const;
+    // The database file is open in the engine of another process, which holds it alone.
+    bool isDatabaseInUse() const;
     Error withSql(const QString &sql) const { return Error(m_message, m_codes, sql, m_args); }
 
 private:

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fb {
@@ -25,6 +27,13 @@ using detail::Status;
 namespace {
 
 std::atomic<bool> g_cancelled{false};
+// The ServiceWatch of this thread, when one lives.
+thread_local const std::function<bool()> *t_stillWanted = nullptr;
+
+bool stopAsked()
+{
+    return g_cancelled || (t_stillWanted && !(*t_stillWanted)());
+}
 
 class Spb
 {
@@ -99,6 +108,7 @@ void waitUntilStopped(Status &st, Firebird::IService *svc, int threadsBefore)
 Outcome runService(const ServiceLogin &login, const std::function<void(Status &, Spb &)> &fill,
                    const ServiceProgress &progress, QStringList *tail = nullptr)
 {
+    ensureRuntime();
     Status st;
     Firebird::IService *svc = nullptr;
     const int threadsBefore = threadCount();
@@ -120,12 +130,14 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
         QByteArray buffer(16384, '\0');
         bool more = true;
         while (more) {
-            if (g_cancelled) {
+            if (stopAsked()) {
                 svc->detach(&st);
                 svc = nullptr;
                 waitForThreads(threadsBefore, 1000); // a cancel must end the program soon
                 return Outcome::Cancelled;
             }
+            // The service closes its database when it ends, which needs the lock folder.
+            ensureRuntime();
             svc->query(&st, sizeof send, send, sizeof items, items, unsigned(buffer.size()),
                        reinterpret_cast<unsigned char *>(buffer.data()));
             const auto *p = reinterpret_cast<const unsigned char *>(buffer.constData());
@@ -157,7 +169,7 @@ Outcome runService(const ServiceLogin &login, const std::function<void(Status &,
                     if (tail->size() > 4)
                         tail->removeFirst();
                 }
-                if ((progress && !progress(line)) || g_cancelled) {
+                if ((progress && !progress(line)) || stopAsked()) {
                     svc->detach(&st);
                     svc = nullptr;
                     waitForThreads(threadsBefore, 1000);
@@ -310,6 +322,41 @@ bool databaseFileInUse(const QString &database)
     return FileLock(database).busy();
 }
 
+FileHolder databaseFileHolder(const QString &database)
+{
+    struct stat file
+    {
+    };
+    if (::stat(QFile::encodeName(database).constData(), &file) != 0)
+        return {};
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF": the device as hexadecimal major:minor, then the inode.
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QByteArray wanted(id);
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // Waiting requests are listed with "->" and hold nothing.
+        if (f.size() < 6 || f.at(1) != "FLOCK" || f.at(5) != wanted)
+            continue;
+        FileHolder holder;
+        holder.pid = f.at(4).toLongLong();
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(holder.pid)).symLinkTarget();
+        if (!exe.isEmpty()) {
+            holder.program = QFileInfo(exe).fileName();
+        } else {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(holder.pid));
+            if (comm.open(QIODevice::ReadOnly))
+                holder.program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        }
+        return holder;
+    }
+    return {};
+}
+
 void cancelServices()
 {
     g_cancelled = true;
@@ -318,6 +365,17 @@ void cancelServices()
 bool servicesCancelled()
 {
     return g_cancelled;
+}
+
+ServiceWatch::ServiceWatch(std::function<bool()> stillWanted)
+    : m_stillWanted(std::move(stillWanted)), m_outer(t_stillWanted)
+{
+    t_stillWanted = &m_stillWanted;
+}
+
+ServiceWatch::~ServiceWatch()
+{
+    t_stillWanted = m_outer;
 }
 
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,

@@ -46,10 +46,36 @@ bool restoreDatabase(const QString &backupFile, const QString &database, bool re
 // holds a lock on the file of each database it has open.
 bool databaseFileInUse(const QString &database);
 
+// The process whose engine holds the database file open, as the system's lock list names it: its process
+// id and program name (the file name of its executable). pid 0 when no process holds it or the file cannot
+// be read.
+struct FileHolder
+{
+    qint64 pid = 0;
+    QString program;
+};
+FileHolder databaseFileHolder(const QString &database);
+
 // Stops every backup and restore of this process, running or still to come, as if their progress had
 // returned false (partial files removed, "Cancelled."), within about a second. Safe to call from any thread;
 // the program calls it when asked to end by a signal.
 void cancelServices();
 bool servicesCancelled();
+
+// While it lives, a backup or restore that its thread runs also stops as if cancelled once `stillWanted`
+// returns false; it is asked at least once a second while the service runs (after each progress line, and
+// when the engine has been quiet for a second). For work asked for by another process that may go away.
+class ServiceWatch
+{
+public:
+    explicit ServiceWatch(std::function<bool()> stillWanted);
+    ~ServiceWatch();
+    ServiceWatch(const ServiceWatch &) = delete;
+    ServiceWatch &operator=(const ServiceWatch &) = delete;
+
+private:
+    std::function<bool()> m_stillWanted;
+    const std::function<bool()> *m_outer;
+};
 
 } // namespace fb

@@ -21,6 +21,10 @@ CREATE DOMAIN WEN_BEN_500 AS VARCHAR(500) CHARACTER SET UTF8 COLLATE UNICODE_CI;
 CREATE DOMAIN JIN_E AS NUMERIC(18,4) DEFAULT 0;
 CREATE DOMAIN BIAO_ZHI AS SMALLINT DEFAULT 0;
 
+/* Keys of notes and records ("yyyymmddhhnnsszzz"): the wall-clock millisecond the last key stands for, so that
+   programs writing one account set at the same time never make the same key (see TDm1::dmNewKey). */
+CREATE SEQUENCE GEN_LSH;
+
 CREATE EXCEPTION CtrlMemberCanNotDelete 'CtrlMemberCanNotDelete: 操作员不能被删除';
 /* Firebird lets a UNIQUE key hold many NULLs, so top-level categories (no parent) are checked by trigger;
    the text carries the words the category windows look for. */

@@ -1,12 +1,15 @@
-// sendora-admin beside a process that has the account set open (this test stands in for the running
-// program, with the engine in the same shared mode and lock folder): a backup succeeds while that process
-// goes on saving, a restore is refused without touching the account set, and SIGTERM or SIGINT stops a
-// running backup or restore within 2 s, leaving neither a partial file nor a changed account set.
+// sendora-admin beside a running program (sendora-testwriter in the program's part: the home's lock, its backups,
+// notes saved all the time) and beside another process that has the account set open. The engine holds each
+// database it opens alone: a backup asked for while the program runs is made by the program, while it goes
+// on saving; a second program, and sendora-admin's commands that need a database the program holds, are
+// refused at once with the holder's name; a restore is refused without touching the account set; SIGTERM or
+// SIGINT stops a running backup or restore within 2 s, leaving neither a partial file nor a changed account
+// set, also when the running program makes the backup.
 
+#include "runningprogram.h"
 #include "testfixtures.h"
 #include "common/datapacket.h"
 #include "gateway/fb/attachment.h"
-#include "gateway/apphome.h"
 #include "gateway/fb/service.h"
 
 #include <QDir>
@@ -48,17 +51,22 @@ qint64 count(fb::Attachment &att, const QString &table)
     return att.query(u"select count(*) from "_s + table).value(0, 0).toLongLong();
 }
 
+QString holderOf(RunningProgram &program)
+{
+    return u"sendora-testwriter（进程 %1）"_s.arg(program.pid());
+}
+
 } // namespace
 
-class TstAdminShared : public QObject
+class TstAdminRunning : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void oneLockFolderWhateverTheSession();
-    void backupWhileAnotherProcessSaves();
+    void backupWhileTheProgramSaves();
+    void secondProgramIsRefusedAtOnce();
     void restoreRefusedWhileAnotherProcessHasItOpen();
     void signalStopsARunningService_data();
     void signalStopsARunningService();
@@ -70,21 +78,17 @@ private:
     // What the account set holds, in short: its rows by table and the partners by name.
     QString summary();
 
-    QTemporaryDir m_lock;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_home;
 };
 
-void TstAdminShared::initTestCase()
+void TstAdminRunning::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(QStringLiteral(SENDORA_ADMIN_EXE)), SENDORA_ADMIN_EXE);
-    // The same lock folder for this process and the companion, as the program and a nightly backup of one
-    // home have.
-    qputenv("FIREBIRD_LOCK", m_lock.path().toLocal8Bit());
-    qputenv("FIREBIRD_TMP", m_lock.path().toLocal8Bit());
+    QVERIFY2(QFileInfo::exists(QStringLiteral(SENDORA_TESTWRITER_EXE)), SENDORA_TESTWRITER_EXE);
 }
 
-void TstAdminShared::init()
+void TstAdminRunning::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_home = m_dir->path() + u"/home"_s;
@@ -94,7 +98,7 @@ void TstAdminShared::init()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 }
 
-void TstAdminShared::fill(int rows)
+void TstAdminRunning::fill(int rows)
 {
     fb::Attachment att;
     att.open(data(), u"sysdba"_s, u"plumbcord"_s);
@@ -104,7 +108,7 @@ void TstAdminShared::fill(int rows)
     att.execute(u"create index big_s on big (s)"_s);
 }
 
-QString TstAdminShared::summary()
+QString TstAdminRunning::summary()
 {
     fb::Attachment att;
     att.open(data(), u"sysdba"_s, u"plumbcord"_s);
@@ -114,84 +118,73 @@ QString TstAdminShared::summary()
                                 big.value(0, 2).toString());
 }
 
-// The program runs in a desktop session (XDG_RUNTIME_DIR set), a crontab line without one: both must use the
-// same lock tables, or two engines would change one database file unaware of each other.
-void TstAdminShared::oneLockFolderWhateverTheSession()
-{
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    QTemporaryDir session;
-    qputenv("XDG_RUNTIME_DIR", session.path().toLocal8Bit());
-    const QString inSession = HomeLockFolder(m_home);
-    qunsetenv("XDG_RUNTIME_DIR");
-    const QString fromCron = HomeLockFolder(m_home);
-    if (saved.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", saved);
-    QCOMPARE(fromCron, inSession);
-    QVERIFY(HomeLockFolder(m_dir->filePath(u"other"_s)) != inSession); // one per home
-}
-
-void TstAdminShared::backupWhileAnotherProcessSaves()
+void TstAdminRunning::backupWhileTheProgramSaves()
 {
     fill(400000);
-    fb::Attachment program;
-    program.open(data(), u"sysdba"_s, u"plumbcord"_s);
-    program.execute(u"insert into wldwzl(id, dwmc) values ('before', '备份前的客户')"_s);
-
-    const auto median = [](QList<qint64> list) {
-        std::sort(list.begin(), list.end());
-        return list.at(list.size() / 2);
-    };
-    QList<qint64> alone;
-    for (int i = 0; i < 100; ++i) {
-        QElapsedTimer one;
-        one.start();
-        program.execute(u"insert into wldwzl(id, dwmc) values (?, ?)"_s,
-                        {u"alone%1"_s.arg(i), u"备份前的客户%1"_s.arg(i)});
-        alone << one.nsecsElapsed() / 1000;
-    }
+    RunningProgram program(m_home, u"jia"_s, m_dir->filePath(u"program.log"_s));
+    QString said;
+    QVERIFY2(program.waitLoggedIn(&said), qPrintable(said));
+    QTRY_VERIFY_WITH_TIMEOUT(program.saved() >= 20, 60000);
+    const QStringList before = program.logLines(u"saved"_s);
 
     const QString file = m_dir->filePath(u"nightly.VoBak"_s);
     QProcess backup;
     backup.start(QStringLiteral(SENDORA_ADMIN_EXE), {u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
     QVERIFY(backup.waitForStarted());
     backup.closeWriteChannel();
-    // The program goes on saving while the backup runs: every save commits, none waits for the backup.
-    QList<qint64> micros;
-    QElapsedTimer clock;
-    clock.start();
-    int saved = 0;
-    while (backup.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
-        QElapsedTimer one;
-        one.start();
-        program.execute(u"insert into wldwzl(id, dwmc) values (?, ?)"_s,
-                        {u"during%1"_s.arg(saved), u"备份中的客户%1"_s.arg(saved)});
-        micros << one.nsecsElapsed() / 1000;
-        ++saved;
-        QCoreApplication::processEvents();
-    }
-    QVERIFY(backup.state() == QProcess::NotRunning || backup.waitForFinished(60000));
+    // The program goes on saving while it makes the backup: every save commits, none waits for the backup.
+    const int savedBefore = program.saved();
+    QVERIFY(backup.waitForFinished(120000));
+    const int during = program.saved() - savedBefore;
     const QString err = QString::fromUtf8(backup.readAllStandardError());
     QCOMPARE(backup.exitStatus(), QProcess::NormalExit);
     QVERIFY2(backup.exitCode() == 0, qPrintable(err));
     QVERIFY2(err.contains(u"账套数据备份成功！"_s), qPrintable(err));
-    QVERIFY2(saved > 0, "saves ran during the backup");
-    qInfo("%d saves during the backup, median %lld us, slowest %lld us; without a backup median %lld us", saved,
-          median(micros), *std::max_element(micros.begin(), micros.end()), median(alone));
-    QCOMPARE(count(program, u"wldwzl where id starting with 'during'"_s), qint64(saved));
+    QVERIFY2(err.contains(u"由正在运行的程序完成，进程 %1"_s.arg(program.pid())), qPrintable(err));
+    QVERIFY2(during > 0, "saves ran during the backup");
+    qInfo("%d notes saved by the program while it made the backup, median %lld us; before it %lld us", during,
+          program.medianSaveMicros(savedBefore, savedBefore + during), program.medianSaveMicros(0, savedBefore));
+    QVERIFY2(program.logLines(u"refused"_s).isEmpty(), qPrintable(program.logLines(u"refused"_s).join(u'\n')));
+    QVERIFY(program.running());
+    program.kill();
 
-    // The backup holds the data committed before it started.
+    // The backup holds the data committed before it was asked for.
     const QString copy = m_dir->filePath(u"copy.mdb"_s);
     QString error;
     QVERIFY2(fb::restoreDatabase(file, copy, false, {u"sysdba"_s, u"plumbcord"_s}, {}, &error), qPrintable(error));
     fb::Attachment restored;
     restored.open(copy, u"sysdba"_s, u"plumbcord"_s);
     QCOMPARE(count(restored, u"big"_s), qint64(400000));
-    QCOMPARE(count(restored, u"wldwzl where id = 'before'"_s), qint64(1));
+    for (const QString &line : before) {
+        const QString lsh = line.section(u' ', 1, 1);
+        QCOMPARE(count(restored, u"shdzb where lsh = '"_s + lsh + u"'"_s), qint64(1));
+    }
 }
 
-void TstAdminShared::restoreRefusedWhileAnotherProcessHasItOpen()
+void TstAdminRunning::secondProgramIsRefusedAtOnce()
+{
+    RunningProgram program(m_home, u"jia"_s, m_dir->filePath(u"program.log"_s));
+    QString said;
+    QVERIFY2(program.waitLoggedIn(&said), qPrintable(said));
+
+    // A second program on the account set: refused by the engine without waiting, told who holds the set.
+    const ProcessRun second = RunProcess(QStringLiteral(SENDORA_TESTWRITER_EXE), {u"open"_s, m_home, u"jia"_s});
+    QVERIFY(!second.crashed);
+    QCOMPARE(second.exitCode, 3);
+    QVERIFY2(second.out.contains(u"此账套正被另一个程序使用："_s + holderOf(program)), qPrintable(second.out));
+
+    // sendora-admin's commands on the catalogue the program holds are refused the same way.
+    const Run list = admin({u"list"_s, m_home});
+    QCOMPARE(list.exitCode, 1);
+    QVERIFY2(list.err.contains(u"账套列表正被另一个程序使用："_s + holderOf(program)), qPrintable(list.err));
+
+    // The program was not disturbed by either.
+    const int saved = program.saved();
+    QTRY_VERIFY_WITH_TIMEOUT(program.saved() > saved, 30000);
+    QVERIFY(program.logLines(u"refused"_s).isEmpty());
+}
+
+void TstAdminRunning::restoreRefusedWhileAnotherProcessHasItOpen()
 {
     const QString file = m_dir->filePath(u"b.VoBak"_s);
     Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
@@ -219,20 +212,24 @@ void TstAdminShared::restoreRefusedWhileAnotherProcessHasItOpen()
     QVERIFY(!DumpAllTables(data()).contains(u"恢复前的客户"_s));
 }
 
-void TstAdminShared::signalStopsARunningService_data()
+void TstAdminRunning::signalStopsARunningService_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("signal");
-    QTest::newRow("backup, SIGTERM") << u"backup"_s << int(SIGTERM);
-    QTest::newRow("backup, SIGINT") << u"backup"_s << int(SIGINT);
-    QTest::newRow("restore, SIGTERM") << u"restore"_s << int(SIGTERM);
-    QTest::newRow("restore, SIGINT") << u"restore"_s << int(SIGINT);
+    QTest::addColumn<bool>("byProgram"); // a running program makes the backup
+    QTest::newRow("backup, SIGTERM") << u"backup"_s << int(SIGTERM) << false;
+    QTest::newRow("backup, SIGINT") << u"backup"_s << int(SIGINT) << false;
+    QTest::newRow("restore, SIGTERM") << u"restore"_s << int(SIGTERM) << false;
+    QTest::newRow("restore, SIGINT") << u"restore"_s << int(SIGINT) << false;
+    QTest::newRow("backup by the program, SIGTERM") << u"backup"_s << int(SIGTERM) << true;
+    QTest::newRow("backup by the program, SIGINT") << u"backup"_s << int(SIGINT) << true;
 }
 
-void TstAdminShared::signalStopsARunningService()
+void TstAdminRunning::signalStopsARunningService()
 {
     QFETCH(QString, command);
     QFETCH(int, signal);
+    QFETCH(bool, byProgram);
     fill(600000);
     const QString file = m_dir->filePath(u"s.VoBak"_s);
     if (command == u"restore"_s) {
@@ -258,6 +255,13 @@ void TstAdminShared::signalStopsARunningService()
         return tmp.isEmpty() ? QString() : folder + u'/' + tmp.first();
     };
 
+    std::unique_ptr<RunningProgram> program;
+    if (byProgram) {
+        program = std::make_unique<RunningProgram>(m_home, u"jia"_s, m_dir->filePath(u"program.log"_s));
+        QString said;
+        QVERIFY2(program->waitLoggedIn(&said), qPrintable(said));
+    }
+
     QProcess p;
     p.start(QStringLiteral(SENDORA_ADMIN_EXE), args);
     QVERIFY(p.waitForStarted());
@@ -276,10 +280,18 @@ void TstAdminShared::signalStopsARunningService()
     QVERIFY2(ms <= 2000, qPrintable(u"%1 ms"_s.arg(ms)));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 128 + signal);
+    if (program) {
+        // The program sees the asking process go and stops its backup within a second or so; it works on.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(written), 10000);
+        const int saved = program->saved();
+        QTRY_VERIFY_WITH_TIMEOUT(program->saved() > saved, 30000);
+        QVERIFY(program->logLines(u"refused"_s).isEmpty());
+        program->kill();
+    }
     QVERIFY2(!QFileInfo::exists(written), qPrintable(written));
     QVERIFY(partial().isEmpty());
     QCOMPARE(summary(), before);
 }
 
-QTEST_GUILESS_MAIN(TstAdminShared)
-#include "tst_admin_shared.moc"
+QTEST_GUILESS_MAIN(TstAdminRunning)
+#include "tst_admin_running.moc"
