@@ -2,13 +2,16 @@
 
 #include "common/fixeddecimal.h"
 #include "gateway/fb/attachment.h"
+#include "gateway/fb/client.h"
 #include "gateway/fb/error.h"
 #include "gateway/fb/script.h"
 #include "gateway/fb/service.h"
 #include "gateway/fb/statement.h"
 #include "gateway/fb/transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include "testfixtures.h"
@@ -16,6 +19,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +123,11 @@ private slots:
     void restoreRefusesBadBackup();
     void restoreRefusedWhileInUse();
 
+    void engineHoldsEachFileAlone();
+    void lostLockFolderIsMadeAgain();
+    void lockConflictsByCode_data();
+    void lockConflictsByCode();
+
 private:
     QTemporaryDir m_dir;
     QString m_dbPath;
@@ -128,6 +138,8 @@ private:
 void TestFb::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // As a parent process would leave it: the engine must not take it (two processes on one lock table).
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(m_dir.filePath(u"inherited"_s)));
     m_dbPath = m_dir.filePath(u"types.fdb"_s);
     m_att.create(m_dbPath, user, password);
     QVERIFY(m_att.isOpen());
@@ -1036,6 +1048,92 @@ void TestFb::restoreRefusedWhileInUse()
     QCOMPARE(error, u"Cancelled."_s);
     att.open(db, user, password);
     QCOMPARE(att.query(u"SELECT COUNT(*) FROM IU"_s).value(0, 0).toLongLong(), 1);
+}
+
+void TestFb::engineHoldsEachFileAlone()
+{
+    // The exclusive mode: the engine locks every database file it has open for itself, so no other engine
+    // (no other process) can open it beside this one, not even to share it.
+    const int fd = ::open(QFile::encodeName(m_dbPath).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QVERIFY(::flock(fd, LOCK_SH | LOCK_NB) != 0);
+    ::close(fd);
+    const fb::FileHolder holder = fb::databaseFileHolder(m_dbPath);
+    QCOMPARE(holder.pid, qint64(::getpid()));
+    QCOMPARE(holder.program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QCOMPARE(fb::databaseFileHolder(m_dir.filePath(u"nothing.fdb"_s)).pid, qint64(0));
+
+    // Lock tables of its own: a folder of this process, whatever the environment said before.
+    const QString folder = fb::lockFolder();
+    QVERIFY2(QFileInfo(folder).fileName().startsWith(u"engine-%1-"_s.arg(::getpid())), qPrintable(folder));
+    QCOMPARE(QFile::decodeName(qgetenv("FIREBIRD_LOCK")), folder);
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(u"inherited"_s)));
+}
+
+void TestFb::lostLockFolderIsMadeAgain()
+{
+    // A clean-up of the user's run-time files removes the lock folder and the engine's root while the
+    // program runs: the open database works on, and the next database the process opens for the first time
+    // (and closes for the last time) gets its lock files in the folder made again.
+    const QString folder = fb::lockFolder();
+    const QString root = QFileInfo(folder).absolutePath() + u"/fbroot"_s;
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir(root).removeRecursively());
+    QCOMPARE(m_att.query(u"select 1 from rdb$database"_s).value(0, 0).toLongLong(), 1);
+
+    const QString other = m_dir.filePath(u"after-the-clean-up.fdb"_s);
+    {
+        fb::Attachment att;
+        att.create(other, user, password);
+        att.execute(u"create table t (i integer)"_s);
+        att.execute(u"insert into t values (1)"_s);
+    }
+    QVERIFY(QFileInfo::exists(folder + u"/.owner"_s));
+    QVERIFY(QFileInfo::exists(root + u"/firebird.conf"_s));
+    fb::Attachment again;
+    again.open(other, user, password);
+    QCOMPARE(again.query(u"select count(*) from t"_s).value(0, 0).toLongLong(), 1);
+    again.drop();
+    QVERIFY(!QFileInfo::exists(other));
+}
+
+void TestFb::lockConflictsByCode_data()
+{
+    QTest::addColumn<bool>("wait"); // the second transaction waits (a second at most) or not at all
+    QTest::newRow("no wait") << false;
+    QTest::newRow("wait that runs out") << true;
+}
+
+void TestFb::lockConflictsByCode()
+{
+    QFETCH(bool, wait);
+    const QString db = m_dir.filePath(u"conflict-%1.fdb"_s.arg(wait));
+    fb::Attachment a;
+    a.create(db, user, password);
+    a.execute(u"create table r (id integer primary key, v integer)"_s);
+    a.execute(u"insert into r values (1, 0)"_s);
+    fb::Attachment b;
+    b.open(db, user, password);
+    fb::Transaction holder(a);
+    holder.execute(u"update r set v = 1 where id = 1"_s);
+    fb::TransactionOptions o;
+    o.wait = wait;
+    o.lockTimeout = wait ? 1 : 0;
+    fb::Transaction second(b, o);
+    try {
+        second.execute(u"update r set v = 2 where id = 1"_s);
+        QFAIL("the second update went through");
+    } catch (const fb::Error &e) {
+        QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
+        QVERIFY(!e.isDatabaseInUse());
+    }
+    // Other failures are not taken for one.
+    try {
+        second.execute(u"insert into r values (1, 3)"_s);
+        QFAIL("the duplicate key went through");
+    } catch (const fb::Error &e) {
+        QVERIFY2(!e.isLockConflict(), qPrintable(e.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFb)

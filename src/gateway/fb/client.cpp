@@ -196,8 +196,6 @@ bool ownFolderIntact()
            held.st_ino == named.st_ino && held.st_dev == named.st_dev;
 }
 
-void ensureRuntimeLocked();
-
 // Under runtimeMutex. The engine takes the lock folder's name from FIREBIRD_LOCK whenever it opens a database
 // for the first time, so a lost folder is made again under the same name.
 void prepareRuntime(bool first)
@@ -216,10 +214,9 @@ void prepareRuntime(bool first)
         usableFolder(runtimeBase);
         if (QDir().mkpath(ownFolder)) {
             QFile::setPermissions(ownFolder, OwnerOnly);
-            const QString folder = ownFolder;
             // The same name again: a fresh owner file, locked, so that no clean-up takes the folder.
             const int fd =
-                ::open(QFile::encodeName(folder + u'/' + OwnerFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ::open(QFile::encodeName(ownFolder + u'/' + OwnerFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 if (ownerFd >= 0)
                     ::close(ownerFd);
@@ -236,31 +233,7 @@ void prepareRuntime(bool first)
         qputenv("FIREBIRD", QFile::encodeName(sourceRoot));
 }
 
-} // namespace
-
-QString lockFolder()
-{
-    QMutexLocker lock(&runtimeMutex);
-    return ownFolder;
-}
-
-QString runtimeFolder()
-{
-    QMutexLocker lock(&runtimeMutex);
-    return runtimeBase.isEmpty() ? chooseRuntimeBase() : runtimeBase;
-}
-
-void ensureRuntime()
-{
-    Client::instance();
-    QMutexLocker lock(&runtimeMutex);
-    if (stopped)
-        return;
-    ensureRuntimeLocked();
-}
-
-namespace {
-
+// Under runtimeMutex: prepareRuntime again when the lock folder or the root is gone.
 void ensureRuntimeLocked()
 {
     const QString root = runtimeBase + QStringLiteral("/fbroot");
@@ -272,6 +245,21 @@ void ensureRuntimeLocked()
 }
 
 } // namespace
+
+QString lockFolder()
+{
+    QMutexLocker lock(&runtimeMutex);
+    return ownFolder;
+}
+
+void ensureRuntime()
+{
+    Client::instance();
+    QMutexLocker lock(&runtimeMutex);
+    if (stopped)
+        return;
+    ensureRuntimeLocked();
+}
 
 Client::Client()
 {

@@ -34,8 +34,6 @@ namespace fb {
 
 // The folder the engine of this process keeps its lock tables in (empty before the engine started).
 QString lockFolder();
-// The user's run-time folder that holds the lock folders of the user's processes and the engine's root.
-QString runtimeFolder();
 // Makes the lock folder and the root again when something removed them (a clean-up of the user's run-time or
 // temporary files while the program runs). The engine makes files there when it opens a database the process
 // does not have open yet and when it closes the last attachment of one; it ends the process (an error it
