@@ -23,9 +23,9 @@
 #include "gateway/accountsets.h"
 #include "gateway/apphome.h"
 #include "gateway/backupserver.h"
-#include "gateway/fb/attachment.h"
 #include "gateway/installsettings.h"
 #include "gateway/instancelock.h"
+#include "gateway/permissions.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 
@@ -89,7 +89,7 @@ void choose(TDm1 &dm, const QString &home, const QString &dir)
     CurZtInfo.IniFile = CurZtInfo.Path + u"Set.Ini"_s;
 }
 
-bool logIn(TDm1 &dm)
+bool logIn(TDm1 &dm, bool tell = true)
 {
     QString msg;
     const QString emptyHash = QString::fromLatin1(QCryptographicHash::hash({}, QCryptographicHash::Md5).toHex());
@@ -97,7 +97,8 @@ bool logIn(TDm1 &dm)
         say(u"refused "_s + (g_lastMessage.isEmpty() ? msg : g_lastMessage).replace(u'\n', u' '));
         return false;
     }
-    say(u"logged-in"_s);
+    if (tell)
+        say(u"logged-in"_s);
     return true;
 }
 
@@ -131,10 +132,10 @@ int program(const QStringList &args)
     for (int i = 0; (notes == 0 || i < notes) && StopSignal() == 0; ++i) {
         QString lsh, err;
         TCommandInfo cmd;
-        cmd.MessageID = 1134;
+        cmd.MessageID = MsgRecordAdded;
         QElapsedTimer took;
         took.start();
-        if (dm.dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8)) {
+        if (dm.dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, Qx::SonHuoDanTianJia)) {
             const qint64 micros = took.nsecsElapsed() / 1000;
             TCommandInfo drained;
             while (dm.commandList().First(drained))
@@ -157,9 +158,6 @@ int openSet(const QStringList &args)
 
 int check(const QStringList &args)
 {
-    SetAppInfo(args.value(0));
-    const InstallSettings settings = InstallSettings::load(IniFile(AppInfo.IniFile));
-    const QString data = AppInfo.DataPath + args.value(1) + u"/data.mdb"_s;
     QSet<QString> logged;
     for (const QString &name : args.mid(2)) {
         QFile f(name);
@@ -169,38 +167,40 @@ int check(const QStringList &args)
             if (line.startsWith("saved "))
                 logged.insert(QString::fromUtf8(line.split(' ').value(1)));
     }
-    try {
-        fb::Attachment att;
-        att.open(data, settings.dbUser, settings.dbPassword, settings.dbCharset);
-        const DataPacket notes =
-            att.query(u"select z.lsh, z.djbh, count(c.xh), sum(case when c.bz = z.djbh then 1 else 0 end) from shdzb z "
-                      u"left join shdcb c on c.lsh = z.lsh group by z.lsh, z.djbh"_s);
-        QSet<QString> stored, numbers;
-        for (int r = 0; r < notes.rowCount(); ++r) {
-            const QString lsh = notes.value(r, 0).toString(), djbh = notes.value(r, 1).toString();
-            if (notes.value(r, 2).toInt() != Lines || notes.value(r, 3).toInt() != Lines) {
-                say(u"bad note %1 (%2) has %3 lines"_s.arg(lsh, djbh).arg(notes.value(r, 2).toInt()));
-                return 1;
-            }
-            if (numbers.contains(djbh)) {
-                say(u"bad number %1 twice"_s.arg(djbh));
-                return 1;
-            }
-            numbers.insert(djbh);
-            stored.insert(lsh);
-        }
-        for (const QString &lsh : std::as_const(logged)) {
-            if (!stored.contains(lsh)) {
-                say(u"bad note %1 was saved and is gone"_s.arg(lsh));
-                return 1;
-            }
-        }
-        say(u"ok %1"_s.arg(notes.rowCount()));
-        return 0;
-    } catch (const std::exception &e) {
-        say(u"bad "_s + QString::fromUtf8(e.what()).replace(u'\n', u' '));
+    TDm1 dm;
+    choose(dm, args.value(0), args.value(1));
+    if (!logIn(dm, false))
+        return 1;
+    QList<DataPacket> data;
+    if (!dm.dmGetSj1({u"select z.lsh, z.djbh, count(c.xh), sum(case when c.bz = z.djbh then 1 else 0 end) from shdzb z "
+                      u"left join shdcb c on c.lsh = z.lsh group by z.lsh, z.djbh"_s},
+                     Qx::WuXu, data)) {
+        say(u"bad "_s + g_lastMessage.replace(u'\n', u' '));
         return 1;
     }
+    const DataPacket &notes = data.first();
+    QSet<QString> stored, numbers;
+    for (int r = 0; r < notes.rowCount(); ++r) {
+        const QString lsh = notes.value(r, 0).toString(), djbh = notes.value(r, 1).toString();
+        if (notes.value(r, 2).toInt() != Lines || notes.value(r, 3).toInt() != Lines) {
+            say(u"bad note %1 (%2) has %3 lines"_s.arg(lsh, djbh).arg(notes.value(r, 2).toInt()));
+            return 1;
+        }
+        if (numbers.contains(djbh)) {
+            say(u"bad number %1 twice"_s.arg(djbh));
+            return 1;
+        }
+        numbers.insert(djbh);
+        stored.insert(lsh);
+    }
+    for (const QString &lsh : std::as_const(logged)) {
+        if (!stored.contains(lsh)) {
+            say(u"bad note %1 was saved and is gone"_s.arg(lsh));
+            return 1;
+        }
+    }
+    say(u"ok %1"_s.arg(notes.rowCount()));
+    return 0;
 }
 
 } // namespace
