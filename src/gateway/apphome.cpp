@@ -16,6 +16,7 @@
 #include "gateway/settingkeys.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
