@@ -42,7 +42,7 @@ namespace {
 // master-data forms take theirs the same way), so registrations in the same millisecond do not collide.
 QString newRecordKey()
 {
-    return TDm1::newDocumentKey(Dm1 ? Dm1->clock() : QDateTime::currentDateTime());
+    return Dm1 ? Dm1->dmNewKey() : QString();
 }
 
 const TDanJuXinXiKind &checked(const TDanJuXinXiKind &k)
