@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-charts-dev libqt6svg6 libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libfreexl-dev libminizip-dev libquazip1-qt6-dev libxlsxwriter-dev zlib1g-dev
-  libzint-dev libbenchmark-dev
+  libzint-dev libbenchmark-dev libcups2-dev
   libicu-dev
   fonts-noto-cjk locales poppler-utils unzip clang-format qt6-translations-l10n tango-icon-theme
   qt6-xdgdesktopportal-platformtheme dbus-daemon file

@@ -34,8 +34,20 @@ struct TPrinterSetup
 };
 void SetPrinterSetup(TPrinterSetup setup);
 const TPrinterSetup &PrinterSetup();
-QStringList PrinterNames();
-QString DefaultPrinterName();
+
+// The installed printers as a window shows them. The system is asked on a thread of its own and waited for
+// at most SystemPrintersWaitMs: a print server that takes the connection and never answers held the window
+// for two minutes. Without an answer in that time `answered` is false and the list empty; the question goes
+// on meanwhile, and a later call takes its answer.
+inline constexpr int SystemPrintersWaitMs = 3000;
+struct TPrinters
+{
+    QStringList names;
+    QString defaultName; // empty: none is the default
+    bool answered = true;
+};
+TPrinters Printers();
+QStringList PrinterNames(); // Printers().names
 
 // The printer the chooser made the current one for this run (empty: the system's default printer).
 QString CurrentPrinter();

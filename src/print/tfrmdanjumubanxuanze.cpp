@@ -56,7 +56,7 @@ TfrmDanJuMuBanXuanZe::TfrmDanJuMuBanXuanZe(QWidget *parent) : TFrmBase(parent)
     pnl1->setFrameShape(QFrame::Panel);
     pnl1->setAutoFillBackground(true);
     pnl1->hide();
-    lblTiShi = new QLabel(u"本电脑没有安装打印机：可以预览和导出，打印需先安装打印机。"_s, this);
+    lblTiShi = new QLabel(this);
     lblTiShi->setObjectName(u"lblTiShi"_s);
     lblTiShi->setWordWrap(true);
     lblTiShi->hide();
@@ -138,8 +138,10 @@ void TfrmDanJuMuBanXuanZe::tmr1Timer()
     else if (lst1->count() > 0)
         lst1->setCurrentRow(0);
 
-    const QStringList printers = DaYin::PrinterNames();
+    const DaYin::TPrinters system = DaYin::Printers();
+    const QStringList &printers = system.names;
     m_printersInstalled = !printers.isEmpty();
+    m_printersAnswered = system.answered;
     Cbb1->clear();
     Cbb1->addItems(printers);
     Cbb1->setCurrentIndex(printers.indexOf(SetIni::MuBanPrinter.read(ini)));
@@ -150,11 +152,13 @@ void TfrmDanJuMuBanXuanZe::tmr1Timer()
     SEdt1->setValue(n);
 
     if (Cbb1->currentIndex() < 0 && m_printersInstalled) {
-        const int def = printers.indexOf(DaYin::DefaultPrinterName());
+        const int def = printers.indexOf(system.defaultName);
         Cbb1->setCurrentIndex(def >= 0 ? def : 0);
     }
     pnl1->hide();
     // Without a printer the chooser still previews and exports; it says so in place instead of a box.
+    lblTiShi->setText(m_printersAnswered ? u"本电脑没有安装打印机：可以预览和导出，打印需先安装打印机。"_s
+                                         : u"打印服务没有应答：可以预览和导出，打印请稍后重新打开本窗口。"_s);
     lblTiShi->setVisible(!m_printersInstalled);
     Cbb1->setEnabled(m_printersInstalled);
     ListLoaded = true;
@@ -209,7 +213,7 @@ bool TfrmDanJuMuBanXuanZe::GetDyMb()
 bool TfrmDanJuMuBanXuanZe::choose(bool print)
 {
     if (print && !m_printersInstalled) {
-        ShowTiShi(u"本电脑没有安装打印机！"_s);
+        ShowTiShi(m_printersAnswered ? u"本电脑没有安装打印机！"_s : u"打印服务没有应答，请稍后再试！"_s);
         return false;
     }
     if (selectedName().isEmpty()) {

@@ -51,7 +51,7 @@ public:
     QListWidget *lst1 = nullptr;
     QPushButton *btn1 = nullptr, *btn2 = nullptr, *btn3 = nullptr, *btn4 = nullptr, *btn5 = nullptr, *btn6 = nullptr;
     QLabel *pnl1 = nullptr;
-    QLabel *lblTiShi = nullptr; // printing needs a printer (shown only without one)
+    QLabel *lblTiShi = nullptr; // printing needs a printer, or the print system did not answer (shown only then)
     QTimer *tmr1 = nullptr;
 
 private:
@@ -61,6 +61,7 @@ private:
     QString selectedName() const;
     QString section() const;
     bool m_printersInstalled = false;
+    bool m_printersAnswered = true; // false: the print system did not answer in time
 };
 
 // What the operator chose for a kind: print or preview (MbXzQx when the chooser was cancelled), the template's

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +54,8 @@ private slots:
     void previewAndPrintRememberAndWriteTheWorkingFile();
     void refusals();
     void noPrinterInstalled();
+    void printSystemWithoutPrinters_data();
+    void printSystemWithoutPrinters();
     void nothingElseRunsWhileTheListLoads();
     void closeBoxCancels();
     void kindWithoutTemplates();
@@ -306,6 +310,53 @@ void TstMuBan::noPrinterInstalled()
     QCOMPARE(readFile(dlg.MubanFileName), readFile(templateFile(u"shd_a4.srt"_s)));
     // the printer chosen on a day with printers is still the one remembered
     QCOMPARE(IniReadStr(u"Cbb1Text"_s, Section, ini, QString()), u"P2"_s);
+}
+
+void TstMuBan::printSystemWithoutPrinters_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("no print server") << true << u"没有安装打印机"_s << u"本电脑没有安装打印机！"_s;
+    QTest::newRow("a server that never answers")
+        << false << u"打印服务没有应答"_s << u"打印服务没有应答，请稍后再试！"_s;
+}
+
+// The system's own printers, asked of a print server that is not there or takes the connection and never
+// answers (that one held the chooser for two minutes): the chooser fills its list, previews, refuses to print
+// and says why.
+void TstMuBan::printSystemWithoutPrinters()
+{
+    QFETCH(bool, answers);
+    QFETCH(QString, hint);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QTcpServer silent; // takes connections and never reads them
+    QString server = dir.filePath(u"no-such-socket"_s);
+    if (!answers) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        server = u"127.0.0.1:"_s + QString::number(silent.serverPort());
+    }
+    const QByteArray before = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", server.toLocal8Bit());
+    DaYin::SetPrinterSetup({});
+    TfrmDanJuMuBanXuanZe dlg;
+    run(dlg, [&](TfrmDanJuMuBanXuanZe *c) {
+        QCOMPARE(c->lst1->count(), 3);
+        QCOMPARE(c->Cbb1->count(), 0);
+        QVERIFY(c->lblTiShi->isVisible());
+        QVERIFY2(c->lblTiShi->text().contains(hint), qPrintable(c->lblTiShi->text()));
+        QTest::mouseClick(c->btn1, Qt::LeftButton);
+        QCOMPARE(boxes->texts(), QStringList{refusal});
+        c->lst1->setCurrentRow(0);
+        QTest::mouseClick(c->btn3, Qt::LeftButton);
+    });
+    if (before.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", before);
+    QCOMPARE(dlg.XuanZeJieGuo, MbXzYl);
+    QCOMPARE(dlg.MuBanMin, u"a"_s);
 }
 
 void TstMuBan::nothingElseRunsWhileTheListLoads()
