@@ -66,4 +66,23 @@ bool matchesGolden(const QString &name, const QString &actual, QString *differen
     return true;
 }
 
+ReportObject textObject(const QString &name, const QRectF &geometry, const QString &text)
+{
+    ReportObject o;
+    o.name = name;
+    o.geometry = geometry;
+    o.text = text;
+    return o;
+}
+
+ReportBand bandOf(ReportBand::Kind kind, const QString &name, double height, const QString &dataSet)
+{
+    ReportBand b;
+    b.kind = kind;
+    b.name = name;
+    b.height = height;
+    b.dataSet = dataSet;
+    return b;
+}
+
 } // namespace ReportTest

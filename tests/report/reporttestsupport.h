@@ -1,5 +1,9 @@
 #pragma once
 
+#include "report/reportband.h"
+#include "report/reportobject.h"
+
+#include <QRectF>
 #include <QString>
 
 class ReportEngine;
@@ -12,4 +16,7 @@ bool load(ReportEngine &engine, const QString &name, QString *error);
 void registerFunctions(ReportEngine &engine);
 // Compares text with data/golden/<name>.txt; SENDORA_UPDATE_GOLDEN=1 rewrites the file instead.
 bool matchesGolden(const QString &name, const QString &actual, QString *difference);
+// The pieces of a template a test builds by hand: a text object, a band (of a data set for data bands).
+ReportObject textObject(const QString &name, const QRectF &geometry, const QString &text);
+ReportBand bandOf(ReportBand::Kind kind, const QString &name, double height, const QString &dataSet = QString());
 } // namespace ReportTest

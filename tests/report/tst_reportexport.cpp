@@ -203,15 +203,10 @@ void TestReportExport::pdfTextOfSharedGlyphs()
                                QStringLiteral("㬵 胶 ⾦金 日⽇ a b c"), QStringLiteral("· • ‧ ・ 1 2 3"),
                                QStringLiteral("送货单 No: SH-0001")};
     ReportTemplate t;
-    ReportBand band;
-    band.kind = ReportBand::Kind::ReportTitle;
-    band.name = QStringLiteral("Title");
-    band.height = 12.0 * lines.size();
+    ReportBand band = ReportTest::bandOf(ReportBand::Kind::ReportTitle, QStringLiteral("Title"), 12.0 * lines.size());
     for (int i = 0; i < lines.size(); ++i) {
-        ReportObject o;
-        o.name = QStringLiteral("Line%1").arg(i);
-        o.geometry = QRectF(0, 12.0 * i, 180, 10);
-        o.text = lines.at(i);
+        ReportObject o =
+            ReportTest::textObject(QStringLiteral("Line%1").arg(i), QRectF(0, 12.0 * i, 180, 10), lines.at(i));
         o.bold = i == 1 || i == 3;
         band.objects.append(o);
     }
@@ -418,15 +413,8 @@ void TestReportExport::xlsxDatesAreDates()
     ds.addRow({value});
     ds.addRow({value});
     ReportTemplate t;
-    ReportBand band;
-    band.kind = ReportBand::Kind::MasterData;
-    band.name = QStringLiteral("Rows");
-    band.dataSet = ds.name();
-    band.height = 6;
-    ReportObject cell;
-    cell.name = QStringLiteral("Day");
-    cell.geometry = QRectF(0, 0, 50, 6);
-    cell.text = QStringLiteral("[t.d]");
+    ReportBand band = ReportTest::bandOf(ReportBand::Kind::MasterData, QStringLiteral("Rows"), 6, ds.name());
+    ReportObject cell = ReportTest::textObject(QStringLiteral("Day"), QRectF(0, 0, 50, 6), QStringLiteral("[t.d]"));
     cell.format = format;
     band.objects.append(cell);
     ReportObject label = cell;
@@ -526,15 +514,10 @@ void TestReportExport::htmlPrintsOnTheTemplatesPaper()
     t.page.marginLeft = t.page.marginRight = 13.5;
     t.page.marginTop = 4;
     t.page.marginBottom = 3;
-    ReportBand band;
-    band.kind = ReportBand::Kind::ReportTitle;
-    band.name = QStringLiteral("Cells");
-    band.height = 10;
+    ReportBand band = ReportTest::bandOf(ReportBand::Kind::ReportTitle, QStringLiteral("Cells"), 10);
     for (int i = 0; i < 2; ++i) {
-        ReportObject o;
-        o.name = QStringLiteral("Cell%1").arg(i);
-        o.geometry = QRectF(20.0 * i, 0, 20, 6);
-        o.text = QStringLiteral("格%1").arg(i);
+        ReportObject o = ReportTest::textObject(QStringLiteral("Cell%1").arg(i), QRectF(20.0 * i, 0, 20, 6),
+                                                QStringLiteral("格%1").arg(i));
         o.frame.sides = static_cast<unsigned char>(ReportFrameSide::All);
         o.frame.width = 0.4;
         band.objects.append(o);

@@ -429,10 +429,7 @@ void TestReportInput::pictureOverTheImageLimitPrintsAMarker()
         return bytes;
     };
     ReportTemplate t;
-    ReportBand band;
-    band.kind = ReportBand::Kind::ReportTitle;
-    band.name = QStringLiteral("Pictures");
-    band.height = 60;
+    ReportBand band = ReportTest::bandOf(ReportBand::Kind::ReportTitle, QStringLiteral("Pictures"), 60);
     ReportObject big;
     big.kind = ReportObject::Kind::Image;
     big.name = QStringLiteral("Big");

@@ -533,28 +533,8 @@ void TestReportLayout::pageLimitIsReported()
     QCOMPARE(markers, stopped ? 1 : 0);
 }
 
-namespace {
-
-ReportObject textObject(const QString &name, const QRectF &geometry, const QString &text)
-{
-    ReportObject o;
-    o.name = name;
-    o.geometry = geometry;
-    o.text = text;
-    return o;
-}
-
-ReportBand bandOf(ReportBand::Kind kind, const QString &name, double height, const QString &dataSet = QString())
-{
-    ReportBand b;
-    b.kind = kind;
-    b.name = name;
-    b.height = height;
-    b.dataSet = dataSet;
-    return b;
-}
-
-} // namespace
+using ReportTest::bandOf;
+using ReportTest::textObject;
 
 void TestReportLayout::totalsTakeTheLastRowAlong_data()
 {
