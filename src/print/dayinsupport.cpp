@@ -60,8 +60,9 @@ TPrinters askSystem()
 
 TPrinters systemPrinters()
 {
-    // shared with a question still running when the program ends
-    static const auto query = std::make_shared<SystemQuery>();
+    // The thread holds a copy of its own: a question still running when the program ends outlives the static.
+    static const auto shared = std::make_shared<SystemQuery>();
+    const std::shared_ptr<SystemQuery> query = shared;
     std::unique_lock lock(query->mutex);
     const quint64 before = query->answers;
     if (!query->running) {
