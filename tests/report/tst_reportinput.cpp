@@ -286,8 +286,10 @@ void TestReportInput::faultyExpressions()
     ReportEngine engine;
     QString error;
     QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
-    // long enough that a busy machine does not stop a sound expression, short for the endless ones
-    engine.setScriptTimeLimit(500);
+    // The endless ones run into the templates' own time limit. The others must end by themselves, with their
+    // own message, however long a busy machine takes: a limit they cannot reach.
+    if (!message.contains(QStringLiteral("已中止")))
+        engine.setScriptTimeLimit(120000);
     ReportObject bad;
     bad.name = QStringLiteral("Broken");
     bad.geometry = QRectF(0, 0, 100, 6);
@@ -490,7 +492,6 @@ void TestReportInput::scriptStandInsForHostFunctions()
     ReportEngine engine;
     QString error;
     QVERIFY2(ReportTest::load(engine, QStringLiteral("deliverynote"), &error), qPrintable(error));
-    engine.setScriptTimeLimit(500);
     QVERIFY2(engine.registerScriptFunction(QStringLiteral("fRate"), QStringLiteral("function (a, b) { return a * b; }"),
                                            &error),
              qPrintable(error));

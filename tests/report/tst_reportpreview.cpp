@@ -155,7 +155,10 @@ void TestReportPreview::paintsThePage()
             ink += qGray(shot.pixel(x, y)) < 128;
     QVERIFY(ink > 10);
     QVERIFY(QColor(shot.pixel(2, page.top() + 5)) != QColor(Qt::white));
-    m_viewer->grab().save(QDir::temp().filePath(QStringLiteral("sendora-report-preview.png")));
+    // for people to look at, only where they asked for screenshots: nothing is left behind otherwise
+    const QString shots = qEnvironmentVariable("SENDORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        m_viewer->grab().save(QDir(shots).filePath(QStringLiteral("sendora-report-preview.png")));
 }
 
 QTEST_MAIN(TestReportPreview)
