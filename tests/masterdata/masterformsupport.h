@@ -26,18 +26,19 @@ inline constexpr quintptr OpenerHandle = 0x5150;
 
 struct Session : TestSession
 {
-    // The notifications queued so far, oldest first; the queue is emptied.
-    QList<TCommandInfo> takeNotifications() const
+    // The notifications the saves sent since the last call, oldest first: those the delivery timer handed out
+    // meanwhile (it runs while a form's event loop does) and those still queued, which are delivered now.
+    QList<TCommandInfo> takeNotifications()
     {
-        QList<TCommandInfo> out;
-        TCommandInfo cmd;
-        while (dm->commandList().First(cmd)) {
-            out << cmd;
-            dm->commandList().DelFirstCommand();
-        }
+        deliverAll();
+        const QList<TCommandInfo> out = delivered.mid(taken);
+        taken = delivered.size();
         return out;
     }
     QVariant scalar(const QString &sql) const { return set.scalar(sql); }
+
+private:
+    qsizetype taken = 0;
 };
 
 // Configures `form` as the list window does before showing it.
