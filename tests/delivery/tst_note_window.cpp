@@ -772,6 +772,11 @@ void TstNoteWindow::copyMode()
 
 void TstNoteWindow::modifyMode()
 {
+    // The delivery timer may hand notifications out while the test waits for the window to close: they are
+    // counted as they are delivered, the queue's rest delivered at the end.
+    QList<TCommandInfo> sent;
+    QObject counting; // ends the counting with the test
+    connect(dm.get(), &TDm1::commandDelivered, &counting, [&](const TCommandInfo &c) { sent << c; });
     set->addNote(u"20170509000000001"_s, u"SH-A"_s, 3);
     set->execute(u"update shdzb set lry = 'x', ddh = 'OLD' where lsh = '20170509000000001'"_s);
     Window w = open(4, u"20170509000000001"_s);
@@ -799,10 +804,11 @@ void TstNoteWindow::modifyMode()
     const DataPacket lines = set->query(u"select xh, spmc from shdcb order by xh"_s);
     QCOMPARE(lines.rowCount(), 2);
     QCOMPARE(lines.value(1, 1).toString(), u"螺母"_s);
-    TCommandInfo c;
-    QVERIFY(dm->commandList().First(c));
-    QCOMPARE(c.MessageID, 1135);
-    QCOMPARE(c.Par1.toString(), u"Shdzbst"_s);
+    while (dm->deliverOne()) {
+    }
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent.first().MessageID, 1135);
+    QCOMPARE(sent.first().Par1.toString(), u"Shdzbst"_s);
 }
 
 void TstNoteWindow::modifyRefusedOnAuditedNote()
