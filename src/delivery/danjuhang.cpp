@@ -94,7 +94,7 @@ void TFrmSonHuoDanXinXi::setUpLineEntry()
         style = (col == colOf(u"SPMC") || col == colOf(u"DJ")) ? TMyStringGrid2::esEllipsis : TMyStringGrid2::esSimple;
     };
     StrGrd1->OnEditButtonClick = [this](TMyStringGrid2 *, int col, int row) { gridEditButton(col, row); };
-    StrGrd1->OnKeyDown = [this](int &key, Qt::KeyboardModifiers mods) { gridKeyDown(key, mods); };
+    StrGrd1->OnKeyDown = [this](int key, Qt::KeyboardModifiers mods) { return gridKeyDown(key, mods); };
     StrGrd1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StrGrd1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (DanJuXianShiFangShi != XsCaKan)
@@ -320,26 +320,26 @@ void TFrmSonHuoDanXinXi::gridSelectCell(int col, int row, bool &)
     rememberGoodsCell(col, row);
 }
 
-void TFrmSonHuoDanXinXi::gridKeyDown(int &key, Qt::KeyboardModifiers)
+bool TFrmSonHuoDanXinXi::gridKeyDown(int key, Qt::KeyboardModifiers)
 {
     if (DanJuXianShiFangShi == XsCaKan)
-        return;
+        return false;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) {
         if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             postTiShi(SpTiShiEvent);
-        return;
+        return false;
     }
     if (SpSsTs->isVisible() && SpSsTs->rowCount() > 0) {
         SangPinZiDonSangPin();
-        key = 0;
-        return;
+        return true;
     }
     if (StrGrd1->Col() == colOf(u"SPMC") && currentCellText().trimmed().isEmpty()) {
-        key = 0;
         const int row = StrGrd1->Row();
         QMetaObject::invokeMethod(
             this, [this, row] { chooseGoods(row); }, Qt::QueuedConnection);
+        return true;
     }
+    return false;
 }
 
 void TFrmSonHuoDanXinXi::gridEditButton(int col, int row)

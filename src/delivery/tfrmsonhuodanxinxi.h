@@ -144,7 +144,8 @@ private:
     // Line entry (danjuhang.cpp).
     void setUpLineEntry();
     void gridSelectCell(int col, int row, bool &canSelect);
-    void gridKeyDown(int &key, Qt::KeyboardModifiers mods);
+    // A key in the grid or its editor; true when it was used here.
+    bool gridKeyDown(int key, Qt::KeyboardModifiers mods);
     void gridEditButton(int col, int row);
     void chooseGoods(int row);
     void choosePrice(int row);

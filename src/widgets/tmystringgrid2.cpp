@@ -421,13 +421,10 @@ void TMyStringGrid2::editorButtonPressed()
 
 void TMyStringGrid2::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (OnKeyDown) {
-        OnKeyDown(key, event->modifiers());
-        if (key == 0) {
-            event->accept();
-            return;
-        }
+    const int key = event->key();
+    if (OnKeyDown && OnKeyDown(key, event->modifiers())) {
+        event->accept();
+        return;
     }
     switch (key) {
     case Qt::Key_Return:

@@ -74,8 +74,10 @@ public:
     std::function<void(int col, int row, TEditStyle &style)> OnGetEditStyle;
     // Before the current cell moves; clearing canSelect keeps it where it is.
     std::function<void(int col, int row, bool &canSelect)> OnSelectCell;
-    // Keys pressed in the grid or its editor, before the grid acts; setting key to 0 swallows the key.
-    std::function<void(int &key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+    // Keys pressed in the grid or its editor, before the grid acts; true when the owner used the key (the grid
+    // then does nothing with it). A key event may carry text with the key code 0 (synthetic events, some
+    // remote keyboards): such a key is typed like any other.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     // After the editor wrote a cell.
     std::function<void(int col, int row, const QString &text)> OnSetEditText;
 

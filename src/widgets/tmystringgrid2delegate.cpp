@@ -188,13 +188,10 @@ bool TMyStringGrid2Delegate::eventFilter(QObject *object, QEvent *event)
     QWidget *editor = m_editor;
     if (event->type() == QEvent::KeyPress && editor) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        int key = ke->key();
+        const int key = ke->key();
         const Qt::KeyboardModifiers mods = ke->modifiers();
-        if (m_grid->OnKeyDown) {
-            m_grid->OnKeyDown(key, mods);
-            if (key == 0)
-                return true;
-        }
+        if (m_grid->OnKeyDown && m_grid->OnKeyDown(key, mods))
+            return true;
         const bool popupOpen = [&] {
             auto *c = qobject_cast<QComboBox *>(editor);
             return c && c->view() && c->view()->isVisible();

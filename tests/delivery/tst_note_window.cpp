@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +126,8 @@ private slots:
     void invalidModeAndMissingNote();
     void barcodes();
     void typedGoodsName();
+    void typedChineseKeepsItsFirstCharacter_data();
+    void typedChineseKeepsItsFirstCharacter();
     void automaticPrices_data();
     void automaticPrices();
     void rowCommands();
@@ -997,6 +1001,68 @@ void TstNoteWindow::typedGoodsName()
     QTest::keyClick(w->StrGrd1, Qt::Key_Tab);
     QCOMPARE(cell(w.get(), 1, u"型号规格"_s), u"M7"_s);
     QVERIFY(boxes->messages.isEmpty());
+}
+
+// Chinese typed into a closed cell: the first character opens the editor and must be in it, whether it comes
+// as a key event carrying the text (a keyboard, a scanner, a remote desktop) or from an input method, in the
+// first row as in later ones, with suggestions on or off.
+void TstNoteWindow::typedChineseKeepsItsFirstCharacter_data()
+{
+    // How the text comes: key events whose code is 0 (a synthetic event), unknown, or the character itself
+    // (a keyboard layout's key), or input-method text (-1).
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("suggestions");
+    const QList<std::pair<const char *, int>> kinds{{"key code 0", 0},
+                                                    {"key unknown", Qt::Key_unknown},
+                                                    {"key code of the character", 0x87BA},
+                                                    {"input method", -1}};
+    for (const auto &[name, code] : kinds)
+        for (const int row : {1, 2})
+            for (const bool on : {false, true})
+                QTest::addRow("%s, row %d, suggestions %s", name, row, on ? "on" : "off") << code << row << on;
+}
+
+void TstNoteWindow::typedChineseKeepsItsFirstCharacter()
+{
+    QFETCH(int, keyCode);
+    QFETCH(int, row);
+    QFETCH(bool, suggestions);
+    CurXtszInfo.QiYonShiShiTiShi = suggestions;
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // The operator comes from 客户名称 with Tab, as at the keyboard.
+    w->EdtBeiZu->setFocus();
+    for (int i = 0; i < 30 && QApplication::focusWidget() != w->StrGrd1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->StrGrd1);
+    if (row > 1)
+        w->StrGrd1->SetCurrentCell(1, row);
+    const QString text = u"螺丝钉"_s;
+    for (const QChar ch : text) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (keyCode >= 0) {
+            const int code = keyCode == 0x87BA ? int(ch.unicode()) : keyCode;
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(focus, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(focus, &release);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(focus, &commit);
+        }
+        QCoreApplication::processEvents();
+    }
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && w->StrGrd1->isAncestorOf(editor));
+    QCOMPARE(editor->text(), text);
+    QCOMPARE(w->StrGrd1->Row(), row);
+    w->StrGrd1->SetEditorMode(false);
+    QCOMPARE(cell(w.get(), row, u"商品名称"_s), text);
 }
 
 void TstNoteWindow::automaticPrices_data()

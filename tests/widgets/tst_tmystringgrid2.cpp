@@ -592,10 +592,9 @@ void TestTMyStringGrid2::selectCellAndKeyHooks()
         canSelect = col != 6; // 金额 cannot be entered
     };
     QList<int> keys;
-    g.OnKeyDown = [&](int &key, Qt::KeyboardModifiers) {
+    g.OnKeyDown = [&](int key, Qt::KeyboardModifiers) {
         keys.append(key);
-        if (key == Qt::Key_Insert)
-            key = 0;
+        return key == Qt::Key_Insert;
     };
     QString edited;
     g.OnSetEditText = [&](int col, int row, const QString &text) {
