@@ -339,6 +339,9 @@ bool TFrmSonHuoDanXinXi::gridKeyDown(int key, Qt::KeyboardModifiers)
             this, [this, row] { chooseGoods(row); }, Qt::QueuedConnection);
         return true;
     }
+    // Enter on the last cell of the last row: one more row (as "+" does), and the grid moves on into it.
+    if (StrGrd1->Col() == StrGrd1->ColCount() - 1 && StrGrd1->Row() == StrGrd1->RowCount() - 1)
+        StrGrd1->AppendRows(1);
     return false;
 }
 

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,16 @@ const TDanJuXinXiKind &checked(const TDanJuXinXiKind &k)
     RequireKindPiece(!k.WldwSsTsSName.isEmpty() && !k.SpSsTsSname.isEmpty(), name, u"WldwSsTsSName/SpSsTsSname");
     RequireKindPiece(k.DjShQx && k.DjDyQx && k.DjTjQx && k.DjXgQx, name, u"DjShQx/DjDyQx/DjTjQx/DjXgQx");
     return k;
+}
+
+constexpr QKeyCombination PrintKey = Qt::CTRL | Qt::Key_P;
+
+// A button's shortcut, shown in its tooltip. Set after its text: setting the text replaces the shortcut.
+void setButtonKey(QPushButton *button, QKeyCombination key)
+{
+    const QKeySequence seq(key);
+    button->setShortcut(seq);
+    button->setToolTip(button->text() + u" ("_s + seq.toString(QKeySequence::NativeText) + u")"_s);
 }
 
 } // namespace
@@ -107,6 +118,10 @@ TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(const TDanJuXinXiKind &kind, QWidget *par
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
     }
+    // The keyboard finishes a note from wherever the focus is, the line grid included.
+    setButtonKey(btn1, Qt::CTRL | Qt::Key_S);
+    setButtonKey(btn3, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    setButtonKey(btn4, PrintKey);
     bottom->addWidget(grpQiDon);
     bottom->addWidget(chkAfterSaveAdd);
     bottom->addStretch();
@@ -158,6 +173,7 @@ const TCols_vo &TFrmDanJuXinXiBase::Cbzd() const
 void TFrmDanJuXinXiBase::setNumberAndLines(QLineEdit *number, TMyStringGrid2 *grid)
 {
     fDjBhEdt = number;
+    m_lines = grid;
     if (!m_lineLayout)
         m_lineLayout = new TGridLayoutBinding(grid, CbzdSetPro, this);
 }
@@ -205,6 +221,7 @@ void TFrmDanJuXinXiBase::FormShow()
         btn3->hide();
         chkAfterSaveAdd->hide();
         btn4->setText(u"打印"_s);
+        setButtonKey(btn4, PrintKey); // a new text drops the button's key
         SetSelfReadOnly();
         break;
     case XsXiuGai:
@@ -647,8 +664,11 @@ bool TFrmDanJuXinXiBase::KeyPreview(QKeyEvent *e)
                 list->prior();
             else
                 list->Next();
+            return true;
         }
-        return true;
+        // Without a list the line grid moves between its rows; nothing else of the window takes them.
+        QWidget *focus = QApplication::focusWidget();
+        return !(m_lines && (focus == m_lines || m_lines->isAncestorOf(focus)));
     }
     case Qt::Key_Return:
     case Qt::Key_Enter: {

@@ -4,7 +4,8 @@
 // 2 add, 3 add from a copy, 4 modify), loads it, shows the preview of a new number, runs the save sequence
 // with its checks and messages (保存, 保存/审核, 保存/审核/打印, 取消, save and continue), audits and prints,
 // hosts the two type-ahead lists, checks and registers the handler, partners and goods named on the document,
-// routes the keys (Up/Down to the visible list, Enter to the next control except in controls tagged 50) and
+// routes the keys (Up/Down to the visible list or the line grid's rows, Enter to the next control except in
+// controls tagged 50; Ctrl+S 保存, Ctrl+Shift+S 保存/审核, Ctrl+P 保存/审核/打印 or 打印) and
 // remembers the operator's choices in its section of the account set's Set.Ini.
 //
 // Opening: OpenDanJuXinXi (below) creates the window, sets DanJuXianShiFangShi, fLSH (modes other than
@@ -174,6 +175,7 @@ private:
     TFraShiShiTiShiBase *otherList(const TFraShiShiTiShiBase *list) const;
 
     TGridLayoutBinding *m_lineLayout = nullptr;
+    TMyStringGrid2 *m_lines = nullptr;
     TCols_vo m_noLines;
     bool m_closing = false;
     bool m_choicesWritten = false;

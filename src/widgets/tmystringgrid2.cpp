@@ -413,6 +413,19 @@ void TMyStringGrid2::moveToNextCell(bool backwards)
     tryMoveTo(col, row);
 }
 
+bool TMyStringGrid2::isLeaveKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier);
+}
+
+void TMyStringGrid2::leaveGrid(bool backwards)
+{
+    if (EditorMode())
+        m_delegate->finishEditing(true);
+    // The view's own focusNextPrevChild moves between cells (tab navigation); the window's chain is the widget's.
+    QWidget::focusNextPrevChild(!backwards);
+}
+
 void TMyStringGrid2::editorButtonPressed()
 {
     if (OnEditButtonClick)
@@ -423,6 +436,11 @@ void TMyStringGrid2::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (OnKeyDown && OnKeyDown(key, event->modifiers())) {
+        event->accept();
+        return;
+    }
+    if (isLeaveKey(key, event->modifiers())) {
+        leaveGrid(key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier));
         event->accept();
         return;
     }

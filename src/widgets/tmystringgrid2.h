@@ -111,6 +111,10 @@ public:
 
     // Moves the current cell one data cell on (rows wrap), as Enter and Tab do.
     void moveToNextCell(bool backwards = false);
+    // Ctrl+Tab (Ctrl+Shift+Tab): the focus goes to the window's next (previous) control, the open editor
+    // handing its text to the cell first; Tab alone moves between cells.
+    void leaveGrid(bool backwards = false);
+    static bool isLeaveKey(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

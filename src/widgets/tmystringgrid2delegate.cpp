@@ -192,6 +192,10 @@ bool TMyStringGrid2Delegate::eventFilter(QObject *object, QEvent *event)
         const Qt::KeyboardModifiers mods = ke->modifiers();
         if (m_grid->OnKeyDown && m_grid->OnKeyDown(key, mods))
             return true;
+        if (TMyStringGrid2::isLeaveKey(key, mods)) {
+            m_grid->leaveGrid(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+            return true;
+        }
         const bool popupOpen = [&] {
             auto *c = qobject_cast<QComboBox *>(editor);
             return c && c->view() && c->view()->isVisible();

@@ -132,6 +132,8 @@ private slots:
     void automaticPrices();
     void rowCommands();
     void keys();
+    void keyboardOnlyNote_data();
+    void keyboardOnlyNote();
     void amountBoxes();
     void rememberedChoices();
     void pickers();
@@ -733,6 +735,15 @@ void TstNoteWindow::viewMode()
     QTest::mouseClick(w->btn10, Qt::LeftButton);
     QCOMPARE(boxes->texts(), QStringList{u"在查看单据时不可以进行列设置！"_s});
     QVERIFY(!w->chkScan->isChecked());
+    // The hidden save buttons take no keys; 打印 keeps Ctrl+P.
+    QCOMPARE(w->btn4->toolTip(), u"打印 (Ctrl+P)"_s);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QSignalSpy saved(w->btn1, &QPushButton::clicked);
+    QTest::keyClick(w->EdtBeiZu, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w->EdtBeiZu, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(saved.count(), 0);
     w->grab().save(ScreenshotPath(u"note_view.png"_s));
 }
 
@@ -1155,22 +1166,159 @@ void TstNoteWindow::keys()
     QTest::keyClick(w->EdtWangLaiDanWei, Qt::Key_Return);
     QCOMPARE(w->EdtWangLaiDanWei->text(), u"随便"_s);
     QCOMPARE(QApplication::focusWidget(), w->EdtDinDanHao);
-    // Up and Down never reach the grid or the price list.
+    // Without a suggestion list Up and Down move between the grid's rows, from a closed cell and from its
+    // open editor; they never reach the price list.
     w->StrGrd1->setFocus();
     w->StrGrd1->SetCurrentCell(1, 3);
     QTest::keyClick(w->StrGrd1, Qt::Key_Down);
+    QCOMPARE(w->StrGrd1->Row(), 4);
     QTest::keyClick(w->StrGrd1, Qt::Key_Up);
     QTest::keyClick(w->StrGrd1, Qt::Key_Up);
+    QCOMPARE(w->StrGrd1->Row(), 2);
+    QTest::keyClick(w->StrGrd1, Qt::Key_A);
+    QVERIFY(w->StrGrd1->EditorMode());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(w->StrGrd1->Row(), 3);
+    QCOMPARE(cell(w.get(), 2, u"商品名称"_s), u"a"_s);
+    w->StrGrd1->SetCells(1, 2, QString());
     const int choice = w->CbbZiDonDanJia->currentIndex();
     w->CbbZiDonDanJia->setFocus();
     QTest::keyClick(w->CbbZiDonDanJia, Qt::Key_Down);
     QCOMPARE(w->CbbZiDonDanJia->currentIndex(), choice);
+    // Enter on the last cell of the last row adds a row and moves into it, as "+" would.
+    const int rows = w->StrGrd1->RowCount();
+    w->StrGrd1->setFocus();
+    w->StrGrd1->SetCurrentCell(w->StrGrd1->ColCount() - 1, rows - 1);
+    QTest::keyClick(w->StrGrd1, Qt::Key_Return);
+    QCOMPARE(w->StrGrd1->RowCount(), rows + 1);
+    QCOMPARE(w->StrGrd1->Row(), rows);
+    QCOMPARE(w->StrGrd1->Col(), 1);
+    // Ctrl+Tab leaves the grid, from a closed cell and from an open editor (which hands its text to the cell);
+    // Ctrl+Shift+Tab goes back before it. Tab alone stays among the cells.
+    QTest::keyClick(w->StrGrd1, Qt::Key_Tab);
+    QVERIFY(w->StrGrd1->hasFocus());
+    QTest::keyClick(w->StrGrd1, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!w->StrGrd1->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != w->StrGrd1);
+    QWidget *after = QApplication::focusWidget();
+    w->StrGrd1->setFocus();
+    QTest::keyClick(w->StrGrd1, Qt::Key_X);
+    QVERIFY(w->StrGrd1->EditorMode());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QCOMPARE(w->StrGrd1->Cells(2, rows), u"x"_s);
+    w->StrGrd1->setFocus();
+    QTest::keyClick(w->StrGrd1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != after && QApplication::focusWidget() != w->StrGrd1);
+    w->StrGrd1->SetCells(2, rows, QString());
+    // The save buttons show their keys.
+    QCOMPARE(w->btn1->toolTip(), u"保存 (Ctrl+S)"_s);
+    QCOMPARE(w->btn3->toolTip(), u"保存/审核 (Ctrl+Shift+S)"_s);
+    QCOMPARE(w->btn4->toolTip(), u"保存/审核/打印 (Ctrl+P)"_s);
+    // Each key presses its own button, from the grid's open editor too.
+    const std::pair<QPushButton *, QKeyCombination> buttonKeys[] = {
+        {w->btn1, Qt::ControlModifier | Qt::Key_S},
+        {w->btn3, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_S},
+        {w->btn4, Qt::ControlModifier | Qt::Key_P},
+    };
+    for (const auto &[button, combination] : buttonKeys) {
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QSignalSpy saved(w->btn1, &QPushButton::clicked);
+        w->StrGrd1->setFocus();
+        w->StrGrd1->SetCurrentCell(1, 1);
+        QTest::keyClick(w->StrGrd1, Qt::Key_Y);
+        QVERIFY(w->StrGrd1->EditorMode());
+        QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+        QTRY_COMPARE(clicked.count(), 1);
+        if (button != w->btn1)
+            QCOMPARE(saved.count(), 0);
+        QTRY_VERIFY(!boxes->messages.isEmpty()); // the note is not complete: the check says what is missing
+        boxes->clear();
+    }
+    w->StrGrd1->SetCells(1, 1, QString());
     // Enter on a button presses it: 取消 closes the window.
     w->btn2->setFocus();
     QTest::keyClick(w->btn2, Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
     QVERIFY(boxes->messages.isEmpty());
+}
+
+// A three-line note entered with the keyboard alone and finished with Ctrl+S, with suggestions off (a typed
+// goods name fills its line on leaving the cell) and on (Enter takes the list's row). Chinese comes from the
+// input method, one character a commit; every key and commit is counted for the record.
+void TstNoteWindow::keyboardOnlyNote_data()
+{
+    QTest::addColumn<bool>("suggestions");
+    QTest::newRow("suggestions off") << false;
+    QTest::newRow("suggestions on") << true;
+}
+
+void TstNoteWindow::keyboardOnlyNote()
+{
+    QFETCH(bool, suggestions);
+    CurXtszInfo.QiYonShiShiTiShi = suggestions;
+    set->execute(u"insert into spzl(id, spmc, xhgg, dw, dj) values ('S9', '垫片', 'M8', '片', 0.2)"_s);
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    int keys = 0;
+    auto press = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        ++keys;
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+        QCoreApplication::processEvents();
+    };
+    auto type = [&](const QString &text) {
+        for (const QChar ch : text) {
+            ++keys;
+            if (ch.unicode() < 128) {
+                QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(ch));
+                QApplication::sendEvent(QApplication::focusWidget(), &commit);
+            }
+            QCoreApplication::processEvents();
+        }
+    };
+    auto waitForList = [&](TFraShiShiTiShiBase *list) {
+        return QTest::qWaitFor([&] { return list->isVisible() && list->rowCount() > 0; }, 3000);
+    };
+    QCOMPARE(QApplication::focusWidget(), w->EdtWangLaiDanWei);
+    type(u"客户甲"_s);
+    if (suggestions)
+        QVERIFY(waitForList(w->WldwSsTs));
+    press(Qt::Key_Return);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != w->StrGrd1; ++i)
+        press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->StrGrd1);
+    const QStringList goods{u"螺丝"_s, u"螺母"_s, u"垫片"_s};
+    const int quantityCol = w->StrGrd1->columnOfCaption(u"数量");
+    for (int i = 0; i < goods.size(); ++i) {
+        QCOMPARE(w->StrGrd1->Row(), i + 1);
+        type(goods[i]);
+        if (suggestions) {
+            QVERIFY(waitForList(w->SpSsTs));
+            press(Qt::Key_Return); // the goods, and on to 数量
+        } else {
+            while (w->StrGrd1->Col() < quantityCol)
+                press(Qt::Key_Tab); // leaving the name fills the line
+        }
+        QCOMPARE(w->StrGrd1->Col(), quantityCol);
+        type(QString::number(i + 2));
+        if (i + 1 < goods.size())
+            while (w->StrGrd1->Row() == i + 1)
+                press(Qt::Key_Return);
+    }
+    press(Qt::Key_S, Qt::ControlModifier); // the button's shortcut: it shows its press, then clicks
+    QTRY_COMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    qInfo("keys and input-method commits for the note: %d", keys);
+    const DataPacket lines = set->query(u"select c.spmc, c.xhgg, c.sl, c.je from shdcb c join shdzb z on z.lsh = c.lsh "
+                                        "where z.wldw = '客户甲' order by c.xh"_s);
+    QCOMPARE(lines.rowCount(), 3);
+    QCOMPARE(lines.value(0, 1).toString(), u"M6"_s);
+    QCOMPARE(lines.value(2, 0).toString(), u"垫片"_s);
+    QCOMPARE(lines.value(2, 1).toString(), u"M8"_s);
+    QCOMPARE(dec(lines.value(1, 3)).toString(2), u"2.40"_s); // 螺母 0.80 x 3
 }
 
 void TstNoteWindow::amountBoxes()
@@ -1470,6 +1618,10 @@ void TstNoteWindow::suggestions()
     w->StrGrd1->SetCurrentCell(1, 2);
     QTest::keyClick(w->StrGrd1, Qt::Key_M);
     QVERIFY(QTest::qWaitFor([&] { return w->SpSsTs->isVisible() && w->SpSsTs->rowCount() == 2; }, 3000));
+    // While the list shows, Down moves the list, not the grid's row.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(w->SpSsTs->currentRow(), 1);
+    QCOMPARE(w->StrGrd1->Row(), 2);
     const QRect row = w->StrGrd1->CellRect(1, 2);
     QVERIFY(w->SpSsTs->geometry().top() >= w->StrGrd1->mapTo(w.get(), row.bottomLeft()).y() ||
             w->SpSsTs->geometry().bottom() <= w->StrGrd1->mapTo(w.get(), row.topLeft()).y());
