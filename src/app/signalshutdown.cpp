@@ -2,6 +2,7 @@
 
 #include "common/stopsignals.h"
 #include "common/utils.h"
+#include "frame/tfrmbase.h"
 #include "frame/windowhost.h"
 #include "gateway/accountsets.h"
 #include "gateway/session.h"
@@ -46,6 +47,11 @@ bool serviceRunning()
 
 void endStep()
 {
+    // Ending quietly: no window asks about its unsaved changes on the way out.
+    const QWidgetList all = QApplication::allWidgets();
+    for (QWidget *w : all)
+        if (auto *frm = qobject_cast<TFrmBase *>(w))
+            frm->forgetChanges();
     rejectModalDialogs();
     IWindowHost *host = WindowHost();
     const auto *main = dynamic_cast<QWidget *>(host);

@@ -414,6 +414,19 @@ void TFrmZuCuangKou::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A window with unsaved changes asks first, shown; a no keeps the program open. A forced close gives
+    // them up without a word.
+    for (TFrmBase *frm : childWindows()) {
+        if (!AskBeforeClose) {
+            frm->forgetChanges();
+        } else if (frm->hasUnsavedChanges()) {
+            TsActive(frm->TabSheetName);
+            if (!frm->confirmDiscard()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     keepWindowPlace();
     if (Dm1)
         Dm1->CloseDm();

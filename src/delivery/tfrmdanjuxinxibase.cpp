@@ -256,6 +256,20 @@ void TFrmDanJuXinXiBase::firstTick()
         if (!newNumber())
             return;
     }
+    if (DanJuXianShiFangShi != XsCaKan)
+        markUnchanged();
+}
+
+QString TFrmDanJuXinXiBase::EditedState()
+{
+    if (m_lines && m_lines->EditorMode())
+        m_lines->SetEditorMode(false);
+    return SetSaveSql().join(u'\n');
+}
+
+QString TFrmDanJuXinXiBase::DiscardQuestion() const
+{
+    return u"当前单据尚未保存，确定放弃修改吗？"_s;
 }
 
 bool TFrmDanJuXinXiBase::newNumber()
@@ -382,6 +396,7 @@ void TFrmDanJuXinXiBase::saveAndContinue(bool audit, bool print)
         return;
     if (!SaveToDb())
         return;
+    markUnchanged();
     if (audit) {
         QString err;
         if (!DanJuSenHe(err)) {
@@ -393,7 +408,8 @@ void TFrmDanJuXinXiBase::saveAndContinue(bool audit, bool print)
     }
     if (chkAfterSaveAdd->isChecked() && IsAdding(DanJuXianShiFangShi)) {
         DelSelfText();
-        newNumber();
+        if (newNumber())
+            markUnchanged();
         return;
     }
     postClose();

@@ -146,6 +146,9 @@ protected:
 
     void FormShow() override;
     bool FormCloseQuery() override;
+    // The command batch a save would run now (the grid's open editor first hands its text to its cell).
+    QString EditedState() override;
+    QString DiscardQuestion() const override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
     // Keys before the controls see them; true when used. The base routes Up/Down and Enter.

@@ -33,7 +33,7 @@ public:
 
     void done(int r) override
     {
-        if (!m_frm->FormCloseQuery())
+        if (!m_frm->confirmDiscard() || !m_frm->FormCloseQuery())
             return;
         QDialog::done(r);
     }
@@ -111,6 +111,32 @@ void TFrmBase::closeWindow(int result)
     close();
 }
 
+void TFrmBase::markUnchanged()
+{
+    m_savedState = EditedState();
+    m_tracking = true;
+}
+
+bool TFrmBase::hasUnsavedChanges()
+{
+    return m_tracking && EditedState() != m_savedState;
+}
+
+QString TFrmBase::DiscardQuestion() const
+{
+    return u"当前窗口的修改尚未保存，确定放弃修改吗？"_s;
+}
+
+bool TFrmBase::confirmDiscard()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    if (!AskYesNo(DiscardQuestion()))
+        return false;
+    m_tracking = false;
+    return true;
+}
+
 void TFrmBase::saveLayouts()
 {
     const QList<TGridLayoutBinding *> bindings = findChildren<TGridLayoutBinding *>();
@@ -164,7 +190,7 @@ bool TFrmBase::event(QEvent *event)
             event->ignore();
             return true;
         }
-        if (!FormCloseQuery()) {
+        if (!confirmDiscard() || !FormCloseQuery()) {
             event->ignore();
             return true;
         }

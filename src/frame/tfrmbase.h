@@ -30,6 +30,16 @@ public:
     // Returning false keeps the window open (e.g. unsaved changes the operator wants to keep).
     virtual bool FormCloseQuery() { return true; }
 
+    // Unsaved changes: a window that edits a record says what a save would write (EditedState) and marks the
+    // state it loaded or saved (markUnchanged). Closing it otherwise — 取消, Escape, the title bar, a tab's
+    // close button, quitting — asks first (confirmDiscard); a window without changes closes without a word.
+    bool hasUnsavedChanges();
+    // Asks before unsaved changes are thrown away; true when the window may close. After a yes, or for a
+    // window without changes, nothing is asked again until the next markUnchanged.
+    bool confirmDiscard();
+    // The changes are given up without a question (a forced shut-down).
+    void forgetChanges() { m_tracking = false; }
+
     // Runs the window modally inside a dialog; returns the dialog's result. fIsShowModal is true meanwhile.
     int showModalDialog(QWidget *parent = nullptr);
     // Closes the window: the tab (and the window) when hosted as a tab, the dialog when modal.
@@ -59,6 +69,14 @@ signals:
     void closed(TFrmBase *window);
 
 protected:
+    // What a save would write, as one comparable text (empty for a window that edits nothing). A window may
+    // first hand an open cell editor's text to its cell.
+    virtual QString EditedState() { return {}; }
+    // The question before unsaved changes are thrown away.
+    virtual QString DiscardQuestion() const;
+    // The present state is the saved one: after loading, after each save.
+    void markUnchanged();
+
     // A window of the account set: its caption, its fixed name (sName) and the current account set's Set.Ini
     // and folder for its settings and layouts. Base windows call it with their kind's names.
     void nameAccountSetWindow(QStringView caption, QStringView name);
@@ -71,5 +89,7 @@ private:
     void rememberSize();
     QDialog *m_dialog = nullptr;
     bool m_shownOnce = false;
+    bool m_tracking = false;
+    QString m_savedState;
     quintptr m_handle = 0;
 };

@@ -512,6 +512,21 @@ void TFrmJiBenZiLiaoXinXiBase::loadOnce()
     }
     m_title->setText(windowTitle());
     field(FirstFocus)->setFocus();
+    if (DanJuXianShiFangShi != XsCaKan)
+        markUnchanged();
+}
+
+QString TFrmJiBenZiLiaoXinXiBase::EditedState()
+{
+    QStringList values;
+    for (const TZiLiaoField &f : Fields)
+        values << sqlValue(f);
+    return values.join(u'\n');
+}
+
+QString TFrmJiBenZiLiaoXinXiBase::DiscardQuestion() const
+{
+    return u"当前资料尚未保存，确定放弃修改吗？"_s;
 }
 
 bool TFrmJiBenZiLiaoXinXiBase::eventFilter(QObject *watched, QEvent *event)
@@ -544,9 +559,11 @@ void TFrmJiBenZiLiaoXinXiBase::btn1Click()
         return;
     if (!SaveToDb())
         return;
+    markUnchanged();
     ShowTiShi(u"保存成功！"_s);
     if (chkAfterSaveAdd->isChecked() && (IsAdding(DanJuXianShiFangShi))) {
         DelSelfText();
+        markUnchanged();
         field(FirstFocus)->setFocus();
         return;
     }

@@ -108,6 +108,9 @@ public:
 
     void FormShow() override;
     bool FormCloseQuery() override;
+    // The values a save would write, field by field.
+    QString EditedState() override;
+    QString DiscardQuestion() const override;
 
     // "保存": check, save, message; then stays open for the next record or closes.
     void btn1Click();

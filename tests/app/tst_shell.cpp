@@ -46,6 +46,11 @@ public:
     void FormActivate() override { ++activations; }
     void FormShow() override { ++shows; }
 
+    // Unsaved changes: the probe's state is `state`; mark() takes it as saved.
+    QString EditedState() override { return state; }
+    void mark() { markUnchanged(); }
+
+    QString state;
     QList<int> received;
     bool allowClose = true;
     int chuShiZhiCalls = 0;
@@ -466,6 +471,55 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(w.normalGeometry().topLeft(), screen.topLeft());
         QCOMPARE(w.normalGeometry().size(), screen.size().expandedTo(w.minimumSize()));
+    }
+
+    // Quitting with a window that holds unsaved changes asks about them as well, the window shown; no keeps
+    // the program and the window open. A forced close asks nothing.
+    void unsavedChangesWhenQuitting()
+    {
+        TFrmZuCuangKou w;
+        w.setStartUpOnShow(false);
+        w.show();
+        QPointer<TFrmProbe> a = w.DaKaiZiCuangKou<TFrmProbe>(2);
+        QPointer<TFrmProbe> b = w.DaKaiZiCuangKou<TFrmProbe>(2);
+        QVERIFY(a && b);
+        a->mark();
+        a->state = u"typed"_s;
+        b->mark(); // unchanged
+        w.TsActive(b->TabSheetName);
+        {
+            ScriptedAnswers answers(true);
+            answers.answer({true, false});
+            QVERIFY(!w.close());
+            QCOMPARE(answers.texts(),
+                     (QStringList{u"确认要关闭软件吗？"_s, u"当前窗口的修改尚未保存，确定放弃修改吗？"_s}));
+            QVERIFY(w.isVisible());
+            QVERIFY(a && b);
+            QCOMPARE(w.RPgc1->currentWidget(), a.data()); // the window asking is shown
+        }
+        {
+            ScriptedAnswers yes(true);
+            a->state = u"typed again"_s;
+            QVERIFY(w.close());
+            QCOMPARE(yes.texts(),
+                     (QStringList{u"确认要关闭软件吗？"_s, u"当前窗口的修改尚未保存，确定放弃修改吗？"_s}));
+            QTRY_VERIFY(!a && !b);
+        }
+    }
+
+    void forcedCloseAsksNothing()
+    {
+        TFrmZuCuangKou w;
+        w.setStartUpOnShow(false);
+        w.show();
+        QPointer<TFrmProbe> a = w.DaKaiZiCuangKou<TFrmProbe>(2);
+        a->mark();
+        a->state = u"typed"_s;
+        ScriptedAnswers capture(false);
+        w.forcedClose();
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(capture.messages.isEmpty());
+        QTRY_VERIFY(!a);
     }
 
     void statusTexts()

@@ -9,6 +9,7 @@
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "frame/windowhost.h"
+#include "modaldriver.h"
 #include "testfixtures.h"
 #include "testmainwindow.h"
 #include "masterdata/tfrmsangpinziliaoguanli.h"
@@ -134,6 +135,9 @@ private slots:
     void keys();
     void keyboardOnlyNote_data();
     void keyboardOnlyNote();
+    void unsavedNoteAsksBeforeClosing_data();
+    void unsavedNoteAsksBeforeClosing();
+    void savedNoteClosesWithoutAsking();
     void amountBoxes();
     void rememberedChoices();
     void pickers();
@@ -1235,11 +1239,11 @@ void TstNoteWindow::keys()
         boxes->clear();
     }
     w->StrGrd1->SetCells(1, 1, QString());
-    // Enter on a button presses it: 取消 closes the window.
+    // Enter on a button presses it: 取消 closes the window, asking first about the typed customer.
     w->btn2->setFocus();
     QTest::keyClick(w->btn2, Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
-    QVERIFY(boxes->messages.isEmpty());
+    QCOMPARE(boxes->texts(), QStringList{u"当前单据尚未保存，确定放弃修改吗？"_s});
 }
 
 // A three-line note entered with the keyboard alone and finished with Ctrl+S, with suggestions off (a typed
@@ -1319,6 +1323,117 @@ void TstNoteWindow::keyboardOnlyNote()
     QCOMPARE(lines.value(2, 0).toString(), u"垫片"_s);
     QCOMPARE(lines.value(2, 1).toString(), u"M8"_s);
     QCOMPARE(dec(lines.value(1, 3)).toString(2), u"2.40"_s); // 螺母 0.80 x 3
+}
+
+// Closing a note with changes that were not saved asks first; No keeps the window and what was typed, Yes
+// closes it. A note without changes (new, loaded for modifying, or just saved) closes without a word.
+void TstNoteWindow::unsavedNoteAsksBeforeClosing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("change"); // what the operator did: nothing, a line, a header box, an open cell
+    QTest::addColumn<bool>("byCancel");  // 取消, or the window's close (title bar, tab)
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("new, untouched, 取消") << 2 << u"none"_s << true << true;
+    QTest::newRow("modify, untouched, close") << 4 << u"none"_s << false << true;
+    QTest::newRow("typed line, 取消, no") << 2 << u"line"_s << true << false;
+    QTest::newRow("typed line, 取消, yes") << 2 << u"line"_s << true << true;
+    QTest::newRow("header box, close, no") << 2 << u"header"_s << false << false;
+    QTest::newRow("open cell editor, 取消, no") << 2 << u"editor"_s << true << false;
+    QTest::newRow("modify, changed quantity, close, no") << 4 << u"line"_s << false << false;
+    QTest::newRow("modify, changed quantity, 取消, yes") << 4 << u"line"_s << true << true;
+}
+
+void TstNoteWindow::unsavedNoteAsksBeforeClosing()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, change);
+    QFETCH(bool, byCancel);
+    QFETCH(bool, answer);
+    set->addNote(u"20170509000000001"_s, u"SH-A"_s, 2, 0);
+    Window w = open(mode, mode == 4 ? u"20170509000000001"_s : QString());
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const int quantity = w->StrGrd1->columnOfCaption(u"数量");
+    if (change == u"line") {
+        setCell(w.get(), 1, u"商品名称"_s, u"螺丝"_s);
+        setCell(w.get(), 1, u"数量"_s, u"7"_s);
+    } else if (change == u"header") {
+        w->EdtBeiZu->setText(u"备注"_s);
+    } else if (change == u"editor") {
+        w->StrGrd1->setFocus();
+        w->StrGrd1->SetCurrentCell(1, 1);
+        QTest::keyClick(w->StrGrd1, Qt::Key_A);
+        QVERIFY(w->StrGrd1->EditorMode());
+    }
+    boxes->answer({answer});
+    if (byCancel)
+        QTest::mouseClick(w->btn2, Qt::LeftButton);
+    else
+        w->close();
+    QCoreApplication::processEvents();
+    if (change == u"none") {
+        QVERIFY(boxes->messages.isEmpty());
+        QTRY_VERIFY(!w->isVisible());
+        return;
+    }
+    QCOMPARE(boxes->texts(), QStringList{u"当前单据尚未保存，确定放弃修改吗？"_s});
+    if (answer) {
+        QTRY_VERIFY(!w->isVisible());
+    } else {
+        QVERIFY(w->isVisible());
+        if (change == u"line")
+            QCOMPARE(w->StrGrd1->Cells(quantity, 1), u"7"_s);
+        else if (change == u"editor")
+            QCOMPARE(cell(w.get(), 1, u"商品名称"_s), u"a"_s);
+        else
+            QCOMPARE(w->EdtBeiZu->text(), u"备注"_s);
+        // Asked again on the next try; yes closes.
+        boxes->clear();
+        w->close();
+        QCOMPARE(boxes->texts(), QStringList{u"当前单据尚未保存，确定放弃修改吗？"_s});
+        QTRY_VERIFY(!w->isVisible());
+    }
+    if (mode == 4) // nothing was written
+        QCOMPARE(dec(set->scalar(u"select sl from shdcb where lsh = '20170509000000001' and xh = 1"_s)).toString(2),
+                 u"2.00"_s);
+}
+
+// A saved note has nothing left to lose: after save and continue the emptied window, and after a change in
+// the next note that was saved again, closes without a question; Escape in a dialog asks like 取消.
+void TstNoteWindow::savedNoteClosesWithoutAsking()
+{
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(true);
+    typeLine(w.get(), 1, u"螺丝"_s, u"M6"_s, u"个"_s, u"2"_s, u"3"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    boxes->clear();
+    QTest::mouseClick(w->btn2, Qt::LeftButton);
+    QVERIFY(boxes->messages.isEmpty());
+    QTRY_VERIFY(!w->isVisible());
+
+    // As a dialog: Escape asks; no keeps it, yes ends it.
+    ModalDriver modals;
+    bool acted = false;
+    modals.whenModal<TFrmSonHuoDanXinXi>([&](TFrmSonHuoDanXinXi *d) {
+        QTRY_VERIFY(!d->Timer1->isActive());
+        d->EdtWangLaiDanWei->setFocus();
+        d->EdtWangLaiDanWei->setText(u"客户乙"_s);
+        boxes->answer({false});
+        QTest::keyClick(d->EdtWangLaiDanWei, Qt::Key_Escape);
+        QCOMPARE(boxes->texts(), QStringList{u"当前单据尚未保存，确定放弃修改吗？"_s});
+        QVERIFY(d->isVisible());
+        QTest::keyClick(d->EdtWangLaiDanWei, Qt::Key_Escape); // the default answer: yes
+        acted = true;
+    });
+    boxes->clear();
+    TFrmSonHuoDanXinXi::open(2, {}, 0, nullptr, true);
+    QVERIFY(acted);
+    QCOMPARE(boxes->texts().size(), 2);
+    QCOMPARE(set->scalar(u"select count(*) from shdzb where wldw = '客户乙'"_s).toInt(), 0);
 }
 
 void TstNoteWindow::amountBoxes()

@@ -97,6 +97,8 @@ private slots:
     void duplicateIdThenRetry();
     void textsStoredAsTyped();
     void pasteCutToLimits();
+    void unsavedRecordAsksBeforeClosing_data();
+    void unsavedRecordAsksBeforeClosing();
     void enterMovesOnAndSaves();
     void pinyinButton();
     void categoryPicker();
@@ -421,7 +423,8 @@ void TestMasterForm::requiredName()
         QCOMPARE(QApplication::focusWidget(), f->edtDwmc);
         QCOMPARE(f->edtLxr->text(), u"王五"_s);
     });
-    QCOMPARE(answers.texts(), QStringList{u"单位名称不能为空！"_s});
+    // Closing the form with the refused input asks first (the script answers yes).
+    QCOMPARE(answers.texts(), (QStringList{u"单位名称不能为空！"_s, u"当前资料尚未保存，确定放弃修改吗？"_s}));
     QCOMPARE(s.scalar(u"select count(*) from wldwzl"_s).toInt(), 2);
     QVERIFY(s.takeNotifications().isEmpty());
 }
@@ -486,7 +489,7 @@ void TestMasterForm::saveErrors()
         QCOMPARE(f->edtLxr->text(), u"王五"_s);
         QCOMPARE(f->edtLbbh->text(), u"A1"_s);
     });
-    QCOMPARE(answers.texts(), QStringList{message});
+    QCOMPARE(answers.texts(), (QStringList{message, u"当前资料尚未保存，确定放弃修改吗？"_s}));
     QVERIFY(s.takeNotifications().isEmpty());
     // Nothing written but what the test arranged.
     if (arrange.isEmpty())
@@ -588,6 +591,54 @@ void TestMasterForm::pasteCutToLimits()
     QCOMPARE(row.rowCount(), 1);
     for (int c = 0; c < limits.size(); ++c)
         QCOMPARE(row.value(0, c).toString(), huge.left(limits.at(c)));
+}
+
+// Escape or 取消 on a form with changes that were not saved asks first; No keeps the form and the input. A
+// form without changes closes without a word.
+void TestMasterForm::unsavedRecordAsksBeforeClosing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("new, untouched, Escape") << 2 << false << true;
+    QTest::newRow("change, untouched, 取消") << 4 << false << false;
+    QTest::newRow("new, typed, Escape") << 2 << true << true;
+    QTest::newRow("change, typed, 取消") << 4 << true << false;
+}
+
+void TestMasterForm::unsavedRecordAsksBeforeClosing()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, changed);
+    QFETCH(bool, byEscape);
+    Session s;
+    QVERIFY(s.ok);
+    ScriptedAnswers answers;
+    TFrmWangLaiDanWeiXinXi form;
+    prepare(form, mode, mode == 4 ? KeHuJiaId : QString());
+    auto closeIt = [&](TFrmWangLaiDanWeiXinXi *f) {
+        if (byEscape)
+            QTest::keyClick(f->edtLxr, Qt::Key_Escape);
+        else
+            QTest::mouseClick(f->btn2, Qt::LeftButton);
+    };
+    bool stayed = false;
+    const int result = runForm<TFrmWangLaiDanWeiXinXi>(form, [&](TFrmWangLaiDanWeiXinXi *f) {
+        f->edtLxr->setFocus();
+        if (changed) {
+            f->edtLxr->setText(u"王五"_s);
+            answers.answer({false});
+            closeIt(f);
+            QVERIFY(f->isVisible());
+            QCOMPARE(f->edtLxr->text(), u"王五"_s);
+            stayed = true;
+        }
+        closeIt(f); // the default answer: yes
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(stayed, changed);
+    QCOMPARE(answers.texts(), changed ? QStringList(2, u"当前资料尚未保存，确定放弃修改吗？"_s) : QStringList());
+    QCOMPARE(s.scalar(u"select count(*) from wldwzl where lxr = '王五'"_s).toInt(), 0);
 }
 
 void TestMasterForm::enterMovesOnAndSaves()

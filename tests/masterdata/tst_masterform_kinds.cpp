@@ -437,7 +437,8 @@ void TestMasterFormKinds::employeeRequiredName()
         QTest::mouseClick(f->btn1, Qt::LeftButton);
         QVERIFY(f->isVisible());
     });
-    QCOMPARE(answers.texts(), (QStringList{u"员工姓名不能为空！"_s, u"数据库中已存在相同记录！"_s}));
+    QCOMPARE(answers.texts(), (QStringList{u"员工姓名不能为空！"_s, u"数据库中已存在相同记录！"_s,
+                                           u"当前资料尚未保存，确定放弃修改吗？"_s}));
     QCOMPARE(s.scalar(u"select ygxm from ygzl where id = '20170501000000005'"_s).toString(), u"张三"_s);
 }
 
