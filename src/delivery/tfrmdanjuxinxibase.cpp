@@ -6,6 +6,7 @@
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "frame/textlimits.h"
 #include "frame/windowhost.h"
 #include "frame/windowkind.h"
 #include "gateway/settingkeys.h"
@@ -204,6 +205,10 @@ void TFrmDanJuXinXiBase::FormShow()
     m_lineLayout->setLayoutFile(fConfigPath, sName, u"db2.db"_s);
     m_lineLayout->load();
     ZbzdSetPro(Zbzd);
+    // A line's texts take in what their columns hold.
+    const QHash<QString, int> lengths = ColumnTextLengths(cTbName);
+    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+        m_lines->SetFieldMaxLength(it.key(), it.value());
 
     ChuShiUi();
 

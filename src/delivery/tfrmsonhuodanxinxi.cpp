@@ -6,6 +6,7 @@
 #include "common/lbzdsets.h"
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
+#include "frame/textlimits.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/permissions.h"
@@ -360,6 +361,23 @@ void TFrmSonHuoDanXinXi::ChuShiUi()
     applyWangLaiDanWei();
     applyWuLiuXinXi();
     applyScan();
+    // Every stored box takes in what its column holds (the number and the handler keep their shorter limits).
+    const std::pair<QLineEdit *, QStringView> stored[] = {
+        {EdtDjbh, u"djbh"},
+        {EdtJinSouRen, u"jsr"},
+        {EdtWangLaiDanWei, u"wldw"},
+        {EdtDinDanHao, u"ddh"},
+        {EdtDuiFangDiZhi, u"dfdz"},
+        {EdtDuiFangLianXiRen, u"dflxr"},
+        {EdtDuiFangDianHua, u"dfdh"},
+        {EdtCenYunDanWei, u"cydw"},
+        {EdtCenYunRen, u"cyr"},
+        {EdtCenYunDianHua, u"cydh"},
+        {EdtYunDanHao, u"ydhm"},
+        {EdtFaPiaoHaoMa, u"fphm"},
+        {EdtBeiZu, u"bz"},
+    };
+    LimitToColumns(zTbName, stored);
     dtpYeWuRiQi->setDate(QDate::currentDate());
     EdtWangLaiDanWei->setFocus();
     EdtJinSouRen->setText(operatorName());

@@ -333,14 +333,22 @@ bool TDm1::dmGetSj2(const QStringList &sqls, int qx, QStringList &xml)
     return true;
 }
 
-bool TDm1::dmTableFields(const QString &table, QStringList &fields)
+bool TDm1::dmTableFields(const QString &table, QStringList &fields, QHash<QString, int> *textLengths)
 {
     fields.clear();
-    const QString sql = u"select trim(rdb$field_name) as fd from rdb$relation_fields where rdb$relation_name = "_s +
-                        QuotedStr(table.toUpper());
+    if (textLengths)
+        textLengths->clear();
+    // The character length is set for text columns only (CHAR, VARCHAR), null for the others.
+    const QString sql = u"select trim(r.rdb$field_name) as fd, f.rdb$character_length as cl from rdb$relation_fields r "
+                        "join rdb$fields f on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = "_s +
+                        QuotedStr(table.toUpper()) + u" order by r.rdb$field_position"_s;
     return runQueries({sql}, 2, [&](int, const DataPacket &p) {
-        for (int r = 0; r < p.rowCount(); ++r)
-            fields << p.value(r, 0).toString();
+        for (int r = 0; r < p.rowCount(); ++r) {
+            const QString name = p.value(r, 0).toString();
+            fields << name;
+            if (const QVariant length = p.value(r, 1); textLengths && !length.isNull() && length.toInt() > 0)
+                textLengths->insert(name, length.toInt());
+        }
     });
 }
 

@@ -11,6 +11,7 @@
 #include "gateway/voclasses.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -74,8 +75,9 @@ public:
     // The same with each packet as its XML text.
     bool dmGetSj2(const QStringList &sqls, int qx, QStringList &xml);
     // The columns of table `table` as the engine names them (upper case), read as a query batch with
-    // permission 2; false (the batch's message shown) when they cannot be read.
-    bool dmTableFields(const QString &table, QStringList &fields);
+    // permission 2; false (the batch's message shown) when they cannot be read. `textLengths`, when given,
+    // gets the characters each text column holds, by the same names.
+    bool dmTableFields(const QString &table, QStringList &fields, QHash<QString, int> *textLengths = nullptr);
     // Runs `cmds` in one transaction on the account set. `follow`: a QStringList of follow-up SELECTs whose
     // results fill the notification, or anything else (an invalid QVariant, 0) for none. Shows nothing; the
     // error text starts with "201101261431" followed by the database's message when a command fails.

@@ -9,6 +9,7 @@
 #include "gateway/settingkeys.h"
 #include "gateway/tdm1.h"
 #include "gateway/voclasses.h"
+#include "frame/textlimits.h"
 #include "frame/windowkind.h"
 #include "masterdata/tfrmjibenziliaoguanlibase.h"
 #include "masterdata/tfrmfenleixuanze.h"
@@ -452,6 +453,12 @@ void TFrmJiBenZiLiaoXinXiBase::FormShow()
     }
     Lbzd = TCols_vo();
     GuanLi.LbzdSetPro(Lbzd);
+    // No text takes in more than its column holds, whatever limit its field names.
+    QList<std::pair<QLineEdit *, QStringView>> texts;
+    for (const TZiLiaoField &f : Fields)
+        if (f.FieldType == TZiLiaoField::Text || f.FieldType == TZiLiaoField::Mnemonic)
+            texts.append({lineEdit(f.Column), f.Column});
+    LimitToColumns(GuanLi.ZlTb, texts);
     // The price shows 0 in the unit-price places until a record is loaded.
     for (QLineEdit *e : std::as_const(m_priceFields))
         e->setText(normalisedPrice(QString()));

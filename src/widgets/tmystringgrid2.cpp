@@ -335,6 +335,19 @@ int TMyStringGrid2::columnOfField(QStringView field) const
     return -1;
 }
 
+void TMyStringGrid2::SetFieldMaxLength(const QString &field, int length)
+{
+    if (length > 0)
+        m_maxLengths.insert(field.toUpper(), length);
+    else
+        m_maxLengths.remove(field.toUpper());
+}
+
+int TMyStringGrid2::ColMaxLength(int col) const
+{
+    return m_maxLengths.value(ColField(col).toUpper());
+}
+
 void TMyStringGrid2::SetCellValue(const QString &Field, int Row, const QString &Value)
 {
     const int col = columnOfCaption(Field);

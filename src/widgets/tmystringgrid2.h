@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -108,6 +109,10 @@ public:
     void SetColField(int col, const QString &field);
     // Column showing `field`, letter case ignored; -1 when none.
     int columnOfField(QStringView field) const;
+    // The most characters a cell of `field` takes in from its editor, typed or pasted (0: no limit). Kept by
+    // field, so that it follows the columns when they are rebuilt or moved.
+    void SetFieldMaxLength(const QString &field, int length);
+    int ColMaxLength(int col) const;
 
     // Moves the current cell one data cell on (rows wrap), as Enter and Tab do.
     void moveToNextCell(bool backwards = false);
@@ -132,7 +137,8 @@ private:
 
     TMyStringGrid2Model *m_model;
     TMyStringGrid2Delegate *m_delegate;
-    QStringList m_fields; // by column
+    QStringList m_fields;             // by column
+    QHash<QString, int> m_maxLengths; // by upper-case field
     QLabel *m_corner;
     bool m_editing = true;
     bool m_moving = false;

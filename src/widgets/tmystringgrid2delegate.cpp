@@ -128,6 +128,8 @@ QWidget *TMyStringGrid2Delegate::createEditor(QWidget *parent, const QStyleOptio
     }
     }
     editor->setFont(m_grid->font());
+    if (QLineEdit *l = lineOf(editor); l && m_grid->ColMaxLength(col) > 0)
+        l->setMaxLength(m_grid->ColMaxLength(col));
     if (QLineEdit *l = lineOf(editor))
         l->setAlignment(m_grid->ColAligns(col) == TMyStringGrid2::taRightJustify ? Qt::AlignRight
                         : m_grid->ColAligns(col) == TMyStringGrid2::taCenter     ? Qt::AlignHCenter

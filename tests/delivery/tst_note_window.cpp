@@ -21,6 +21,8 @@
 #include "widgets/tmystringgrid2.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -138,6 +140,7 @@ private slots:
     void unsavedNoteAsksBeforeClosing_data();
     void unsavedNoteAsksBeforeClosing();
     void savedNoteClosesWithoutAsking();
+    void overLongTextsCutToTheirColumns();
     void amountBoxes();
     void rememberedChoices();
     void pickers();
@@ -1434,6 +1437,66 @@ void TstNoteWindow::savedNoteClosesWithoutAsking()
     QVERIFY(acted);
     QCOMPARE(boxes->texts().size(), 2);
     QCOMPARE(set->scalar(u"select count(*) from shdzb where wldw = '客户乙'"_s).toInt(), 0);
+}
+
+// A 5,000-character text pasted into every stored box and into every text cell of a line is cut to what
+// its column holds, so the note saves (with the customer, handler and goods it registers) instead of failing
+// with the engine's "string right truncation" or its index-key error.
+void TstNoteWindow::overLongTextsCutToTheirColumns()
+{
+    QString huge;
+    for (int i = 0; i < 5000; ++i)
+        huge += QChar(u'汉' + (i % 7));
+    auto paste = [&](QLineEdit *edit) {
+        QGuiApplication::clipboard()->setText(huge);
+        edit->selectAll();
+        edit->paste();
+    };
+    Window w = open(2);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->chkWangLaiDanWei->setChecked(true);
+    w->ChkWuLiuXinXi->setChecked(true);
+    w->chkAfterSaveAdd->setChecked(false);
+    // Each box and the length its column holds.
+    const QList<std::pair<QLineEdit *, int>> stored{
+        {w->EdtJinSouRen, 20},        {w->EdtWangLaiDanWei, 100}, {w->EdtDinDanHao, 50},     {w->EdtDuiFangDiZhi, 200},
+        {w->EdtDuiFangLianXiRen, 50}, {w->EdtDuiFangDianHua, 50}, {w->EdtCenYunDanWei, 100}, {w->EdtCenYunRen, 50},
+        {w->EdtCenYunDianHua, 50},    {w->EdtYunDanHao, 50},      {w->EdtFaPiaoHaoMa, 50},   {w->EdtBeiZu, 500}};
+    for (const auto &[box, length] : stored) {
+        paste(box);
+        QVERIFY2(box->text() == huge.left(length), qPrintable(box->objectName()));
+    }
+    // The line's text cells, through their editor.
+    const QList<std::pair<QString, int>> cells{
+        {u"商品名称"_s, 100}, {u"型号规格"_s, 100}, {u"单位"_s, 20}, {u"备注"_s, 200}};
+    w->StrGrd1->setFocus();
+    for (const auto &[caption, length] : cells) {
+        w->StrGrd1->SetCurrentCell(w->StrGrd1->columnOfCaption(caption), 1);
+        w->StrGrd1->SetEditorMode(true);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY2(editor && w->StrGrd1->isAncestorOf(editor), qPrintable(caption));
+        paste(editor);
+        w->StrGrd1->SetEditorMode(false);
+        QCOMPARE(cell(w.get(), 1, caption).size(), length);
+    }
+    setCell(w.get(), 1, u"单价"_s, u"2"_s);
+    setCell(w.get(), 1, u"数量"_s, u"3"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(boxes->texts(), QStringList{u"保存成功！"_s});
+    const DataPacket h = set->query(u"select wldw, dfdz, bz, cydw, jsr from shdzb where lsh = "_s + QuotedStr(w->fLSH));
+    QCOMPARE(h.rowCount(), 1);
+    QCOMPARE(h.value(0, 0).toString(), huge.left(100));
+    QCOMPARE(h.value(0, 1).toString(), huge.left(200));
+    QCOMPARE(h.value(0, 2).toString(), huge.left(500));
+    QCOMPARE(h.value(0, 4).toString(), huge.left(20));
+    const DataPacket l = set->query(u"select spmc, dw, bz from shdcb where lsh = "_s + QuotedStr(w->fLSH));
+    QCOMPARE(l.rowCount(), 1);
+    QCOMPARE(l.value(0, 0).toString(), huge.left(100));
+    QCOMPARE(l.value(0, 1).toString(), huge.left(20));
+    QCOMPARE(l.value(0, 2).toString(), huge.left(200));
+    QCOMPARE(set->scalar(u"select count(*) from wldwzl where dwmc = "_s + QuotedStr(huge.left(100))).toInt(), 1);
 }
 
 void TstNoteWindow::amountBoxes()
