@@ -792,16 +792,16 @@ void TstXiaoSouTonJi::workbook()
     QCOMPARE(titles, (QStringList{u"商品"_s, u"总数量"_s, u"均价"_s, u"总金额"_s}));
     QVERIFY(texts.contains(u"螺丝 M6"_s));
     QVERIFY(texts.contains(u"合计"_s));
-    // Saving again over it asks first; "no" keeps the file.
+    // Saving again over it asks first; "no" keeps the file. (Sizes of two saves may differ by a byte: the
+    // workbook carries its time of writing.)
     m_boxes->setDefaultAnswer(false);
-    const qint64 size = QFileInfo(file).size();
     QFile::resize(file, 3);
     QTest::mouseClick(w->btn4, Qt::LeftButton);
     QVERIFY(m_boxes->texts().contains(u"目标文件已存在，确认覆盖目标文件吗？"_s));
     QCOMPARE(QFileInfo(file).size(), 3);
     m_boxes->setDefaultAnswer(true);
     QTest::mouseClick(w->btn4, Qt::LeftButton);
-    QCOMPARE(QFileInfo(file).size(), size);
+    QCOMPARE(sheetTexts(file), texts);
 }
 
 void TstXiaoSouTonJi::chartPage()
