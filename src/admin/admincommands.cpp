@@ -457,13 +457,18 @@ int AdminCommands::restore(const QStringList &args)
     // A backup without its check file restores only when asked for by name.
     const bool acceptUnchecked = options.contains(QStringLiteral("accept-unchecked"));
     QString error;
-    if (!ZangTaoHuiFu(app, settings, dirName, file, {}, &error, [acceptUnchecked] { return acceptUnchecked; })) {
+    bool withTemplates = false;
+    if (!ZangTaoHuiFu(
+            app, settings, dirName, file, {}, &error, [acceptUnchecked] { return acceptUnchecked; }, &withTemplates)) {
         if (!acceptUnchecked && !QFileInfo::exists(ZtbfJiaoYanWenJian(file)))
-            error += QStringLiteral("若确认要使用它，请加上 --accept-unchecked。");
+            error +=
+                QStringLiteral("若确认要使用它，请加上 --accept-unchecked（恢复后会核对各表的行数并检查数据库的结构，"
+                               "但其中的数值是否被改动无法核对）。");
         WriteLog(error, app.LogFile, 201110280852);
         ShowTiShi(error);
         return Failed;
     }
-    m_err << QStringLiteral("账套数据恢复成功！") << name << Qt::endl;
+    m_err << QStringLiteral("账套数据恢复成功！") << name << Qt::endl
+          << RestoredTemplatesText(withTemplates) << Qt::endl;
     return Ok;
 }

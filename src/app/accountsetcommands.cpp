@@ -150,12 +150,15 @@ bool ZtHf(QWidget *parent)
 {
     if (!hasPermission(Qx::SuJuHuiFu))
         return false;
-    // The engine replaces the database only when nothing of this program is attached to it any more.
+    // The engine replaces the databases only when nothing of this program is attached to them any more (a
+    // backup may bring the templates along).
     Dm1->CloseDm();
+    Dm1->CloseDyMbDb();
 
     // Every way out but a completed restore opens the account set again, so that work goes on.
     const auto reopen = [] {
         Dm1->dmConToZtDb();
+        Dm1->ConToDyMbDb();
         return false;
     };
     if (!AskYesNo(u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s))
@@ -178,8 +181,8 @@ bool ZtHf(QWidget *parent)
         return reopen();
     }
     if (check == TBackupCheck::Unchecked &&
-        !AskYesNo(u"此备份文件没有校验信息（可能来自旧版本或其他电脑），无法确认它是完整的。恢复后会先核对数据，"
-                  u"确定要用它恢复吗？"_s))
+        !AskYesNo(u"此备份文件没有校验信息（可能来自旧版本或其他电脑），无法确认它是完整的。恢复后会先核对各表的行数"
+                  u"并检查数据库的结构，但其中的数值（金额、数量、名称等）是否被改动无法核对。确定要用它恢复吗？"_s))
         return reopen();
     if (!AskYesNo(u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name))
         return reopen();
@@ -188,14 +191,17 @@ bool ZtHf(QWidget *parent)
     const TAppInfo_vo app = AppInfo;
     const QString dir = CurZtInfo.DirName;
     QString error;
+    bool withTemplates = false;
     const bool ok = runService(
         parent, u"正在恢复账套数据，请稍候……"_s,
         [&](const ServiceProgress &progress, QString *err) {
-            return ZangTaoHuiFu(app, settings, dir, file, progress, err, [] { return true; });
+            return ZangTaoHuiFu(
+                app, settings, dir, file, progress, err, [] { return true; }, &withTemplates);
         },
         &error);
     if (ok) {
-        ShowTiShi(u"账套数据恢复成功！软件将自动关闭，请重新启动本软件！"_s);
+        ShowTiShi(u"账套数据恢复成功！"_s + RestoredTemplatesText(withTemplates) +
+                  u"软件将自动关闭，请重新启动本软件！"_s);
         return true;
     }
     logQuietly(error, 201110280852);

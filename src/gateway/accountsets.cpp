@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -411,6 +412,7 @@ bool ZtbfZhunBeiMuBiao(const QString &file)
         return false;
     }
     QFile::remove(ZtbfJiaoYanWenJian(file));
+    QFile::remove(ZtbfMuBanWenJian(file));
     return true;
 }
 
@@ -424,7 +426,7 @@ namespace {
 // Temporary names of this program's own, beside the file they become: a backup being written and a database
 // being restored. Whatever a killed run left under them is removed by the next run (and at start-up).
 const QString kBackupPart = QStringLiteral(".part-");
-const QRegularExpression kRestoreTemp(QStringLiteral("^data\\.mdb\\.restore-[0-9a-f]{8}\\.tmp$"));
+const QRegularExpression kRestoreTemp(QStringLiteral("^(data|dymb)\\.mdb\\.restore-[0-9a-f]{8}\\.tmp$"));
 
 QString randomSuffix()
 {
@@ -443,8 +445,15 @@ QByteArray fileSha256(const QString &path)
     return hash.result().toHex();
 }
 
-// "<hex>  <name>", as sha256sum writes and checks it ("sha256sum -c" verifies a backup by hand).
-bool writeChecksum(const QString &backup, const QByteArray &hex)
+// The templates' database of an account set.
+QString templatesDatabase(const TAppInfo_vo &app, const QString &dirName)
+{
+    return QDir::cleanPath(QDir(app.DataPath).absoluteFilePath(dirName + QStringLiteral("/dymb.mdb")));
+}
+
+// A line "<hex>  <name>" for each file, as sha256sum writes and checks them ("sha256sum -c" verifies a
+// backup by hand): the file names, each with its digest.
+bool writeChecksum(const QString &backup, const QList<QPair<QString, QByteArray>> &digests)
 {
     const QString target = ZtbfJiaoYanWenJian(backup);
     const QString temp = target + kBackupPart + randomSuffix();
@@ -452,7 +461,9 @@ bool writeChecksum(const QString &backup, const QByteArray &hex)
         QFile f(temp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return false;
-        const QByteArray line = hex + "  " + QFileInfo(backup).fileName().toUtf8() + "\n";
+        QByteArray line;
+        for (const auto &[file, hex] : digests)
+            line += hex + "  " + QFileInfo(file).fileName().toUtf8() + "\n";
         if (f.write(line) != line.size() || !f.flush()) {
             f.close();
             QFile::remove(temp);
@@ -472,14 +483,15 @@ void removeBackupLeftovers(const QString &backup)
     const QFileInfo info(backup);
     const QDir folder = info.absoluteDir();
     const QStringList names = folder.entryList({info.fileName() + kBackupPart + QLatin1Char('*'),
-                                                ZtbfJiaoYanWenJian(info.fileName()) + kBackupPart + QLatin1Char('*')},
+                                                ZtbfJiaoYanWenJian(info.fileName()) + kBackupPart + QLatin1Char('*'),
+                                                ZtbfMuBanWenJian(info.fileName()) + kBackupPart + QLatin1Char('*')},
                                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &n : names)
         QFile::remove(folder.filePath(n));
 }
 
-// The tables and row counts the engine's restore reports ("restoring data for table X", "N records
-// restored"), checked against the restored file.
+// The tables and row counts the engine's restore reports ("restoring data for table X", then "N records
+// restored" every 10,000 rows and once more with the table's count), checked against the restored file.
 bool rowCountsAgree(const QStringList &log, const QString &restored, const InstallSettings &settings, QString *why)
 {
     static const QRegularExpression table(QStringLiteral("restoring data for table (\\S+)"));
@@ -490,7 +502,12 @@ bool rowCountsAgree(const QStringList &log, const QString &restored, const Insta
         if (const auto m = table.match(line); m.hasMatch()) {
             current = m.captured(1);
         } else if (const auto r = records.match(line); r.hasMatch() && !current.isEmpty()) {
-            expected.append({current, r.captured(1).toLongLong()});
+            // The counts of one table grow; its last is the table's.
+            if (!expected.isEmpty() && expected.last().first == current)
+                expected.last().second = r.captured(1).toLongLong();
+            else
+                expected.append({current, r.captured(1).toLongLong()});
+        } else {
             current.clear();
         }
     }
@@ -518,23 +535,65 @@ bool rowCountsAgree(const QStringList &log, const QString &restored, const Insta
     return true;
 }
 
-} // namespace
-
-QString ZtbfJiaoYanWenJian(const QString &backup)
+// The engine's full validation of a restored file that is not in its place yet.
+bool validated(const QString &restored, const fb::ServiceLogin &login, QString *why)
 {
-    return backup + QStringLiteral(".sha256");
+    QString error;
+    if (fb::validateDatabase(restored, login, &error))
+        return true;
+    *why = QStringLiteral("恢复出的数据库未通过完整性检查（备份文件可能已损坏），账套未作任何改动：") + error;
+    return false;
 }
 
-TBackupCheck ZtbfJiaoYan(const QString &backup)
+// Line `index` of the check file of `backup` against the digest of `file`. A check file that cannot be read,
+// or a line that does not match, is Damaged; no check file, or no such line, Unchecked.
+TBackupCheck checkLine(const QString &backup, int index, const QString &file)
 {
     QFile f(ZtbfJiaoYanWenJian(backup));
     if (!f.exists())
         return TBackupCheck::Unchecked;
     if (!f.open(QIODevice::ReadOnly))
         return TBackupCheck::Damaged;
-    const QByteArray expected = f.readLine(200).trimmed().split(' ').value(0).toLower();
-    const QByteArray actual = fileSha256(backup);
+    QByteArray line;
+    for (int i = 0; i <= index; ++i) {
+        line = f.readLine(1000);
+        if (line.isEmpty())
+            return TBackupCheck::Unchecked;
+    }
+    const QByteArray expected = line.trimmed().split(' ').value(0).toLower();
+    const QByteArray actual = fileSha256(file);
     return !actual.isEmpty() && actual == expected ? TBackupCheck::Verified : TBackupCheck::Damaged;
+}
+
+} // namespace
+
+QString RestoredTemplatesText(bool templatesRestored)
+{
+    return templatesRestored ? QStringLiteral("打印模板也已从备份中一并恢复。")
+                             : QStringLiteral("此备份中没有打印模板，账套的打印模板保持不变。");
+}
+
+QString ZtbfJiaoYanWenJian(const QString &backup)
+{
+    return backup + QStringLiteral(".sha256");
+}
+
+QString ZtbfMuBanWenJian(const QString &backup)
+{
+    return backup + QStringLiteral(".templates");
+}
+
+TBackupCheck ZtbfJiaoYan(const QString &backup)
+{
+    const TBackupCheck check = checkLine(backup, 0, backup);
+    // A check file is there: a first line missing is no check of the backup.
+    return check == TBackupCheck::Unchecked && QFileInfo::exists(ZtbfJiaoYanWenJian(backup)) ? TBackupCheck::Damaged
+                                                                                             : check;
+}
+
+TBackupCheck ZtbfMuBanJiaoYan(const QString &backup)
+{
+    return checkLine(backup, 1, ZtbfMuBanWenJian(backup));
 }
 
 void QingLiLinShiWenJian(const TAppInfo_vo &app)
@@ -558,38 +617,75 @@ bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, cons
     // Written under a name of its own and renamed when complete, so that a backup under the final name is
     // always whole; the rename replaces a link at the target instead of writing where it points.
     const QString part = target + kBackupPart + randomSuffix();
-    const QString database = ZangTaoShuJuKu(app, dirName);
-    if (!fb::backupDatabase(database, part, login, progress, error)) {
-        QFile::remove(part);
+    const QString templates = ZtbfMuBanWenJian(target);
+    const QString templatesPart = templates + kBackupPart + randomSuffix();
+    // `what` names the database in the engine's message of a failure.
+    const auto backUp = [&](const QString &database, const QString &into, const QString &what) {
+        if (fb::backupDatabase(database, into, login, progress, error))
+            return true;
         // The engine of another process holds the account set alone: say which one.
         if (const fb::FileHolder holder = fb::databaseFileHolder(database);
             error && holder.pid > 0 && holder.pid != ::getpid())
             *error = QStringLiteral("此账套正被另一个程序使用：") + databaseHolderText(database) +
                      QStringLiteral("，现在不能备份，请等它结束后再试。");
+        else if (error && *error != QStringLiteral("Cancelled."))
+            *error = what + *error;
+        return false;
+    };
+    const auto removeParts = [&] {
+        QFile::remove(part);
+        QFile::remove(templatesPart);
+    };
+    if (!backUp(ZangTaoShuJuKu(app, dirName), part, {})) {
+        removeParts();
         return false;
     }
-    const QByteArray hex = fileSha256(part);
-    if (hex.isEmpty() || !writeChecksum(target, hex)) {
-        QFile::remove(part);
+    // The templates the operator designed go with the data (an account set from before them has none).
+    const QString templatesDb = templatesDatabase(app, dirName);
+    const bool withTemplates = QFileInfo::exists(templatesDb);
+    if (withTemplates && !backUp(templatesDb, templatesPart, QStringLiteral("备份打印模板失败："))) {
+        removeParts();
+        return false;
+    }
+    QList<QPair<QString, QByteArray>> digests{{target, fileSha256(part)}};
+    if (withTemplates)
+        digests.append({templates, fileSha256(templatesPart)});
+    const bool digested =
+        std::all_of(digests.cbegin(), digests.cend(), [](const auto &d) { return !d.second.isEmpty(); });
+    if (!digested || !writeChecksum(target, digests)) {
+        removeParts();
         if (error)
             *error =
                 QStringLiteral("写入备份文件的校验信息失败：") + QDir::toNativeSeparators(ZtbfJiaoYanWenJian(target));
         return false;
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+    // The templates first: a backup under its final name always has its templates beside it. A templates'
+    // backup left from an earlier backup of the same name goes.
+    const auto place = [](const QString &from, const QString &to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const bool placed =
+        withTemplates ? place(templatesPart, templates) : (QFile::remove(templates) || !QFileInfo::exists(templates));
+    if (!placed || !place(part, target)) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
+        removeParts();
         QFile::remove(ZtbfJiaoYanWenJian(target));
+        if (placed)
+            QFile::remove(templates);
         if (error)
-            *error = QStringLiteral("备份文件无法写入 %1：%2").arg(QDir::toNativeSeparators(target), why);
+            *error = QStringLiteral("备份文件无法写入 %1：%2")
+                         .arg(QDir::toNativeSeparators(placed ? target : templates), why);
         return false;
     }
     return true;
 }
 
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                  const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked)
+                  const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked,
+                  bool *templatesRestored)
 {
+    if (templatesRestored)
+        *templatesRestored = false;
     QingLiLinShiWenJian(app);
     const QString backup = QFileInfo(file).absoluteFilePath();
     const TBackupCheck check = ZtbfJiaoYan(backup);
@@ -598,6 +694,27 @@ bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const
             *error = QStringLiteral("备份文件已损坏（与备份时记下的校验值不符），不能用于恢复，账套未作任何改动。");
         return false;
     }
+    const QString templates = ZtbfMuBanWenJian(backup);
+    const bool withTemplates = QFileInfo(templates).isFile();
+    const TBackupCheck templatesCheck = withTemplates ? ZtbfMuBanJiaoYan(backup) : TBackupCheck::Verified;
+    if (templatesCheck == TBackupCheck::Damaged) {
+        if (error)
+            *error = QStringLiteral(
+                "备份中的打印模板文件已损坏（与备份时记下的校验值不符），不能用于恢复，账套未作任何改动。");
+        return false;
+    }
+    const QString database = ZangTaoShuJuKu(app, dirName);
+    const QString templatesDb = templatesDatabase(app, dirName);
+    const auto inUseText = [](const QString &held) {
+        return QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！（") + databaseHolderText(held) +
+               QStringLiteral("）");
+    };
+    if (withTemplates && fb::databaseFileInUse(templatesDb)) {
+        if (error)
+            *error = inUseText(templatesDb);
+        return false;
+    }
+
     if (check == TBackupCheck::Unchecked && !(confirmUnchecked && confirmUnchecked())) {
         if (error)
             *error = QStringLiteral("备份文件没有校验信息，无法确认它是完整的，已取消恢复，账套未作任何改动。");
@@ -610,15 +727,46 @@ bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const
         log.append(line);
         return progress ? progress(line) : true;
     };
-    const fb::RestoreCheck accept = [&](const QString &restored, QString *why) {
-        return check == TBackupCheck::Verified || rowCountsAgree(log, restored, settings, why);
-    };
     const fb::ServiceLogin login{settings.dbUser, settings.dbPassword};
-    bool inUse = false;
-    const bool ok =
-        fb::restoreDatabase(backup, ZangTaoShuJuKu(app, dirName), true, login, recording, error, 16384, &inUse, accept);
-    if (inUse && error)
-        *error = QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！（") +
-                 databaseHolderText(ZangTaoShuJuKu(app, dirName)) + QStringLiteral("）");
+    // The templates take their place once the restored data has passed its checks, just before the data
+    // takes its own; a failure of the templates leaves the data as it was too.
+    const fb::RestoreCheck accept = [&](const QString &restored, QString *why) {
+        if (check != TBackupCheck::Verified &&
+            !(rowCountsAgree(log, restored, settings, why) && validated(restored, login, why)))
+            return false;
+        if (!withTemplates)
+            return true;
+        const fb::RestoreCheck acceptTemplates = [&](const QString &restoredTemplates, QString *whyNot) {
+            return templatesCheck == TBackupCheck::Verified || validated(restoredTemplates, login, whyNot);
+        };
+        fb::RestoreRefusal refusal = fb::RestoreRefusal::None;
+        QString failed;
+        if (fb::restoreDatabase(templates, templatesDb, true, login, progress, &failed, 0, &refusal, acceptTemplates))
+            return true;
+        switch (refusal) {
+        case fb::RestoreRefusal::InUse:
+            *why = inUseText(templatesDb);
+            break;
+        case fb::RestoreRefusal::Incomplete:
+            *why = QStringLiteral("备份中的打印模板文件不完整，不能用于恢复，账套未作任何改动。");
+            break;
+        case fb::RestoreRefusal::NotAccepted:
+            *why = failed;
+            break;
+        default:
+            *why = failed == QStringLiteral("Cancelled.")
+                       ? failed
+                       : QStringLiteral("恢复打印模板失败，账套未作任何改动：") + failed;
+        }
+        return false;
+    };
+    fb::RestoreRefusal refusal = fb::RestoreRefusal::None;
+    const bool ok = fb::restoreDatabase(backup, database, true, login, recording, error, 16384, &refusal, accept);
+    if (error && refusal == fb::RestoreRefusal::InUse)
+        *error = inUseText(database);
+    else if (error && refusal == fb::RestoreRefusal::Incomplete)
+        *error = QStringLiteral("备份文件不完整（可能在复制或传输时被截断），不能用于恢复，账套未作任何改动。");
+    if (templatesRestored)
+        *templatesRestored = ok && withTemplates;
     return ok;
 }

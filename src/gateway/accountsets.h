@@ -135,17 +135,21 @@ QString ZtbfMoRenWenJianMing(const QString &dirName, const QDate &date);
 // The file with its extension made ".VoBak" (a different extension is replaced, as the save dialog would).
 QString ZtbfKuoZhanMing(const QString &file);
 // Makes room for a backup file: when it exists (a link counts, whatever it points to), asks
-// "文件已存在，确认覆盖目标文件吗？" and deletes it with its check file.
+// "文件已存在，确认覆盖目标文件吗？" and deletes it with its check file and its templates' backup.
 // False when the answer is no (nothing shown) or the file cannot be deleted (message shown).
 bool ZtbfZhunBeiMuBiao(const QString &file);
 
 // The database file of the account set in folder `dirName`.
 QString ZangTaoShuJuKu(const TAppInfo_vo &app, const QString &dirName);
 
-// Backup of the account set in folder `dirName` into `file`, verbose output to `progress`, with its check
-// file beside it. The backup is written under a temporary name beside `file` and renamed when complete, so
-// `file` never holds a partial backup. On failure `error` holds the reason. Shows nothing and writes no log;
-// callers do both.
+// The backup of an account set's templates (its dymb.mdb) beside the backup of its data: "<backup>.templates",
+// a backup of the engine's format like the .VoBak itself, which stays exactly what it was.
+QString ZtbfMuBanWenJian(const QString &backup);
+
+// Backup of the account set in folder `dirName` into `file`, verbose output to `progress`, with its templates
+// in ZtbfMuBanWenJian(file) and one check file for both beside it. Each backup is written under a temporary
+// name beside its final one and renamed when both are complete, so neither name ever holds a partial backup.
+// On failure `error` holds the reason. Shows nothing and writes no log; callers do both.
 bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
                    const ServiceProgress &progress, QString *error);
 // Restore of `file` over the account set in folder `dirName` (page size 16384). A failed restore leaves
@@ -155,9 +159,17 @@ bool ZangTaoBeiFen(const TAppInfo_vo &app, const InstallSettings &settings, cons
 // beside it (ZtbfJiaoYanWenJian, "<hex>  <name>" as sha256sum writes it; the backup itself stays a plain
 // backup of the engine's). A damaged backup is refused before anything is touched. One without the check
 // (an older version, another machine) is restored only when `confirmUnchecked` says yes, and the restored
-// database must then hold the row count of every table the backup had before it replaces the current one.
+// database must then hold the row count of every table the backup had and pass the engine's full validation
+// before it replaces the current one (values the backup holds cannot be checked without the check file).
+// The templates' backup beside `file`, when there, is restored over the account set's templates in the same
+// way (checked by its line of the check file, else validated) before the data takes its place; a failure of
+// either leaves both as they were. `templatesRestored` (when given) says whether the templates were restored.
 bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const QString &dirName, const QString &file,
-                  const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked = {});
+                  const ServiceProgress &progress, QString *error, const std::function<bool()> &confirmUnchecked = {},
+                  bool *templatesRestored = nullptr);
+
+// What a completed restore says of the templates: restored from the backup, or left as they were.
+QString RestoredTemplatesText(bool templatesRestored);
 
 // Stops every backup and restore of this process, running or still to come: they end as if their progress
 // had returned false (partial files removed), within about a second. Safe from any thread (a stop signal).
@@ -169,7 +181,10 @@ enum class TBackupCheck
     Unchecked, // no check file
     Damaged    // the content does not match its check (or the check cannot be read)
 };
+// The check file holds a line for the backup and, when the templates were backed up, a second for them.
 QString ZtbfJiaoYanWenJian(const QString &backup);
 TBackupCheck ZtbfJiaoYan(const QString &backup);
+// The same for the templates' backup beside `backup` (Unchecked when the check file has no line for them).
+TBackupCheck ZtbfMuBanJiaoYan(const QString &backup);
 // Removes what killed restores left in the account-set folders (this program's temporary database names).
 void QingLiLinShiWenJian(const TAppInfo_vo &app);

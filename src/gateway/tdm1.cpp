@@ -179,6 +179,14 @@ bool TDm1::ConToDyMbDb()
     return true;
 }
 
+void TDm1::CloseDyMbDb()
+{
+    try {
+        m_sqlConXiangGuanSeZhi->close();
+    } catch (...) {
+    }
+}
+
 void TDm1::CloseDm()
 {
     try {

@@ -49,6 +49,7 @@ public:
     bool dmConToZtDb(); // (re)opens the current account set's data.mdb and a fresh read pool
     bool ConToDyMbDb(); // (re)opens the current account set's template database dymb.mdb
     void CloseDm();     // closes account set and catalogue, frees the pool; the templates stay open
+    void CloseDyMbDb(); // closes the template database (a restore replaces it); ConToDyMbDb opens it again
     // The catalogue main.mdb of AppInfo over the module's catalogue connection: opened with the first
     // operation that needs it (logged in as the module's connections are), open until CloseDm.
     TCatalogue ZangTaoLieBiao(const InstallSettings &settings);

@@ -103,6 +103,15 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
 {
     const QString before = DumpAllTables(m_set->dataFile());
     QVERIFY(before.contains(u"螺丝"_s));
+    // A template the operator designed; the program has the template database open.
+    const auto templates = [this](const QString &sql) {
+        fb::Attachment att;
+        att.open(m_set->path() + u"dymb.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
+        if (!sql.isEmpty())
+            att.execute(sql);
+        return att.query(u"select mb from dymb where mbm = '我的模板'"_s).value(0, 0).toString();
+    };
+    QCOMPARE(templates(u"insert into dymb (mblx, mbm, mb) values ('送货单', '我的模板', 'designed')"_s), u"designed"_s);
 
     // The program keeps painting while the engine works: a timer keeps firing, the progress box is up.
     int ticks = 0;
@@ -131,6 +140,7 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
 
     m_set->execute({u"delete from shdcb"_s, u"delete from shdzb"_s, u"update spzl set dj = 7"_s});
     QVERIFY(DumpAllTables(m_set->dataFile()) != before);
+    QCOMPARE(templates(u"update dymb set mb = 'changed' where mbm = '我的模板'"_s), u"changed"_s);
 
     answerFileDialog(file);
     ScriptedAnswers yes(true);
@@ -139,9 +149,11 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
     QVERIFY(ZtHf(nullptr));
     timer.stop();
     QVERIFY(progressSeen);
-    QCOMPARE(yes.texts(), (QStringList{u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s,
-                                       u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name,
-                                       u"账套数据恢复成功！软件将自动关闭，请重新启动本软件！"_s}));
+    QCOMPARE(yes.texts(),
+             (QStringList{u"此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"_s,
+                          u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name,
+                          u"账套数据恢复成功！打印模板也已从备份中一并恢复。软件将自动关闭，请重新启动本软件！"_s}));
+    QCOMPARE(templates({}), u"designed"_s);
     QCOMPARE(m_requests.last().Title, u"请选择备份文件"_s);
     QVERIFY(!m_requests.last().Save);
     QCOMPARE(DumpAllTables(m_set->dataFile()), before);
@@ -235,7 +247,11 @@ void TstZangTaoBackup::badBackupIsRefusedAndWorkGoesOn()
     // the overwrite warning, the question for a backup without its check, the name, the refusal
     QCOMPARE(shown.size(), 4);
     QVERIFY2(shown.at(1).contains(u"没有校验信息"_s), qPrintable(shown.join(u'|')));
+    // The question says plainly what the checks after such a restore cannot see.
+    QVERIFY2(shown.at(1).contains(u"数值"_s) && shown.at(1).contains(u"无法核对"_s), qPrintable(shown.at(1)));
     QVERIFY(!shown.last().contains(u"成功"_s));
+    if (kind == u"truncated")
+        QCOMPARE(shown.last(), u"备份文件不完整（可能在复制或传输时被截断），不能用于恢复，账套未作任何改动。"_s);
     QVERIFY(!shown.last().isEmpty());
     QFile log(m_set->logFile());
     QVERIFY(log.open(QIODevice::ReadOnly));

@@ -63,6 +63,9 @@ private slots:
     void backupThenRestoreGivesBackTheData();
     void badBackupsAreRefused_data();
     void badBackupsAreRefused();
+    void templatesTravelWithTheBackup_data();
+    void templatesTravelWithTheBackup();
+    void uncheckedRestoreOfLargeTables();
 };
 
 void TstAccountSetsLife::cleanUpRemovesUnknownFolders()
@@ -325,10 +328,13 @@ void TstAccountSetsLife::backupThenRestoreGivesBackTheData()
 void TstAccountSetsLife::badBackupsAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("cut in half") << "truncated";
-    QTest::newRow("a database, not a backup") << "foreign";
-    QTest::newRow("text file") << "text";
-    QTest::newRow("missing") << "missing";
+    QTest::addColumn<bool>("restoreUnchecked");
+    QTest::newRow("cut in half") << "truncated" << false;
+    QTest::newRow("cut in half, restored unchecked") << "truncated" << true;
+    QTest::newRow("a database, not a backup") << "foreign" << false;
+    QTest::newRow("a database, restored unchecked") << "foreign" << true;
+    QTest::newRow("text file") << "text" << false;
+    QTest::newRow("missing") << "missing" << false;
 }
 
 void TstAccountSetsLife::badBackupsAreRefused()
@@ -361,13 +367,140 @@ void TstAccountSetsLife::badBackupsAreRefused()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("这不是备份文件\n");
     }
+    QFETCH(bool, restoreUnchecked);
     error.clear();
-    QVERIFY(!ZangTaoHuiFu(app, settings, u"zt1"_s, bad, {}, &error));
+    QVERIFY(!ZangTaoHuiFu(app, settings, u"zt1"_s, bad, {}, &error, [restoreUnchecked] { return restoreUnchecked; }));
     QVERIFY(!error.isEmpty());
+    // A backup cut short is told in the program's words, not by the engine's prompt for the next volume.
+    if (kind == u"truncated" && restoreUnchecked)
+        QCOMPARE(error, u"备份文件不完整（可能在复制或传输时被截断），不能用于恢复，账套未作任何改动。"_s);
     // The account set is untouched and opens as before.
     QCOMPARE(DumpAllTables(set.dataFile()), before);
     const QStringList left = QDir(set.path()).entryList(QDir::Files);
     QCOMPARE(left, (QStringList{u"data.mdb"_s, u"dymb.mdb"_s}));
+}
+
+// The operator's templates (dymb.mdb of the account set) as a text: kind, name and template of every row.
+static QString templateRows(const TestAccountSet &set)
+{
+    fb::Attachment att;
+    att.open(set.path() + u"dymb.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
+    const DataPacket p = att.query(u"select mblx, mbm, mb from dymb order by mblx, mbm"_s);
+    QStringList rows;
+    for (int r = 0; r < p.rowCount(); ++r)
+        rows << p.value(r, 0).toString() + u'|' + p.value(r, 1).toString() + u'|' + p.value(r, 2).toString();
+    return rows.join(u'\n');
+}
+
+void TstAccountSetsLife::templatesTravelWithTheBackup_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("with its check") << "";
+    QTest::newRow("without a check file") << "no check";
+    QTest::newRow("templates' backup lost") << "no templates";
+    QTest::newRow("templates' backup damaged") << "damaged";
+}
+
+void TstAccountSetsLife::templatesTravelWithTheBackup()
+{
+    QFETCH(QString, change);
+    TestAccountSet set;
+    QVERIFY2(set.isValid(), qPrintable(set.error()));
+    set.addMasterData();
+    const TAppInfo_vo app = makeAppInfo(set.home());
+    const InstallSettings settings;
+    {
+        fb::Attachment att;
+        att.open(set.path() + u"dymb.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
+        att.execute(u"insert into dymb (mblx, mbm, mb) values ('送货单', '我的模板', 'designed')"_s);
+    }
+    const QString templatesBefore = templateRows(set);
+    const QString dataBefore = DumpAllTables(set.dataFile());
+
+    QTemporaryDir out;
+    const QString file = out.filePath(u"zt1.VoBak"_s);
+    QString error;
+    QVERIFY2(ZangTaoBeiFen(app, settings, u"zt1"_s, file, {}, &error), qPrintable(error));
+    // The templates lie beside the backup, with their line in its check file; the backup is checked as before.
+    QVERIFY(QFileInfo(ZtbfMuBanWenJian(file)).size() > 0);
+    QCOMPARE(ZtbfJiaoYan(file), TBackupCheck::Verified);
+    QCOMPARE(ZtbfMuBanJiaoYan(file), TBackupCheck::Verified);
+    QFile check(ZtbfJiaoYanWenJian(file));
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = check.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).endsWith("  zt1.VoBak"));
+    QVERIFY(lines.at(1).endsWith("  zt1.VoBak.templates"));
+    check.close();
+
+    {
+        fb::Attachment att;
+        att.open(set.path() + u"dymb.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
+        att.execute(u"update dymb set mb = 'changed later' where mbm = '我的模板'"_s);
+    }
+    set.addNote(u"20170509000000001"_s, u"No-2017050001"_s, 2);
+    const QString templatesChanged = templateRows(set);
+    const QString dataChanged = DumpAllTables(set.dataFile());
+
+    if (change == u"no check") {
+        QVERIFY(QFile::remove(ZtbfJiaoYanWenJian(file)));
+    } else if (change == u"no templates") {
+        QVERIFY(QFile::remove(ZtbfMuBanWenJian(file)));
+    } else if (change == u"damaged") {
+        QFile t(ZtbfMuBanWenJian(file));
+        QVERIFY(t.open(QIODevice::ReadWrite));
+        t.seek(t.size() / 2);
+        const char c = t.peek(1).at(0);
+        t.write(QByteArray(1, char(c ^ 0x20)));
+    }
+    bool withTemplates = false;
+    const bool restored = ZangTaoHuiFu(
+        app, settings, u"zt1"_s, file, {}, &error, [] { return true; }, &withTemplates);
+    if (change == u"damaged") {
+        QVERIFY(!restored);
+        QVERIFY2(error.contains(u"打印模板"_s), qPrintable(error));
+        QVERIFY(!withTemplates);
+        QCOMPARE(templateRows(set), templatesChanged);
+        QCOMPARE(DumpAllTables(set.dataFile()), dataChanged);
+    } else {
+        QVERIFY2(restored, qPrintable(error));
+        QCOMPARE(DumpAllTables(set.dataFile()), dataBefore);
+        QCOMPARE(withTemplates, change != u"no templates");
+        QCOMPARE(templateRows(set), withTemplates ? templatesBefore : templatesChanged);
+    }
+    const QStringList left = QDir(set.path()).entryList(QDir::Files);
+    QCOMPARE(left, (QStringList{u"data.mdb"_s, u"dymb.mdb"_s}));
+}
+
+void TstAccountSetsLife::uncheckedRestoreOfLargeTables()
+{
+    // The engine reports a table's rows every 10,000 and then its count: a backup of more rows without its
+    // check file restores when the counts agree.
+    TestAccountSet set;
+    QVERIFY2(set.isValid(), qPrintable(set.error()));
+    set.execute(u"execute block as declare i integer = 0; begin while (i < 10500) do begin "
+                u"insert into ygfl (lbbh, lbmc) values ('k' || :i, 'c' || :i); i = i + 1; end end"_s);
+    const TAppInfo_vo app = makeAppInfo(set.home());
+    const InstallSettings settings;
+    const QString before = DumpAllTables(set.dataFile());
+    QTemporaryDir out;
+    const QString file = out.filePath(u"big.VoBak"_s);
+    QString error;
+    QVERIFY2(ZangTaoBeiFen(app, settings, u"zt1"_s, file, {}, &error), qPrintable(error));
+    QVERIFY(QFile::remove(ZtbfJiaoYanWenJian(file)));
+    set.execute(u"delete from ygfl where lbbh starting with 'k1'"_s);
+    QStringList lines;
+    QVERIFY2(ZangTaoHuiFu(
+                 app, settings, u"zt1"_s, file,
+                 [&lines](const QString &line) {
+                     lines << line;
+                     return true;
+                 },
+                 &error, [] { return true; }),
+             qPrintable(error));
+    QVERIFY(lines.contains(u"gbak:   10000 records restored"_s) ||
+            lines.filter(u"10000 records restored"_s).size() > 0);
+    QCOMPARE(DumpAllTables(set.dataFile()), before);
 }
 
 QTEST_GUILESS_MAIN(TstAccountSetsLife)

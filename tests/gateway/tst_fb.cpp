@@ -122,6 +122,7 @@ private slots:
     void restoreRefusesBadBackup_data();
     void restoreRefusesBadBackup();
     void restoreRefusedWhileInUse();
+    void validationFindsDamage();
 
     void engineHoldsEachFileAlone();
     void lostLockFolderIsMadeAgain();
@@ -1024,6 +1025,33 @@ void TestFb::restoreRefusesBadBackup()
     att.open(db, user, password);
     QCOMPARE(att.query(u"SELECT COUNT(*) FROM G"_s).value(0, 0).toLongLong(), 200);
     QCOMPARE(QDir(m_dir.path()).entryList({u"*.tmp"_s}), QStringList());
+}
+
+void TestFb::validationFindsDamage()
+{
+    const QString db = m_dir.filePath(u"validate.fdb"_s);
+    {
+        fb::Attachment att;
+        att.create(db, user, password);
+        att.execute(u"CREATE TABLE V (ID INTEGER PRIMARY KEY, X VARCHAR(100))"_s);
+        att.execute(u"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 5000) DO BEGIN "
+                    u"INSERT INTO V VALUES (:I, 'row ' || :I || ' of the validation test'); I = I + 1; END END"_s);
+    }
+    QString error;
+    QVERIFY2(fb::validateDatabase(db, {user, password}, &error), qPrintable(error));
+
+    // Bytes changed inside three pages in the middle of the file, as a bad disk or copy leaves them.
+    QFile f(db);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    for (qint64 at = size / 2; at < size / 2 + 3 * 16384; at += 997) {
+        QVERIFY(f.seek(at));
+        const char c = f.peek(1).at(0);
+        f.write(QByteArray(1, char(c ^ 0x5a)));
+    }
+    f.close();
+    QVERIFY(!fb::validateDatabase(db, {user, password}, &error));
+    QVERIFY2(error.contains(u"validation"_s, Qt::CaseInsensitive), qPrintable(error));
 }
 
 void TestFb::restoreRefusedWhileInUse()

@@ -317,6 +317,31 @@ QString inUseText(const QString &database)
 
 } // namespace
 
+bool validateDatabase(const QString &database, const ServiceLogin &login, QString *error)
+{
+    try {
+        // The repair service reports what it found as the service's error: a clean database gives none.
+        const Outcome o = runService(
+            login,
+            [&](Status &st, Spb &spb) {
+                spb->insertTag(&st, isc_action_svc_repair);
+                spb->insertString(&st, isc_spb_dbname, database.toUtf8().constData());
+                spb->insertInt(&st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
+            },
+            {});
+        if (o == Outcome::Cancelled) {
+            if (error)
+                *error = QStringLiteral("Cancelled.");
+            return false;
+        }
+    } catch (const Error &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
 bool databaseFileInUse(const QString &database)
 {
     return FileLock(database).busy();
@@ -379,22 +404,20 @@ ServiceWatch::~ServiceWatch()
 }
 
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
-                     const ServiceProgress &progress, QString *error, int pageSize, bool *inUse,
+                     const ServiceProgress &progress, QString *error, int pageSize, RestoreRefusal *refusal,
                      const RestoreCheck &accept)
 {
     const QuietInput quiet;
-    if (inUse)
-        *inUse = false;
-    auto fail = [error](const QString &text) {
+    if (refusal)
+        *refusal = RestoreRefusal::None;
+    auto fail = [error, refusal](const QString &text, RestoreRefusal kind = RestoreRefusal::Other) {
+        if (refusal)
+            *refusal = kind;
         if (error)
             *error = text;
         return false;
     };
-    auto refuseInUse = [&] {
-        if (inUse)
-            *inUse = true;
-        return fail(inUseText(database));
-    };
+    auto refuseInUse = [&] { return fail(inUseText(database), RestoreRefusal::InUse); };
     // The engine would happily start a restore from a file that is not there and fail late with a less
     // helpful text; this one names the file.
     if (!QFileInfo(backupFile).isFile())
@@ -439,14 +462,15 @@ bool restoreDatabase(const QString &backupFile, const QString &database, bool re
         if (removeOnFailure)
             QFile::remove(target);
         return fail(QStringLiteral("The backup file is incomplete or damaged; the restore stopped after \"%1\".")
-                        .arg(tail.isEmpty() ? QString() : tail.last()));
+                        .arg(tail.isEmpty() ? QString() : tail.last()),
+                    RestoreRefusal::Incomplete);
     }
     if (accept) {
         QString why;
         if (!accept(target, &why)) {
             if (removeOnFailure)
                 QFile::remove(target);
-            return fail(why);
+            return fail(why, RestoreRefusal::NotAccepted);
         }
     }
     if (target != database) {

@@ -29,18 +29,33 @@ bool backupDatabase(const QString &database, const QString &backupFile, const Se
 
 // `replace`: overwrite an existing database file, which is kept as it was when the restore fails, is
 // cancelled or is refused because the database is in use; otherwise an existing file is an error. A backup
-// that ends early (cut short) is refused although the engine does not report it as an error.
+// that ends early (cut short) is refused although the engine does not report it as an error
+// (RestoreRefusal::Incomplete).
 // A replace is refused, before the work and again at the swap, while any process has `database` open
 // (through the engine, in either mode): a foreign attachment would go on writing into the replaced file and
-// its later commits would be lost. `inUse` (when given) then becomes true; the database stays as it was.
+// its later commits would be lost (RestoreRefusal::InUse); the database stays as it was.
 // `accept`, when given, looks at the restored file before it takes the database's place; false (with the
 // reason in `why`) refuses the restore and the database stays as it was.
 // While a backup or restore runs, the process's standard input reads as empty: the engine asks on it for the
 // next volume of a backup that is cut short, and no such question may ever wait for an answer.
 using RestoreCheck = std::function<bool(const QString &restored, QString *why)>;
+// Why a restore gave false, for a caller that says it in words of its own: the database in use, the backup cut
+// short, `accept` said no (its reason in `error`), or any other failure.
+enum class RestoreRefusal
+{
+    None,
+    InUse,
+    Incomplete,
+    NotAccepted,
+    Other
+};
 bool restoreDatabase(const QString &backupFile, const QString &database, bool replace, const ServiceLogin &login,
-                     const ServiceProgress &progress, QString *error, int pageSize = 16384, bool *inUse = nullptr,
-                     const RestoreCheck &accept = {});
+                     const ServiceProgress &progress, QString *error, int pageSize = 16384,
+                     RestoreRefusal *refusal = nullptr, const RestoreCheck &accept = {});
+
+// The engine's full validation of a database that no process has open (what "gfix -v -full -n" does: every
+// page, record, index and blob, nothing repaired). False with the engine's summary of the errors in `error`.
+bool validateDatabase(const QString &database, const ServiceLogin &login, QString *error);
 
 // True while some process (this one included) has the database file open through the engine: every engine
 // holds a lock on the file of each database it has open.
