@@ -705,7 +705,7 @@ bool ZangTaoHuiFu(const TAppInfo_vo &app, const InstallSettings &settings, const
     }
     const QString database = ZangTaoShuJuKu(app, dirName);
     const QString templatesDb = templatesDatabase(app, dirName);
-    const auto inUseText = [](const QString &held) {
+    const auto inUseText = [](const QString &held) -> QString {
         return QStringLiteral("账套正在被其他程序使用，请先关闭后再恢复！（") + databaseHolderText(held) +
                QStringLiteral("）");
     };

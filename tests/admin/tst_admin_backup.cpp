@@ -170,18 +170,24 @@ void TstAdminBackup::existingBackupFileIsKept()
     QVERIFY(!QFileInfo::exists(elsewhere));
 }
 
-// A backup carries the SHA-256 of its whole content beside it, as sha256sum writes it.
+// A backup carries the SHA-256 of its whole content beside it, as sha256sum writes it, and a second line for
+// the backup of the templates beside it.
 void TstAdminBackup::backupCarriesItsCheck()
 {
     const QString file = m_dir->filePath(u"checked.VoBak"_s);
     const Run r = admin({u"backup"_s, m_home, u"--dir=jia"_s, u"--to"_s, file});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QFile backup(file);
-    QVERIFY(backup.open(QIODevice::ReadOnly));
-    const QByteArray hex = QCryptographicHash::hash(backup.readAll(), QCryptographicHash::Sha256).toHex();
+    const auto sha256 = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                           : QByteArray();
+    };
+    const QByteArray hex = sha256(file);
+    const QByteArray templatesHex = sha256(file + u".templates"_s);
+    QVERIFY(!hex.isEmpty() && !templatesHex.isEmpty());
     QFile check(file + u".sha256"_s);
     QVERIFY(check.open(QIODevice::ReadOnly));
-    QCOMPARE(check.readAll(), hex + "  checked.VoBak\n");
+    QCOMPARE(check.readAll(), hex + "  checked.VoBak\n" + templatesHex + "  checked.VoBak.templates\n");
     QCOMPARE(QDir(m_dir->path()).entryList({u"*.part-*"_s}, QDir::Files | QDir::Hidden), QStringList());
 }
 
