@@ -7,6 +7,7 @@
 #include "common/datapacket.h"
 #include "common/utils.h"
 #include "gateway/fb/attachment.h"
+#include "gateway/fb/error.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
 #include "testfixtures.h"
@@ -67,6 +68,8 @@ void TstZangTaoBackup::init()
     m_dm = std::make_unique<TDm1>();
     QVERIFY(loginDefaultOperator(*m_dm, *m_set));
     QVERIFY(m_dm->dmConToZtDb());
+    // The templates are open from the program's start, as in the main window.
+    QVERIFY(m_dm->ConToDyMbDb());
     m_requests.clear();
 }
 
@@ -96,14 +99,21 @@ QString TstZangTaoBackup::backupNow(const QString &file)
 bool TstZangTaoBackup::sessionWorks()
 {
     QList<DataPacket> data;
-    return m_dm->dmGetSj1({u"select count(*) from wldwzl"_s}, 2, data) && data.size() == 1;
+    if (!m_dm->dmGetSj1({u"select count(*) from wldwzl"_s}, 2, data) || data.size() != 1)
+        return false;
+    // The templates' connection is open again too.
+    try {
+        return m_dm->SqlConXiangGuanSeZhi().query(u"select count(*) from dymb"_s).rowCount() == 1;
+    } catch (const fb::Error &) {
+        return false;
+    }
 }
 
 void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
 {
     const QString before = DumpAllTables(m_set->dataFile());
     QVERIFY(before.contains(u"螺丝"_s));
-    // A template the operator designed; the program has the template database open.
+    // A template the operator designed (the program has the template database open meanwhile).
     const auto templates = [this](const QString &sql) {
         fb::Attachment att;
         att.open(m_set->path() + u"dymb.mdb"_s, u"sysdba"_s, u"plumbcord"_s);
@@ -154,6 +164,8 @@ void TstZangTaoBackup::backupThenRestoreGivesBackTheData()
                           u"请再次确认，您要将要恢复的账套名为："_s + CurZtInfo.Name,
                           u"账套数据恢复成功！打印模板也已从备份中一并恢复。软件将自动关闭，请重新启动本软件！"_s}));
     QCOMPARE(templates({}), u"designed"_s);
+    // Nothing of the program is left attached to the templates it replaced.
+    QVERIFY(!m_dm->SqlConXiangGuanSeZhi().isOpen());
     QCOMPARE(m_requests.last().Title, u"请选择备份文件"_s);
     QVERIFY(!m_requests.last().Save);
     QCOMPARE(DumpAllTables(m_set->dataFile()), before);
