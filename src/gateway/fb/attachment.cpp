@@ -15,9 +15,12 @@ namespace fb {
 using detail::Status;
 
 namespace {
+// What a connection to a server asks of the client library: an encrypted wire or none.
+const char *const RemoteConfig = "WireCrypt = Required";
+
 // The same DPB serves open and create; create adds the file's own parameters.
-QByteArray buildDpb(Status &st, const QString &user, const QString &password, const QString &charset, bool create,
-                    int pageSize)
+QByteArray buildDpb(Status &st, bool remote, const QString &user, const QString &password, const QString &charset,
+                    bool create, int pageSize)
 {
     auto *util = Client::instance().util();
     Firebird::IXpbBuilder *dpb = util->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -31,6 +34,9 @@ QByteArray buildDpb(Status &st, const QString &user, const QString &password, co
     if (!password.isEmpty())
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.toUtf8().constData());
+    // A server that cannot encrypt the connection is refused rather than sent the data in the clear.
+    if (remote)
+        dpb->insertString(&st, isc_dpb_config, RemoteConfig);
     // Names and passwords above are UTF-8, not the system code page.
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     if (create) {
@@ -62,6 +68,14 @@ struct Attachment::StatementCache
         }
     }
 };
+
+bool isRemoteDatabase(const QString &database)
+{
+    // "host:path", "host/port:path", "inet://host/path": something before a colon that is not a path of this
+    // machine's (absolute paths start with '/').
+    const qsizetype colon = database.indexOf(u':');
+    return colon > 0 && !database.startsWith(u'/');
+}
 
 Attachment::Attachment() = default;
 
@@ -149,7 +163,7 @@ void Attachment::open(const QString &database, const QString &user, const QStrin
     ensureRuntime();
     Status st;
     FB_TRY
-    const QByteArray dpb = buildDpb(st, user, password, charset, false, 0);
+    const QByteArray dpb = buildDpb(st, isRemoteDatabase(database), user, password, charset, false, 0);
     m_att = Client::instance().provider()->attachDatabase(&st, database.toUtf8().constData(), unsigned(dpb.size()),
                                                           reinterpret_cast<const unsigned char *>(dpb.constData()));
     m_database = database;
@@ -164,7 +178,7 @@ void Attachment::create(const QString &database, const QString &user, const QStr
     ensureRuntime();
     Status st;
     FB_TRY
-    const QByteArray dpb = buildDpb(st, user, password, charset, true, pageSize);
+    const QByteArray dpb = buildDpb(st, isRemoteDatabase(database), user, password, charset, true, pageSize);
     m_att = Client::instance().provider()->createDatabase(&st, database.toUtf8().constData(), unsigned(dpb.size()),
                                                           reinterpret_cast<const unsigned char *>(dpb.constData()));
     m_database = database;

@@ -22,6 +22,11 @@ class Statement;
 class Transaction;
 enum class Reuse;
 
+// True for a database string that names a server ("host:path", "host/port:path"): the client library's
+// remote provider reaches it over the network, with the wire encrypted (WireCrypt = Required: a server that
+// does not offer encryption is refused).
+bool isRemoteDatabase(const QString &database);
+
 // One connection to a database. A plain local path opens the file in-process through the embedded engine;
 // "host:path" reaches a server. Move-only; the destructor detaches (errors on the way out are swallowed,
 // open transactions are rolled back by the engine). Every method throws fb::Error on failure.
