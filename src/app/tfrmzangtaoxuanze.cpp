@@ -146,7 +146,8 @@ void TFrmZangTaoXuanZe::btn1Click()
         return;
     }
     TZtInfo zt;
-    if (!JinRuZangTao(AppInfo, currentValue(u"ztm"), currentValue(u"ztdir"), zt))
+    const TServerSet server = ZangTaoFuWuQi(currentValue(u"fwq"), currentValue(u"sjk"), currentValue(u"mbk"));
+    if (!JinRuZangTao(AppInfo, currentValue(u"ztm"), currentValue(u"ztdir"), zt, server))
         return;
     CurZtInfo = zt;
     HadSelect = true;

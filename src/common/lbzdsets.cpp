@@ -145,6 +145,8 @@ void ZtlbLbzdSetPro(TCols_vo &cols)
                        text(u"ZTDIR"_s, u"账套文件夹"_s),
                        ofType(u"JLRQ"_s, u"建立时间"_s, sjlxRqsj),
                        bz,
+                       // empty for an account set in its folder; "host" or "host/port" for one on a server
+                       text(u"FWQ"_s, u"服务器"_s),
                    });
     setInitialSort(cols, u"ZTM"_s, u"DESC"_s);
 }

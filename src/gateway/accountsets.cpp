@@ -1,4 +1,5 @@
 #include "gateway/accountsets.h"
+#include "gateway/apphome.h"
 #include "gateway/gatewaylog.h"
 #include "gateway/settingkeys.h"
 
@@ -32,6 +33,143 @@ QString ztDataPath(const TAppInfo_vo &app, const QString &dir)
     return app.DataPath + dir + QLatin1Char('/');
 }
 
+// The folder of a server set on this machine: the template folder without its databases (they live on the
+// server), for the account set's Set.Ini and layouts.
+bool makeServerSetFolder(const TAppInfo_vo &app, const QString &path)
+{
+    if (!CopyFolder(app.AppPath + QStringLiteral("defzt"), path))
+        return false;
+    QFile::remove(path + QStringLiteral("data.mdb"));
+    QFile::remove(path + QStringLiteral("dymb.mdb"));
+    return true;
+}
+
+// Catalogues made before server sets lack the columns naming the server and its two databases.
+void ensureServerColumns(fb::Attachment &catalogue)
+{
+    const DataPacket has =
+        catalogue.query(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = 'ZTLB' and "
+                                       "rdb$field_name = 'FWQ'"));
+    if (has.value(0, 0).toLongLong() > 0)
+        return;
+    catalogue.execute(QStringLiteral("alter table ztlb add fwq varchar(%1) character set utf8, "
+                                     "add sjk varchar(%2) character set utf8, add mbk varchar(%2) character set utf8")
+                          .arg(FwqMaxLength)
+                          .arg(SjkMaxLength));
+    fb::Attachment::forgetAllPreparedStatements();
+}
+
+// The installation settings with the server login in place of the local one, for the schema builders.
+InstallSettings withLogin(const InstallSettings &settings, const ServerLogin &login)
+{
+    InstallSettings s = settings;
+    s.dbUser = login.user;
+    s.dbPassword = login.password;
+    return s;
+}
+
+// A failure on the way to a server, in the program's words when it is one of the known ones.
+void showServerFailure(const QString &caption, const std::exception &e, const TServerSet &set, const QString &onServer,
+                       const TAppInfo_vo &app, qint64 errorNo)
+{
+    const QString words = serverFailureText(e, set, onServer);
+    const auto *fbError = dynamic_cast<const fb::Error *>(&e);
+    const QString detail = fbError ? fbError->message() : QString::fromUtf8(e.what());
+    if (!words.isEmpty())
+        ShowErrorAndLog(caption + QStringLiteral("\r\n") + words, detail, app.LogFile, errorNo);
+    else
+        ShowErrorAndLog(caption, detail, app.LogFile, errorNo);
+}
+
+// True when `database` can be opened with `login` (it exists and the login is good); the failure, if any, in
+// `failure`.
+bool serverDatabaseOpens(const QString &database, const ServerLogin &login, const QString &charset,
+                         std::unique_ptr<fb::Error> &failure)
+{
+    try {
+        fb::Attachment probe;
+        probe.open(database, login.user, login.password, charset);
+        return true;
+    } catch (const fb::Error &e) {
+        failure = std::make_unique<fb::Error>(e);
+        return false;
+    }
+}
+
+constexpr qint64 ErrServerDrop = 202612311902;
+
+void logQuietly(const QString &detail, const TAppInfo_vo &app, qint64 errorNo)
+{
+    try {
+        WriteLog(detail, app.LogFile, errorNo);
+    } catch (const std::exception &) {
+        // what failed is reported by the caller; an unwritable log must not hide it
+    }
+}
+
+// The server half of creating a server set: its two databases made from the schema scripts (or, when both
+// are there already and the operator says so, used as they are). False (message shown) leaves nothing made.
+bool makeServerDatabases(const TAppInfo_vo &app, const InstallSettings &settings, const TServerSet &set,
+                         const ServerLogin &login, bool &made)
+{
+    made = false;
+    const QString data = set.database(set.DataDb);
+    const QString dymb = set.database(set.DymbDb);
+    std::unique_ptr<fb::Error> dataFailure, dymbFailure;
+    const bool dataThere = serverDatabaseOpens(data, login, settings.dbCharset, dataFailure);
+    const bool dymbThere = dataThere && serverDatabaseOpens(dymb, login, settings.dbCharset, dymbFailure);
+    if (dataThere && dymbThere) {
+        return AskYesNo(QStringLiteral("服务器 %1 上已有这个账套的数据库（%2 和 %3），是否直接使用？\r\n"
+                                       "（在其他电脑上加入同一个账套时选“是”。）")
+                            .arg(set.server(), set.DataDb, set.DymbDb));
+    }
+    if (dataThere) {
+        ShowTiShi(QStringLiteral("服务器 %1 上已有数据库 %2，但没有模板数据库 %3，不能创建账套！")
+                      .arg(set.server(), set.DataDb, set.DymbDb));
+        return false;
+    }
+    // The server unreachable or the login refused stop here, in the program's words; a missing database is
+    // what a new set expects.
+    if (dataFailure && !dataFailure->hasCode(335544344 /* isc_io_error: no such file */)) {
+        showServerFailure(QStringLiteral("创建数据库时失败002"), *dataFailure, set, set.DataDb, app, 201102231628);
+        return false;
+    }
+    const InstallSettings onServer = withLogin(settings, login);
+    QString error;
+    if (!createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), onServer, &error, ZangTaoChuShiHuaSql())) {
+        ShowErrorAndLog(QStringLiteral("创建数据库时失败002"), error, app.LogFile, 201102231628);
+        return false;
+    }
+    if (!createTemplateDatabase(dymb, onServer, &error)) {
+        ShowErrorAndLog(QStringLiteral("创建数据库时失败002"), error, app.LogFile, 201102231628);
+        try {
+            fb::Attachment made;
+            made.open(data, login.user, login.password, settings.dbCharset);
+            made.drop();
+        } catch (const fb::Error &e) {
+            logQuietly(e.message(), app, ErrServerDrop);
+        }
+        return false;
+    }
+    made = true;
+    return true;
+}
+
+// Drops the two databases of a server set made by a creation that then failed.
+void dropServerDatabases(const TAppInfo_vo &app, const InstallSettings &settings, const TServerSet &set,
+                         const ServerLogin &login)
+{
+    for (const QString &db : {set.DataDb, set.DymbDb}) {
+        try {
+            fb::Attachment made;
+            made.open(set.database(db), login.user, login.password, settings.dbCharset);
+            made.drop();
+        } catch (const fb::Error &e) {
+            logQuietly(e.message(), app, ErrServerDrop);
+        }
+    }
+}
+
 } // namespace
 
 QString checkZtXinXi(TZtXinXi &info)
@@ -61,6 +199,8 @@ QString checkZtXinXi(TZtXinXi &info)
         return QStringLiteral("账套文件夹名不能超过%1个字符！").arg(ZtDirMaxLength);
     if (info.BeiZu.size() > ZtBzMaxLength)
         return QStringLiteral("账套备注不能超过%1个字符！").arg(ZtBzMaxLength);
+    if (info.Server.isServer() || !info.Server.DataDb.trimmed().isEmpty() || !info.Server.DymbDb.trimmed().isEmpty())
+        return checkServerSet(info.Server);
     return {};
 }
 
@@ -162,6 +302,19 @@ bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
         return false;
     }
 
+    const TServerSet &server = info.Server;
+    ServerLogin login;
+    if (server.isServer()) {
+        try {
+            ensureServerColumns(catalogue);
+        } catch (const fb::Error &e) {
+            ShowErrorAndLog(QStringLiteral("创建失败！"), e.message(), app.LogFile, 201105100812);
+            return false;
+        }
+        if (!obtainServerLogin(server, settings, {}, login))
+            return false;
+    }
+
     const QString path = ztDataPath(app, info.DirName);
     const bool existedBefore = QFileInfo::exists(path);
     if (existedBefore && !QDir().rmdir(path))
@@ -172,6 +325,34 @@ bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
         if (!created && !existedBefore)
             QDir(path).removeRecursively();
     });
+
+    if (server.isServer()) {
+        if (!makeServerSetFolder(app, path)) {
+            ShowTiShi(QStringLiteral("创建账套数据库失败！"));
+            return false;
+        }
+        bool made = false;
+        if (!makeServerDatabases(app, settings, server, login, made)) {
+            forgetServerLogin(server);
+            return false;
+        }
+        const QString insert = QStringLiteral("insert into ztlb(ztm, ztdir, bz, jlrq, fwq, sjk, mbk) values (") +
+                               QuotedStr(info.Name) + QLatin1Char(',') + QuotedStr(info.DirName) + QLatin1Char(',') +
+                               QuotedStr(info.BeiZu) + QStringLiteral(",current_timestamp,") +
+                               QuotedStr(server.server()) + QLatin1Char(',') + QuotedStr(server.DataDb) +
+                               QLatin1Char(',') + QuotedStr(server.DymbDb) + QLatin1Char(')');
+        try {
+            catalogue.execute(insert);
+        } catch (const fb::Error &) {
+            if (made)
+                dropServerDatabases(app, settings, server, login);
+            ShowTiShi(QStringLiteral("创建失败！"));
+            return false;
+        }
+        created = true;
+        ShowTiShi(QStringLiteral("创建成功！"));
+        return true;
+    }
 
     // CopyFolder replaces files of the same name, so the template lands over what an earlier attempt left.
     if (!CopyFolder(app.AppPath + QStringLiteral("defzt"), path)) {
@@ -273,12 +454,41 @@ QString LastZangTao(const TAppInfo_vo &app)
     return SetIni::LastZangTao.read(app.IniFile);
 }
 
-bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt)
+TServerSet ZangTaoFuWuQi(const QString &fwq, const QString &sjk, const QString &mbk)
+{
+    TServerSet set;
+    const QString server = fwq.trimmed();
+    if (server.isEmpty())
+        return set;
+    set.DataDb = sjk.trimmed();
+    set.DymbDb = mbk.trimmed();
+    if (!TServerSet::parseServer(server, set))
+        set.Host = server; // kept as it stands; the connection then fails with its message
+    return set;
+}
+
+TServerSet ZangTaoFuWuQi(const DataPacket &list, int row)
+{
+    const int fwq = list.fieldIndex(u"fwq");
+    if (fwq < 0 || row < 0 || row >= list.rowCount())
+        return {};
+    return ZangTaoFuWuQi(list.value(row, fwq).toString(), list.value(row, list.fieldIndex(u"sjk")).toString(),
+                         list.value(row, list.fieldIndex(u"mbk")).toString());
+}
+
+bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt,
+                  const TServerSet &server)
 {
     zt.Name = name;
     zt.DirName = dirName;
     zt.Path = ztDataPath(app, dirName);
-    if (!QFileInfo(zt.Path).isDir() && !CopyFolder(app.AppPath + QStringLiteral("defzt"), zt.Path)) {
+    zt.Server = server;
+    const bool folderThere = QFileInfo(zt.Path).isDir();
+    if (!folderThere && server.isServer() && !makeServerSetFolder(app, zt.Path)) {
+        ShowTiShi(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
+        return false;
+    }
+    if (!folderThere && !server.isServer() && !CopyFolder(app.AppPath + QStringLiteral("defzt"), zt.Path)) {
         ShowTiShi(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
         return false;
     }
@@ -294,6 +504,44 @@ bool dmSanCuZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
         return false;
     if (!AskYesNo(QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！")))
         return false;
+    TServerSet server;
+    QString dirName;
+    try {
+        const DataPacket row = catalogue.query(QStringLiteral("select * from ztlb where ztm = ?"), {ztm});
+        if (row.rowCount() == 1) {
+            server = ZangTaoFuWuQi(row, 0);
+            dirName = row.value(0, row.fieldIndex(u"ztdir")).toString();
+        }
+    } catch (const fb::Error &e) {
+        ShowErrorAndLog(QStringLiteral("删除账套失败！"), e.message(), app.LogFile, 201011111812);
+        return false;
+    }
+    if (server.isServer() &&
+        AskYesNo(QStringLiteral("是否同时删除服务器 %1 上的账套数据库 %2 和 %3？\r\n"
+                                "选“否”只从本机的账套列表中去掉这个账套，服务器上的数据留给其他电脑继续使用。")
+                     .arg(server.server(), server.DataDb, server.DymbDb))) {
+        ServerLogin login;
+        if (!obtainServerLogin(server, settings, ztDataPath(app, dirName) + QStringLiteral("Set.Ini"), login))
+            return false;
+        // The account set's database first: while another program works in it the drop is refused, and the
+        // set stays whole.
+        for (const QString &db : {server.DataDb, server.DymbDb}) {
+            try {
+                fb::Attachment att;
+                att.open(server.database(db), login.user, login.password, settings.dbCharset);
+                att.drop();
+            } catch (const fb::Error &e) {
+                if (e.hasCode(335544344 /* isc_io_error: already gone */) && db == server.DymbDb)
+                    continue;
+                const QString words = serverFailureText(e, server, db);
+                ShowErrorAndLog(QStringLiteral("删除服务器上的数据库失败！") +
+                                    (words.isEmpty() ? QStringLiteral("\r\n可能有其他程序正在使用这个账套。")
+                                                     : QStringLiteral("\r\n") + words),
+                                e.message(), app.LogFile, ErrServerDrop);
+                return false;
+            }
+        }
+    }
     try {
         catalogue.execute(QStringLiteral("delete from ztlb where ztm = ") + QuotedStr(ztm));
     } catch (const fb::Error &e) {

@@ -5,6 +5,7 @@
 // it on screen and the command line, with a message handler installed, prints it.
 
 #include "gateway/installsettings.h"
+#include "gateway/serverset.h"
 #include "gateway/voclasses.h"
 
 #include <QDate>
@@ -26,12 +27,14 @@ class Attachment;
 // Each progress line of a backup or restore; returning false asks for the work to stop.
 using ServiceProgress = std::function<bool(const QString &line)>;
 
-// What the details dialog TFrmZangTaoXinXi hands back: name, folder, remark.
+// What the details dialog TFrmZangTaoXinXi hands back: name, folder, remark, and the server when the
+// account set's databases are to live on one.
 struct TZtXinXi
 {
     QString Name;
     QString DirName;
     QString BeiZu;
+    TServerSet Server;
 };
 
 // Longest texts the catalogue columns take (ztlb.ztm, ztdir, bz).
@@ -39,8 +42,9 @@ constexpr int ZtmMaxLength = 100;
 constexpr int ZtDirMaxLength = 50;
 constexpr int ZtBzMaxLength = 200;
 
-// The dialog's confirmation: trims the three texts, lower-cases A–Z in the folder and checks them. Returns
-// the message of the first failed check, or an empty text when the details may be used.
+// The dialog's confirmation: trims the three texts, lower-cases A–Z in the folder and checks them (and the
+// server's details, checkServerSet, when there is a server). Returns the message of the first failed check,
+// or an empty text when the details may be used.
 QString checkZtXinXi(TZtXinXi &info);
 
 // The statements that empty an account set and give it its first numbering rule and operator, in order
@@ -61,6 +65,11 @@ bool DuQuZangTaoLieBiao(fb::Attachment &catalogue, const TAppInfo_vo &app, DataP
 // Creating an account set once its details are confirmed: the name and folder must be new to the catalogue
 // (as its collation compares them), the template folder is copied to DataPath + folder, the copy is
 // initialised and the catalogue row inserted. True when created ("创建成功！" shown).
+// A server set (info.Server) gets its two databases made on the server from the schema scripts instead,
+// logged in as serverLogin says (asked for when the settings lack it); databases already there are used as
+// they are when the operator says so (a second machine joining the set). The catalogue row then names the
+// server and the databases (columns fwq, sjk, mbk, added to an older catalogue first). A failure leaves
+// neither database nor row behind.
 bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
                     const TZtXinXi &info);
 
@@ -85,10 +94,18 @@ QString LastZangTao(const TAppInfo_vo &app);
 // Entering an account set: fills `zt` (Name, DirName, Path, IniFile), copies the template folder when the
 // account set's folder is missing and remembers the name as the last one. False (message shown) when the
 // folder cannot be made.
-bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt);
+bool JinRuZangTao(const TAppInfo_vo &app, const QString &name, const QString &dirName, TZtInfo &zt,
+                  const TServerSet &server = {});
+// The server of catalogue row `row` of `list` (empty Host: the account set is in its folder). Catalogues made
+// before server sets have no such columns: every row is then in its folder.
+TServerSet ZangTaoFuWuQi(const DataPacket &list, int row);
+// The same from the three texts of a row (fwq, sjk, mbk).
+TServerSet ZangTaoFuWuQi(const QString &fwq, const QString &sjk, const QString &mbk);
 
 // Deleting the catalogue row of account set `ztm` after the management password and the warning question.
-// The folder stays until the next clean-up.
+// The folder stays until the next clean-up. For a server set a second question decides whether its two
+// databases on the server go too (dropped before the row; a drop refused, say while another program works
+// in them, keeps everything); without them only this catalogue forgets the set.
 bool dmSanCuZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const InstallSettings &settings,
                     const QString &ztm);
 

@@ -96,9 +96,28 @@ QString withIncludedScripts(const QString &script, QString *error)
     return out;
 }
 
-// Builds `file` through `build` on a temporary name beside it, then moves it into place.
+// Builds `file` through `build` on a temporary name beside it, then moves it into place. A database on a
+// server cannot be renamed from here: it is built under its own name and dropped again when the build fails.
 template <typename Build> bool buildAtomically(const QString &file, QString *error, Build build)
 {
+    if (fb::isRemoteDatabase(file)) {
+        fb::Attachment att;
+        try {
+            build(att, file);
+            att.close();
+            return true;
+        } catch (const fb::Error &e) {
+            if (att.isOpen()) {
+                try {
+                    att.drop();
+                } catch (const fb::Error &) {
+                }
+            }
+            if (error)
+                *error = QStringLiteral("创建数据库 %1 失败：%2").arg(file, e.message());
+            return false;
+        }
+    }
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
     try {

@@ -29,6 +29,8 @@ InstallSettings InstallSettings::load(const IniFile &ini)
     InstallSettings s;
     for (const Key &k : keys())
         s.*k.field = k.key.read(ini);
+    s.serverUser = SetIni::ServerUser.read(ini);
+    s.serverPassword = SetIni::ServerPassword.read(ini);
     return s;
 }
 

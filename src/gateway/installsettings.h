@@ -11,6 +11,7 @@ class IniFile;
 //
 //   [Database]  User=sysdba  Password=plumbcord  Charset=UTF8
 //   [Install]   UpdateBaseUrl=  UpdatePublicKey=  DefaultManagementPassword=888
+//   [Server]    User=  Password=      (account sets on a Firebird server; only read, never written)
 //
 // UpdatePublicKey is the update packages' Ed25519 public key in hexadecimal; an empty key or base URL
 // leaves online update unconfigured.
@@ -22,6 +23,9 @@ struct InstallSettings
     QString updateBaseUrl = SetIni::UpdateBaseUrl.def.toString();
     QString updatePublicKey = SetIni::UpdatePublicKey.def.toString();
     QString defaultManagementPassword = SetIni::DefaultManagementPassword.def.toString();
+    // The login of account sets on a server ([Server] User, Password), read but never written.
+    QString serverUser = SetIni::ServerUser.def.toString();
+    QString serverPassword = SetIni::ServerPassword.def.toString();
 
     static InstallSettings load(const IniFile &ini);
     // Writes only the keys the file does not have yet, so that an administrator's edits survive.

@@ -35,6 +35,13 @@ inline constexpr IniKeyStr DefaultManagementPassword{u"DefaultManagementPassword
 // database alone while the program's defaults are the same.
 inline constexpr IniKeyStr DefaultTemplatesAdded{u"Added", u"DefaultTemplates", u""};
 
+// The login of account sets on a Firebird server (serverset.h): in the installation's set/Set.Ini and, for one
+// account set, in its own Set.Ini (which comes first). Read only: an administrator writes them; the program
+// never writes a password into a file. Empty by default: no login is built in.
+inline constexpr QStringView ServerSection = u"Server";
+inline constexpr IniKeyStr ServerUser{u"User", ServerSection, u""};
+inline constexpr IniKeyStr ServerPassword{u"Password", ServerSection, u""};
+
 // --- the account set's Set.Ini
 
 // The operator who logged in last, in the login dialog's section.

@@ -12,6 +12,7 @@
 #include "gateway/insertshape.h"
 #include "gateway/installsettings.h"
 #include "gateway/netconclass.h"
+#include "gateway/serverset.h"
 #include "gateway/session.h"
 
 #include <QCryptographicHash>
@@ -125,21 +126,58 @@ void TDm1::applySettings(const InstallSettings &settings)
     dbUser = settings.dbUser;
     dbPassword = settings.dbPassword;
     dbCharset = settings.dbCharset;
+    m_settings = settings;
 }
 
-bool TDm1::openAttachment(fb::Attachment &con, const QString &database, const QString &what, QString &error,
-                          QString &held)
+bool TDm1::ztDatabase(const QString &file, QString &database, QString &user, QString &password)
 {
+    const TServerSet &server = CurZtInfo.Server;
+    if (!server.isServer()) {
+        database = CurZtInfo.Path + file;
+        user = dbUser;
+        password = dbPassword;
+        return true;
+    }
+    database = server.database(file == u"dymb.mdb"_s ? server.DymbDb : server.DataDb);
+    ServerLogin login;
+    if (!obtainServerLogin(server, m_settings, CurZtInfo.IniFile, login))
+        return false;
+    user = login.user;
+    password = login.password;
+    return true;
+}
+
+QString TDm1::serverWords(const std::exception &e, const QString &file) const
+{
+    const TServerSet &server = CurZtInfo.Server;
+    const QString words = serverFailureText(e, server, file == u"dymb.mdb"_s ? server.DymbDb : server.DataDb);
+    // A login the server refused is asked for again next time.
+    if (auto *fe = dynamic_cast<const fb::Error *>(&e); fe && fe->hasCode(335544472 /* isc_login */))
+        forgetServerLogin(server);
+    return words;
+}
+
+bool TDm1::openAttachment(fb::Attachment &con, const QString &database, const QString &user, const QString &password,
+                          const QString &what, QString &error, QString &held)
+{
+    m_lastOpenFailure.reset();
+    held.clear();
     try {
         con.close();
     } catch (const std::exception &) {
     }
     try {
-        con.open(database, dbUser, dbPassword, dbCharset);
+        con.open(database, user, password, dbCharset);
         return true;
+    } catch (const fb::Error &e) {
+        error = errorText(e);
+        m_lastOpenFailure = std::make_unique<fb::Error>(e);
+        // Only a file of this machine is held by another program's engine; a server shares its databases.
+        if (!fb::isRemoteDatabase(database))
+            held = heldByAnotherProgram(e, database, what);
+        return false;
     } catch (const std::exception &e) {
         error = errorText(e);
-        held = heldByAnotherProgram(e, database, what);
         return false;
     }
 }
@@ -147,15 +185,20 @@ bool TDm1::openAttachment(fb::Attachment &con, const QString &database, const QS
 bool TDm1::dmConToZtDb()
 {
     m_netCon.reset();
-    const QString database = CurZtInfo.Path + u"data.mdb"_s;
+    QString database, user, password;
+    if (!ztDatabase(u"data.mdb"_s, database, user, password))
+        return false;
     QString error, held;
-    if (!openAttachment(*m_sqlCon1, database, u"此账套"_s, error, held)) {
-        // Another program holding the account set is told by name; the engine does not wait for it.
-        ShowTiShi(held.isEmpty() ? u"连接到账套数据库失败！"_s : u"连接到账套数据库失败！\r\n"_s + held);
+    if (!openAttachment(*m_sqlCon1, database, user, password, u"此账套"_s, error, held)) {
+        // Another program holding the account set is told by name; the engine does not wait for it. A server
+        // that cannot be reached, refuses the login or lacks the database is told in the program's words.
+        const QString words = m_lastOpenFailure ? serverWords(*m_lastOpenFailure, u"data.mdb"_s) : QString();
+        const QString why = !held.isEmpty() ? held : words;
+        ShowTiShi(why.isEmpty() ? u"连接到账套数据库失败！"_s : u"连接到账套数据库失败！\r\n"_s + why);
         gatewayLog(held.isEmpty() ? error : error + u" "_s + held, 202612311031);
         return false;
     }
-    m_netCon = std::make_unique<TNetConClass>(database, dbUser, dbPassword, dbCharset);
+    m_netCon = std::make_unique<TNetConClass>(database, user, password, dbCharset);
     return true;
 }
 
@@ -170,10 +213,17 @@ TCatalogue TDm1::ZangTaoLieBiao(const InstallSettings &settings)
 
 bool TDm1::ConToDyMbDb()
 {
+    QString database, user, password;
+    if (!ztDatabase(u"dymb.mdb"_s, database, user, password))
+        return false;
     QString error, held;
-    if (!openAttachment(*m_sqlConXiangGuanSeZhi, CurZtInfo.Path + u"dymb.mdb"_s, u"模板数据库"_s, error, held)) {
-        gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s,
-                         held.isEmpty() ? error : error + u"\r\n"_s + held, 201104140944);
+    if (!openAttachment(*m_sqlConXiangGuanSeZhi, database, user, password, u"模板数据库"_s, error, held)) {
+        const QString words = m_lastOpenFailure ? serverWords(*m_lastOpenFailure, u"dymb.mdb"_s) : QString();
+        if (!words.isEmpty() && held.isEmpty())
+            gatewayShowError(u"读取系统设置库失败！\r\n"_s + words, error, 201104140944);
+        else
+            gatewayShowError(u"读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"_s,
+                             held.isEmpty() ? error : error + u"\r\n"_s + held, 201104140944);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "common/datapacket.h"
 #include "gateway/commandlist.h"
 #include "gateway/dberror.h"
+#include "gateway/installsettings.h"
 #include "gateway/voclasses.h"
 
 #include <QDateTime>
@@ -44,6 +45,10 @@ public:
     QString dbPassword = QStringLiteral("plumbcord");
     QString dbCharset = QStringLiteral("UTF8");
     void applySettings(const InstallSettings &settings);
+    // The current account set's database `file` ("data.mdb", "dymb.mdb"): in its folder, or on its server
+    // (CurZtInfo.Server) with the server's login (obtainServerLogin: settings, else typed once per process).
+    // False when the operator cancels the login prompt.
+    bool ztDatabase(const QString &file, QString &database, QString &user, QString &password);
 
     // --- connections
     bool dmConToZtDb(); // (re)opens the current account set's data.mdb and a fresh read pool
@@ -260,10 +265,16 @@ private:
     // The follow-up SELECTs into cmd.NeiRon. False at the first one that fails, with its text and the
     // database's message; throws when no transaction can be started.
     bool runFollowUps(TCommandInfo &cmd, const QVariant &follow, QString &failedSql, QString &error);
-    // `held`: the words naming the program that holds the database when that is why it failed (`what` names
-    // the database in them), empty otherwise.
-    bool openAttachment(fb::Attachment &con, const QString &database, const QString &what, QString &error,
-                        QString &held);
+    // `user`/`password`: the login (the installation's for a set in its folder, the server's for a set on a
+    // server). `held`: the words naming the program that holds the database when that is why it failed (`what`
+    // names the database in them), empty otherwise and always for a database on a server.
+    bool openAttachment(fb::Attachment &con, const QString &database, const QString &user, const QString &password,
+                        const QString &what, QString &error, QString &held);
+    // The words of a failure to reach the current account set's server; empty when it is in its folder or the
+    // failure is not one of the known ones.
+    QString serverWords(const std::exception &e, const QString &file) const;
+    InstallSettings m_settings;
+    std::unique_ptr<std::exception> m_lastOpenFailure; // of the last openAttachment, for serverWords
     template <typename Store> bool runQueries(const QStringList &sqls, int qx, Store store);
     enum class DocCheck
     {

@@ -5,6 +5,7 @@
 // chooser's result and the change notification. Records are value types.
 
 #include "gateway/messageids.h"
+#include "gateway/serverset.h"
 
 #include <QMetaType>
 #include <QString>
@@ -28,10 +29,11 @@ struct TAppInfo_vo
 // 账套信息: the account set the session works in.
 struct TZtInfo
 {
-    QString Name;    // ztm in the catalogue
-    QString Path;    // DataPath + DirName + "/"
-    QString DirName; // ztdir in the catalogue
-    QString IniFile; // Path + "Set.Ini"
+    QString Name;      // ztm in the catalogue
+    QString Path;      // DataPath + DirName + "/"
+    QString DirName;   // ztdir in the catalogue
+    QString IniFile;   // Path + "Set.Ini"
+    TServerSet Server; // where its databases are when they are on a server (empty Host: in Path)
 };
 
 // 用户: an operator. Pass always holds the lower-case hex MD5 of the password, never the password.

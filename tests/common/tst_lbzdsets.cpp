@@ -47,7 +47,7 @@ QList<SetCase> allSets()
          u"ZTM"_s,
          u"DESC"_s,
          {u"ZTM|账套名|text|shown|—|"_s, u"ZTDIR|账套文件夹|text|shown|—|"_s, u"JLRQ|建立时间|date-time|shown|—|"_s,
-          u"BZ|备注|text|shown|—|left-aligned"_s}},
+          u"BZ|备注|text|shown|—|left-aligned"_s, u"FWQ|服务器|text|shown|—|"_s}},
         {"SpzlLbzdSetPro",
          &SpzlLbzdSetPro,
          u"SPMC"_s,

@@ -160,10 +160,12 @@ void Attachment::open(const QString &database, const QString &user, const QStrin
 {
     close();
     dropPrepared();
-    ensureRuntime();
+    const bool remote = isRemoteDatabase(database);
+    if (!remote)
+        ensureRuntime();
     Status st;
     FB_TRY
-    const QByteArray dpb = buildDpb(st, isRemoteDatabase(database), user, password, charset, false, 0);
+    const QByteArray dpb = buildDpb(st, remote, user, password, charset, false, 0);
     m_att = Client::instance().provider()->attachDatabase(&st, database.toUtf8().constData(), unsigned(dpb.size()),
                                                           reinterpret_cast<const unsigned char *>(dpb.constData()));
     m_database = database;
@@ -175,10 +177,12 @@ void Attachment::create(const QString &database, const QString &user, const QStr
 {
     close();
     dropPrepared();
-    ensureRuntime();
+    const bool remote = isRemoteDatabase(database);
+    if (!remote)
+        ensureRuntime();
     Status st;
     FB_TRY
-    const QByteArray dpb = buildDpb(st, isRemoteDatabase(database), user, password, charset, true, pageSize);
+    const QByteArray dpb = buildDpb(st, remote, user, password, charset, true, pageSize);
     m_att = Client::instance().provider()->createDatabase(&st, database.toUtf8().constData(), unsigned(dpb.size()),
                                                           reinterpret_cast<const unsigned char *>(dpb.constData()));
     m_database = database;
@@ -190,7 +194,8 @@ void Attachment::drop()
     if (!m_att)
         throw Error(QStringLiteral("No database is open."));
     dropPrepared();
-    ensureRuntime();
+    if (!isRemoteDatabase(m_database))
+        ensureRuntime();
     Status st;
     FB_TRY
     m_att->dropDatabase(&st); // releases the interface on success
@@ -204,7 +209,9 @@ void Attachment::close()
     dropPrepared(); // statements are freed while their attachment is still there
     if (!m_att)
         return;
-    ensureRuntime();
+    // The engine's lock folder matters only to files this process's engine opened; a server keeps its own.
+    if (!isRemoteDatabase(m_database))
+        ensureRuntime();
     Status st;
     try {
         m_att->detach(&st); // releases the interface on success
