@@ -46,7 +46,7 @@ QString printable(const QString &text)
 }
 
 // Options that stand alone, without a value.
-const QStringList kFlags{QStringLiteral("accept-unchecked")};
+const QStringList kFlags{QStringLiteral("accept-unchecked"), QStringLiteral("use-existing")};
 
 // Takes "--key VALUE" or "--key=VALUE" options (and the flags above) after the positional arguments; false on
 // anything else.
@@ -100,7 +100,8 @@ bool answerPasswordPrompts(const QHash<QString, QString> &options, QTextStream &
         password = options.value(QStringLiteral("password"));
     }
     SetInputHandler([password](const QString &prompt, QString &text) {
-        if (password) {
+        // The file answers the management password; a server's login (when the settings lack it) is typed.
+        if (password && prompt.startsWith(QStringLiteral("请输入管理密码"))) {
             text = *password;
             return true;
         }
@@ -121,6 +122,8 @@ QString AdminCommands::usage()
         "用法：\n"
         "  sendora-admin init HOME\n"
         "  sendora-admin create HOME --name 账套名 --dir 文件夹名 [--remark 备注] [--password-file 密码文件]\n"
+        "                [--server 主机[/端口] --data 服务器上的账套数据库 --templates 服务器上的模板数据库\n"
+        "                 [--use-existing]]\n"
         "  sendora-admin list HOME\n"
         "  sendora-admin backup HOME --dir 文件夹名 --to 备份文件\n"
         "  sendora-admin restore HOME --dir 文件夹名 --from 备份文件 [--password-file 密码文件] [--accept-unchecked]\n"
@@ -236,10 +239,15 @@ int AdminCommands::create(const QStringList &args)
     QStringList positional;
     QHash<QString, QString> options;
     QString problem;
-    const QStringList known{QStringLiteral("name"), QStringLiteral("dir"), QStringLiteral("remark"),
-                            QStringLiteral("password"), QStringLiteral("password-file")};
-    if (!parseOptions(args, known, positional, options, problem) || positional.size() != 1 ||
-        !options.contains(QStringLiteral("name")) || !options.contains(QStringLiteral("dir"))) {
+    const QStringList known{
+        QStringLiteral("name"),     QStringLiteral("dir"),           QStringLiteral("remark"),
+        QStringLiteral("password"), QStringLiteral("password-file"), QStringLiteral("server"),
+        QStringLiteral("data"),     QStringLiteral("templates"),     QStringLiteral("use-existing")};
+    const bool parsed = parseOptions(args, known, positional, options, problem);
+    const bool onServer = options.contains(QStringLiteral("server"));
+    if (!parsed || positional.size() != 1 || !options.contains(QStringLiteral("name")) ||
+        !options.contains(QStringLiteral("dir")) ||
+        onServer != (options.contains(QStringLiteral("data")) && options.contains(QStringLiteral("templates")))) {
         if (!problem.isEmpty())
             m_err << problem << Qt::endl;
         m_err << usage();
@@ -258,8 +266,27 @@ int AdminCommands::create(const QStringList &args)
     if (!catalogue.open())
         return Failed;
 
-    const TZtXinXi given{options.value(QStringLiteral("name")), options.value(QStringLiteral("dir")),
-                         options.value(QStringLiteral("remark"))};
+    TZtXinXi given{options.value(QStringLiteral("name")),
+                   options.value(QStringLiteral("dir")),
+                   options.value(QStringLiteral("remark")),
+                   {}};
+    if (options.contains(QStringLiteral("server"))) {
+        if (!TServerSet::parseServer(options.value(QStringLiteral("server")), given.Server)) {
+            m_err << QStringLiteral("服务器应写作 主机 或 主机/端口：") << options.value(QStringLiteral("server"))
+                  << Qt::endl;
+            return Usage;
+        }
+        given.Server.DataDb = options.value(QStringLiteral("data"));
+        given.Server.DymbDb = options.value(QStringLiteral("templates"));
+    }
+    // The one question of a creation: whether databases already on the server are used as they are.
+    if (options.contains(QStringLiteral("use-existing"))) {
+        QTextStream &err = m_err;
+        SetMessageHandler([&err](MessageKind kind, const QString &, const QString &text) {
+            err << text << Qt::endl;
+            return kind == MessageKind::Question;
+        });
+    }
     const bool created = catalogue.XinJianZangTao([&given](TZtXinXi &info) {
         info = given;
         const QString message = checkZtXinXi(info);

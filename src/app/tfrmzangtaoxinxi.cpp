@@ -69,8 +69,11 @@ TFrmZangTaoXinXi::TFrmZangTaoXinXi(QWidget *parent) : QDialog(parent)
     GrpFuWuQi->setVisible(false);
     connect(ChkFuWuQi, &QCheckBox::toggled, this, [this](bool on) {
         GrpFuWuQi->setVisible(on);
-        if (on)
+        if (on) {
             proposeDatabases();
+            // Room for a path on the server.
+            resize(qMax(width(), 520), height());
+        }
         adjustSize();
     });
     connect(EdtZtwjj, &QLineEdit::textEdited, this, [this] { proposeDatabases(); });

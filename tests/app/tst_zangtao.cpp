@@ -131,7 +131,7 @@ void TstZangTao::listsSelectsLastAndCleansUp()
     for (int c = 0; c < frm.DbGrd1->columnCount(); ++c)
         if (frm.DbGrd1->column(c).visible)
             captions << frm.DbGrd1->column(c).caption;
-    QCOMPARE(captions, (QStringList{u"账套名"_s, u"账套文件夹"_s, u"建立时间"_s, u"备注"_s}));
+    QCOMPARE(captions, (QStringList{u"账套名"_s, u"账套文件夹"_s, u"建立时间"_s, u"备注"_s, u"服务器"_s}));
     QCOMPARE(frm.DbGrd1->value(frm.DbGrd1->currentRow(), u"ztm").toString(), u"乙公司"_s);
     QVERIFY(!QFileInfo::exists(AppInfo.DataPath + u"old"_s));
     QVERIFY(QFileInfo::exists(AppInfo.DataPath + u"jia/data.mdb"_s));
