@@ -8,6 +8,9 @@
 // in a child process of this program with a root of its own that says ServerMode = Super (the exclusive
 // mode), on an account set of its own; its times are printed with the rest and enter the ratios.
 //
+// The same query batch and saves run against a Firebird server of the run's own on 127.0.0.1 (BM_Server_*), on
+// an account set created on it as the chooser does, each beside its floor over the same wire.
+//
 // The saves are measured one by one, gateway and floor in turn, so that both see the same disk and the same
 // table size: 1,000 pairs on the new account set (10 and 50 lines), then 1,000 pairs of 10 lines after the table
 // has been filled to 100,000 notes. Their counters give the median and mean of the first and the last 100 saves
@@ -22,6 +25,11 @@
 #include "gateway/fb/statement.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/tdm1.h"
+#include "common/inifile.h"
+#include "gateway/accountsets.h"
+#include "gateway/passwordhash.h"
+#include "gateway/session.h"
+#include "testfbserver.h"
 
 #include <QApplication>
 #include <QDate>
@@ -429,6 +437,192 @@ void BM_SaveNote(benchmark::State &state)
     }
 }
 
+// ---------------------------------------------------------------- the same against a local Firebird server
+
+// A server of the run's own on 127.0.0.1 (TestFbServer: Super mode, wire encryption required, loopback TCP), an
+// account set created on it through the catalogue as the chooser creates one, the gateway logged in on it, and a
+// raw attachment to the same database over the same wire beside it. The floors are the embedded ones' work,
+// prepared once, with values as parameters, in one transaction: the fastest way the server does it.
+struct ServerBench
+{
+    TestFbServer server;
+    std::unique_ptr<ScriptedAnswers> boxes = std::make_unique<ScriptedAnswers>();
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<TDm1> dm;
+    fb::Attachment raw;
+    std::unique_ptr<fb::Statement> floorHeader, floorLine;
+    int rawNotes = 0;
+
+    ServerBench()
+    {
+        if (!server.start()) {
+            std::fprintf(stderr, "server: %s\n", qPrintable(server.error));
+            std::exit(1);
+        }
+        home = std::make_unique<TestHome>(TestHome::Options{
+            u"[Server]\nUser=%1\nPassword=%2\n"_s.arg(server.user(), server.password()).toUtf8(), true});
+        InstallSettings settings = InstallSettings::load(IniFile(home->app.IniFile));
+        const TServerSet set{server.host(), server.port(), server.dataFolder() + u"/bench-data.fdb"_s,
+                             server.dataFolder() + u"/bench-dymb.fdb"_s};
+        boxes->setDefaultInput(u"888"_s);
+        const TZtInfo saved = CurZtInfo;
+        const TAppInfo_vo savedApp = AppInfo;
+        home->makeCurrent();
+        TZtInfo zt;
+        QString msg;
+        const bool ok = dmXinJianZangTao(home->catalogue, home->app, settings,
+                                         [&](TZtXinXi &info) {
+                                             info = {u"服务器"_s, u"fwq"_s, {}, set};
+                                             return checkZtXinXi(info).isEmpty();
+                                         }) &&
+                        JinRuZangTao(home->app, u"服务器"_s, u"fwq"_s, zt, set);
+        CurZtInfo = zt;
+        dm = std::make_unique<TDm1>();
+        dm->applySettings(settings);
+        const bool in = ok && dm->dmConToZtDb() && dm->dmDenLuYanZen(u"默认员工"_s, passwordHash({}), msg);
+        // The embedded benchmarks go on with their own account set; this module keeps its open connections.
+        CurZtInfo = saved;
+        AppInfo = savedApp;
+        if (!in) {
+            QFile log(home->app.LogFile);
+            const QString detail = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+            std::fprintf(stderr, "server account set: %s %s %s\n", qPrintable(boxes->allText()), qPrintable(msg),
+                         qPrintable(detail));
+            std::exit(1);
+        }
+        raw.open(set.database(set.DataDb), server.user(), server.password());
+        raw.execute(u"update bhgz set bhw = '4206'"_s);
+        // The customer and goods the notes name, as the embedded account set has them.
+        raw.execute(u"insert into wldwzl(id, dwmc) values ('20170501000000001', '客户甲')"_s);
+        raw.execute(
+            u"insert into spzl(id, spmc, xhgg, dw, dj) values ('20170501000000003', '螺丝', 'M6', '个', 1.5)"_s);
+    }
+
+    double gatewaySave(const QStringList &cmds)
+    {
+        QString lsh, err;
+        TCommandInfo cmd;
+        cmd.MessageID = MsgRecordAdded;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = dm->dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!ok) {
+            std::fprintf(stderr, "server save failed: %s\n", qPrintable(err));
+            std::exit(1);
+        }
+        TCommandInfo c;
+        while (dm->commandList().First(c))
+            dm->commandList().DelFirstCommand();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+
+    double floorSave(int lines)
+    {
+        if (!floorHeader) {
+            fb::Transaction prep(raw);
+            floorHeader = std::make_unique<fb::Statement>(
+                prep, u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values (?, ?, ?, ?, "
+                      u"current_date, ?, ?, ?)"_s);
+            floorLine = std::make_unique<fb::Statement>(
+                prep,
+                u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+            prep.commit();
+        }
+        ++rawNotes;
+        const QString key = u"R"_s + QString::number(rawNotes);
+        const QString number = u"R-"_s + QString::number(rawNotes).rightJustified(8, u'0');
+        const QVariant customer = u"客户甲"_s, handler = u"默认员工"_s, goods = u"螺丝"_s, model = u"M6"_s,
+                       unit = u"个"_s;
+        const QVariant total = QVariant::fromValue(FixedDecimal::fromInt(30)),
+                       price = QVariant::fromValue(FixedDecimal::fromText(u"1.5"_s)),
+                       quantity = QVariant::fromValue(FixedDecimal::fromInt(2)),
+                       amount = QVariant::fromValue(FixedDecimal::fromInt(3));
+        const auto t0 = std::chrono::steady_clock::now();
+        fb::Transaction tr(raw);
+        floorHeader->execute(tr, {key, number, customer, handler, total, 1, handler});
+        for (int i = 1; i <= lines; ++i)
+            floorLine->execute(tr, {key, i, goods, model, unit, price, quantity, amount, number});
+        tr.commit();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+};
+
+std::unique_ptr<ServerBench> theServerBench;
+
+ServerBench *serverBench(benchmark::State &state)
+{
+    if (!TestFbServer::available()) {
+        state.SkipWithError(qPrintable(TestFbServer::missingReason()));
+        return nullptr;
+    }
+    if (!theServerBench)
+        theServerBench = std::make_unique<ServerBench>();
+    return theServerBench.get();
+}
+
+void BM_Server_QueryBatch_Gateway(benchmark::State &state)
+{
+    ServerBench *b = serverBench(state);
+    if (!b)
+        return;
+    QList<DataPacket> data;
+    for (auto _ : state) {
+        if (!b->dm->dmGetSj1({QuerySql}, 2, data)) {
+            state.SkipWithError("query batch failed");
+            break;
+        }
+        benchmark::DoNotOptimize(data.size());
+    }
+}
+
+// The floor over the wire: the operator check and the SELECT, both prepared, in one read-only transaction.
+void BM_Server_QueryBatch_RawFloor(benchmark::State &state)
+{
+    ServerBench *b = serverBench(state);
+    if (!b)
+        return;
+    fb::Transaction prep(b->raw, readOnly());
+    fb::Statement check(prep, OperatorSql);
+    fb::Statement select(prep, QuerySql);
+    prep.commit();
+    for (auto _ : state) {
+        fb::Transaction tr(b->raw, readOnly());
+        benchmark::DoNotOptimize(check.query(tr, {u"默认员工"_s}).rowCount());
+        benchmark::DoNotOptimize(select.query(tr).rowCount());
+        tr.commit();
+    }
+}
+
+// range(0): lines of the note. Saves through the gateway and floor saves in turn, as BM_SaveNote does.
+void BM_Server_SaveNote(benchmark::State &state)
+{
+    ServerBench *b = serverBench(state);
+    if (!b)
+        return;
+    const int lines = int(state.range(0));
+    const QStringList cmds = Bench::note(lines);
+    for (auto _ : state) {
+        std::vector<double> gw, rw;
+        const int count = std::max(200, saveCount() / 5);
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            gw.push_back(b->gatewaySave(cmds));
+            rw.push_back(b->floorSave(lines));
+            total += gw.back() + rw.back();
+        }
+        state.SetIterationTime(total / 1000.0);
+        state.counters["gw_median_ms"] = median(gw);
+        state.counters["floor_median_ms"] = median(rw);
+        state.counters["ratio"] = median(gw) / median(rw);
+        const std::string name = "server: " + saveName(lines, 0);
+        saveMedians[name + " (gateway)"] = median(gw);
+        saveMedians[name + " (floor)"] = median(rw);
+        std::fprintf(stderr, "server: %d-line saves (median ms): gateway %.2f, floor %.2f, ratio %.2f\n", lines,
+                     median(gw), median(rw), median(gw) / median(rw));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_QueryBatch_Gateway);
@@ -449,11 +643,17 @@ BENCHMARK(BM_SaveNote)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Server_QueryBatch_Gateway);
+BENCHMARK(BM_Server_QueryBatch_RawFloor);
+BENCHMARK(BM_Server_SaveNote)->Arg(10)->Arg(50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     if (ExclusiveMode::isChild())
-        return RunBenchmarks(argc, argv, [] { theBench.reset(); });
+        return RunBenchmarks(argc, argv, [] {
+            theBench.reset();
+            theServerBench.reset();
+        });
     const std::string ex = ExclusiveMode::Prefix;
     std::vector<BenchRatio> ratios{
         {"BM_QueryBatch_Gateway", "BM_QueryBatch_RawFloor"},
@@ -464,11 +664,21 @@ int main(int argc, char **argv)
         {"BM_QueryBatch_RawFloor", ex + "BM_QueryBatch_RawFloor"},
         {"BM_Transaction_ReadOnly", ex + "BM_Transaction_ReadOnly"},
         {"BM_CommandBatch_Gateway", "BM_CommandBatch_RawPrepared"},
+        {"BM_Server_QueryBatch_Gateway", "BM_Server_QueryBatch_RawFloor"},
+        {"BM_Server_QueryBatch_Gateway", "BM_QueryBatch_Gateway"},
     };
+    for (const int lines : {10, 50})
+        ratios.push_back(
+            {"server: " + saveName(lines, 0) + " (gateway)", "server: " + saveName(lines, 0) + " (floor)"});
     for (const auto &[lines, notes] : {std::pair{10, 0}, std::pair{50, 0}, std::pair{10, 100000}})
         ratios.push_back({saveName(lines, notes) + " (gateway)", saveName(lines, notes) + " (floor)"});
     return RunBenchmarks(
-        argc, argv, [] { theBench.reset(); }, ratios,
+        argc, argv,
+        [] {
+            theBench.reset();
+            theServerBench.reset();
+        },
+        ratios,
         [&] {
             // The raw query side (and the gateway's query batch) once more in the exclusive mode.
             std::map<std::string, double> times =

@@ -136,7 +136,7 @@ bool makeServerDatabases(const TAppInfo_vo &app, const InstallSettings &settings
     }
     const InstallSettings onServer = withLogin(settings, login);
     QString error;
-    if (!createDatabaseFromScript(data, QStringLiteral(":/schema/data.sql"), onServer, &error, ZangTaoChuShiHuaSql())) {
+    if (!createDatabaseFromScript(data, QStringLiteral("data.sql"), onServer, &error, ZangTaoChuShiHuaSql())) {
         ShowErrorAndLog(QStringLiteral("创建数据库时失败002"), error, app.LogFile, 201102231628);
         return false;
     }
