@@ -159,8 +159,8 @@ void TstFbServer::killedAndBack()
             tr.commit();
             QFAIL("a statement went through to a killed server");
         } catch (const fb::Error &e) {
-            QVERIFY2(e.hasCode(IscNetReadErr) || e.hasCode(IscNetworkError), qPrintable(e.message()));
-            QVERIFY(isConnectionLost(e));
+            // A read or a write error, as the kill meets the request.
+            QVERIFY2(isConnectionLost(e), qPrintable(e.message()));
         }
     }
     try {
