@@ -70,6 +70,64 @@ fb::TransactionOptions readOnly()
     return o;
 }
 
+// Milliseconds of one save of a new note through the gateway; the notification queue is emptied after it.
+double timedGatewaySave(TDm1 &dm, const QStringList &cmds)
+{
+    QString lsh, err;
+    TCommandInfo cmd;
+    cmd.MessageID = MsgRecordAdded;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = dm.dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!ok) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(err));
+        std::exit(1);
+    }
+    TCommandInfo c;
+    while (dm.commandList().First(c))
+        dm.commandList().DelFirstCommand();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+// The floor of a save: the same rows inserted by two statements prepared once, every value a parameter
+// (numbers as exact scaled integers), in one transaction, and the commit.
+struct FloorSaves
+{
+    std::unique_ptr<fb::Statement> floorHeader, floorLine;
+    int rawNotes = 0;
+
+    double save(fb::Attachment &raw, int lines)
+    {
+        if (!floorHeader) {
+            fb::Transaction prep(raw);
+            floorHeader = std::make_unique<fb::Statement>(
+                prep, u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values (?, ?, ?, ?, "
+                      u"current_date, ?, ?, ?)"_s);
+            floorLine = std::make_unique<fb::Statement>(
+                prep,
+                u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+            prep.commit();
+        }
+        ++rawNotes;
+        const QString key = u"R"_s + QString::number(rawNotes);
+        const QString number = u"R-"_s + QString::number(rawNotes).rightJustified(8, u'0');
+        const QVariant customer = u"客户甲"_s, handler = u"默认员工"_s, goods = u"螺丝"_s, model = u"M6"_s,
+                       unit = u"个"_s;
+        const QVariant total = QVariant::fromValue(FixedDecimal::fromInt(30)),
+                       price = QVariant::fromValue(FixedDecimal::fromText(u"1.5"_s)),
+                       quantity = QVariant::fromValue(FixedDecimal::fromInt(2)),
+                       amount = QVariant::fromValue(FixedDecimal::fromInt(3));
+        const auto t0 = std::chrono::steady_clock::now();
+        fb::Transaction tr(raw);
+        floorHeader->execute(tr, {key, number, customer, handler, total, 1, handler});
+        for (int i = 1; i <= lines; ++i)
+            floorLine->execute(tr, {key, i, goods, model, unit, price, quantity, amount, number});
+        tr.commit();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+};
+
 // One account set for the whole run, logged in through the gateway, and a raw attachment beside it.
 struct Bench
 {
@@ -77,7 +135,6 @@ struct Bench
     std::unique_ptr<TestAccountSet> set = std::make_unique<TestAccountSet>();
     std::unique_ptr<TDm1> dm;
     fb::Attachment raw;
-    int rawNotes = 0;
 
     Bench()
     {
@@ -127,56 +184,11 @@ struct Bench
     }
 
     // Milliseconds of one save through the gateway.
-    double gatewaySave(const QStringList &cmds)
-    {
-        QString lsh, err;
-        TCommandInfo cmd;
-        cmd.MessageID = MsgRecordAdded;
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = dm->dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (!ok) {
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(err));
-            std::exit(1);
-        }
-        drainQueue();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
-    }
+    double gatewaySave(const QStringList &cmds) { return timedGatewaySave(*dm, cmds); }
 
-    // The floor of a save: the same rows inserted by two statements prepared once, every value a parameter
-    // (numbers as exact scaled integers), in one transaction, and the commit.
-    double floorSave(int lines)
-    {
-        if (!floorHeader) {
-            fb::Transaction prep(raw);
-            floorHeader = std::make_unique<fb::Statement>(
-                prep, u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values (?, ?, ?, ?, "
-                      u"current_date, ?, ?, ?)"_s);
-            floorLine = std::make_unique<fb::Statement>(
-                prep,
-                u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-            prep.commit();
-        }
-        ++rawNotes;
-        const QString key = u"R"_s + QString::number(rawNotes);
-        const QString number = u"R-"_s + QString::number(rawNotes).rightJustified(8, u'0');
-        const QVariant customer = u"客户甲"_s, handler = u"默认员工"_s, goods = u"螺丝"_s, model = u"M6"_s,
-                       unit = u"个"_s;
-        const QVariant total = QVariant::fromValue(FixedDecimal::fromInt(30)),
-                       price = QVariant::fromValue(FixedDecimal::fromText(u"1.5"_s)),
-                       quantity = QVariant::fromValue(FixedDecimal::fromInt(2)),
-                       amount = QVariant::fromValue(FixedDecimal::fromInt(3));
-        const auto t0 = std::chrono::steady_clock::now();
-        fb::Transaction tr(raw);
-        floorHeader->execute(tr, {key, number, customer, handler, total, 1, handler});
-        for (int i = 1; i <= lines; ++i)
-            floorLine->execute(tr, {key, i, goods, model, unit, price, quantity, amount, number});
-        tr.commit();
-        const auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
-    }
-
-    std::unique_ptr<fb::Statement> floorHeader, floorLine;
+    // The floor of a save (FloorSaves) on the raw attachment.
+    double floorSave(int lines) { return floor.save(raw, lines); }
+    FloorSaves floor;
 
     // Notes stored straight into the tables, 10 lines each, numbered on from the last gateway number.
     void fillTo(qint64 notes)
@@ -450,8 +462,7 @@ struct ServerBench
     std::unique_ptr<TestHome> home;
     std::unique_ptr<TDm1> dm;
     fb::Attachment raw;
-    std::unique_ptr<fb::Statement> floorHeader, floorLine;
-    int rawNotes = 0;
+    FloorSaves floor;
 
     ServerBench()
     {
@@ -498,54 +509,8 @@ struct ServerBench
             u"insert into spzl(id, spmc, xhgg, dw, dj) values ('20170501000000003', '螺丝', 'M6', '个', 1.5)"_s);
     }
 
-    double gatewaySave(const QStringList &cmds)
-    {
-        QString lsh, err;
-        TCommandInfo cmd;
-        cmd.MessageID = MsgRecordAdded;
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = dm->dmDjbcA(cmds, QVariant(), lsh, err, u"Shdzbst"_s, cmd, 8);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (!ok) {
-            std::fprintf(stderr, "server save failed: %s\n", qPrintable(err));
-            std::exit(1);
-        }
-        TCommandInfo c;
-        while (dm->commandList().First(c))
-            dm->commandList().DelFirstCommand();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
-    }
-
-    double floorSave(int lines)
-    {
-        if (!floorHeader) {
-            fb::Transaction prep(raw);
-            floorHeader = std::make_unique<fb::Statement>(
-                prep, u"insert into shdzb(lsh, djbh, wldw, jsr, ywrq, djje, yx, lry) values (?, ?, ?, ?, "
-                      u"current_date, ?, ?, ?)"_s);
-            floorLine = std::make_unique<fb::Statement>(
-                prep,
-                u"insert into shdcb(lsh, xh, spmc, xhgg, dw, dj, sl, je, bz) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-            prep.commit();
-        }
-        ++rawNotes;
-        const QString key = u"R"_s + QString::number(rawNotes);
-        const QString number = u"R-"_s + QString::number(rawNotes).rightJustified(8, u'0');
-        const QVariant customer = u"客户甲"_s, handler = u"默认员工"_s, goods = u"螺丝"_s, model = u"M6"_s,
-                       unit = u"个"_s;
-        const QVariant total = QVariant::fromValue(FixedDecimal::fromInt(30)),
-                       price = QVariant::fromValue(FixedDecimal::fromText(u"1.5"_s)),
-                       quantity = QVariant::fromValue(FixedDecimal::fromInt(2)),
-                       amount = QVariant::fromValue(FixedDecimal::fromInt(3));
-        const auto t0 = std::chrono::steady_clock::now();
-        fb::Transaction tr(raw);
-        floorHeader->execute(tr, {key, number, customer, handler, total, 1, handler});
-        for (int i = 1; i <= lines; ++i)
-            floorLine->execute(tr, {key, i, goods, model, unit, price, quantity, amount, number});
-        tr.commit();
-        const auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count();
-    }
+    double gatewaySave(const QStringList &cmds) { return timedGatewaySave(*dm, cmds); }
+    double floorSave(int lines) { return floor.save(raw, lines); }
 };
 
 std::unique_ptr<ServerBench> theServerBench;

@@ -107,6 +107,28 @@ void logQuietly(const QString &detail, const TAppInfo_vo &app, qint64 errorNo)
     }
 }
 
+// Drops database `onServer` of `set` (refused by the server while another program is attached). Throws fb::Error.
+void dropServerDatabase(const TServerSet &set, const QString &onServer, const ServerLogin &login,
+                        const QString &charset)
+{
+    fb::Attachment att;
+    att.open(set.database(onServer), login.user, login.password, charset);
+    att.drop();
+}
+
+// Drops what a creation that then failed made on the server; what cannot be dropped is logged.
+void dropMadeDatabases(const TAppInfo_vo &app, const InstallSettings &settings, const TServerSet &set,
+                       const ServerLogin &login, const QStringList &made)
+{
+    for (const QString &db : made) {
+        try {
+            dropServerDatabase(set, db, login, settings.dbCharset);
+        } catch (const fb::Error &e) {
+            logQuietly(e.message(), app, ErrServerDrop);
+        }
+    }
+}
+
 // The server half of creating a server set: its two databases made from the schema scripts (or, when both
 // are there already and the operator says so, used as they are). False (message shown) leaves nothing made.
 bool makeServerDatabases(const TAppInfo_vo &app, const InstallSettings &settings, const TServerSet &set,
@@ -142,32 +164,11 @@ bool makeServerDatabases(const TAppInfo_vo &app, const InstallSettings &settings
     }
     if (!createTemplateDatabase(dymb, onServer, &error)) {
         ShowErrorAndLog(QStringLiteral("创建数据库时失败002"), error, app.LogFile, 201102231628);
-        try {
-            fb::Attachment made;
-            made.open(data, login.user, login.password, settings.dbCharset);
-            made.drop();
-        } catch (const fb::Error &e) {
-            logQuietly(e.message(), app, ErrServerDrop);
-        }
+        dropMadeDatabases(app, settings, set, login, {set.DataDb});
         return false;
     }
     made = true;
     return true;
-}
-
-// Drops the two databases of a server set made by a creation that then failed.
-void dropServerDatabases(const TAppInfo_vo &app, const InstallSettings &settings, const TServerSet &set,
-                         const ServerLogin &login)
-{
-    for (const QString &db : {set.DataDb, set.DymbDb}) {
-        try {
-            fb::Attachment made;
-            made.open(set.database(db), login.user, login.password, settings.dbCharset);
-            made.drop();
-        } catch (const fb::Error &e) {
-            logQuietly(e.message(), app, ErrServerDrop);
-        }
-    }
 }
 
 } // namespace
@@ -345,7 +346,7 @@ bool XinJianZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
             catalogue.execute(insert);
         } catch (const fb::Error &) {
             if (made)
-                dropServerDatabases(app, settings, server, login);
+                dropMadeDatabases(app, settings, server, login, {server.DataDb, server.DymbDb});
             ShowTiShi(QStringLiteral("创建失败！"));
             return false;
         }
@@ -527,9 +528,7 @@ bool dmSanCuZangTao(fb::Attachment &catalogue, const TAppInfo_vo &app, const Ins
         // set stays whole.
         for (const QString &db : {server.DataDb, server.DymbDb}) {
             try {
-                fb::Attachment att;
-                att.open(server.database(db), login.user, login.password, settings.dbCharset);
-                att.drop();
+                dropServerDatabase(server, db, login, settings.dbCharset);
             } catch (const fb::Error &e) {
                 if (e.hasCode(335544344 /* isc_io_error: already gone */) && db == server.DymbDb)
                     continue;

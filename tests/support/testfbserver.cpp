@@ -168,16 +168,22 @@ bool TestFbServer::writeRoot()
     return true;
 }
 
+// The engine's root, lock and temporary folders of this server, for the server and for isql working on its files.
+QProcessEnvironment TestFbServer::serverEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"FIREBIRD"_s, m_dir->path() + u"/root"_s);
+    env.insert(u"FIREBIRD_LOCK"_s, m_dir->path() + u"/lock"_s);
+    env.insert(u"FIREBIRD_TMP"_s, m_dir->path() + u"/tmp"_s);
+    return env;
+}
+
 // The security database, made by the installed isql in embedded mode over the server's own root: an empty
 // database whose user table the Srp plugin creates with its first user.
 bool TestFbServer::makeSecurityDatabase()
 {
     QProcess isql;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"FIREBIRD"_s, m_dir->path() + u"/root"_s);
-    env.insert(u"FIREBIRD_LOCK"_s, m_dir->path() + u"/lock"_s);
-    env.insert(u"FIREBIRD_TMP"_s, m_dir->path() + u"/tmp"_s);
-    isql.setProcessEnvironment(env);
+    isql.setProcessEnvironment(serverEnvironment());
     isql.setProcessChannelMode(QProcess::MergedChannels);
     isql.start(u"isql-fb"_s, {u"-q"_s, u"-user"_s, u"SYSDBA"_s});
     if (!isql.waitForStarted(30000)) {
@@ -201,11 +207,7 @@ bool TestFbServer::makeSecurityDatabase()
 
 bool TestFbServer::launch()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"FIREBIRD"_s, m_dir->path() + u"/root"_s);
-    env.insert(u"FIREBIRD_LOCK"_s, m_dir->path() + u"/lock"_s);
-    env.insert(u"FIREBIRD_TMP"_s, m_dir->path() + u"/tmp"_s);
-    m_process.setProcessEnvironment(env);
+    m_process.setProcessEnvironment(serverEnvironment());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_dir->path() + u"/server.out"_s, QIODevice::Append);
     m_process.start(serverProgram(), {});

@@ -53,6 +53,7 @@ public:
     QString error;
 
 private:
+    QProcessEnvironment serverEnvironment() const;
     bool writeRoot();
     bool makeSecurityDatabase();
     bool launch();
