@@ -3,11 +3,13 @@
 // of each failure (serverset.h).
 
 #include "gateway/fb/attachment.h"
+#include "gateway/fb/client.h"
 #include "gateway/fb/error.h"
 #include "gateway/fb/transaction.h"
 #include "gateway/serverset.h"
 #include "testfbserver.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -34,6 +36,7 @@ private slots:
     void ownUser();
     void plainWireRefused();
     void killedAndBack();
+    void lockFolderNotNeeded();
 
 private:
     TestFbServer server;
@@ -178,6 +181,30 @@ void TstFbServer::killedAndBack()
     again.open(server.database(u"killed.fdb"_s), server.user(), server.password());
     const DataPacket rows = again.query(u"select list(id) from t"_s);
     QCOMPARE(rows.value(0, 0).toString(), u"1"_s);
+}
+
+// The engine's lock folder belongs to the files this process opens itself: a database on the server is made,
+// used, dropped and detached without it, and nothing of the embedded set-up is made again on the way.
+void TstFbServer::lockFolderNotNeeded()
+{
+    const QString folder = fb::lockFolder();
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        fb::Attachment att;
+        att.create(server.database(u"no-lock-folder.fdb"_s), server.user(), server.password());
+        att.execute(u"create table t (i integer)"_s);
+        att.execute(u"insert into t values (7)"_s);
+        fb::Attachment second;
+        second.open(server.database(u"no-lock-folder.fdb"_s), server.user(), server.password());
+        QCOMPARE(second.query(u"select i from t"_s).value(0, 0).toLongLong(), 7);
+        second.close();
+        att.drop();
+    }
+    QVERIFY(!QFileInfo::exists(server.dataFolder() + u"/no-lock-folder.fdb"_s));
+    QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    fb::ensureRuntime();
+    QVERIFY(QFileInfo::exists(folder + u"/.owner"_s));
 }
 
 QTEST_GUILESS_MAIN(TstFbServer)

@@ -115,7 +115,7 @@ void TestAccountSet::makeCurrent() const
 {
     AppInfo = TAppInfo_vo{u"Sendora_单机版"_s,       home(),       home() + u"data/"_s, home() + u"set/"_s, logFile(),
                           home() + u"set/Set.Ini"_s, u"16.10.01"_s};
-    CurZtInfo = TZtInfo{u"测试账套"_s, path(), u"zt1"_s, path() + u"Set.Ini"_s};
+    CurZtInfo = TZtInfo{u"测试账套"_s, path(), u"zt1"_s, path() + u"Set.Ini"_s, TServerSet{}};
     CurUser = TUser{};
     CurXtszInfo = TXtszInfo{};
 }
