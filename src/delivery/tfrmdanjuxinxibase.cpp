@@ -9,6 +9,7 @@
 #include "frame/textlimits.h"
 #include "frame/windowhost.h"
 #include "frame/windowkind.h"
+#include "frame/wrappingrow.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/tdm1.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -97,24 +99,36 @@ TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(const TDanJuXinXiKind &kind, QWidget *par
     titleRow->addWidget(lblcap);
     main->addWidget(pnl1);
 
-    pnl3 = new QWidget(this);
-    main->addWidget(pnl3, 1);
+    // The middle scrolls when the window is lower than its fields and lines need (a small screen, a large
+    // scaling); the title and the buttons stay in reach.
+    auto *middle = new QScrollArea(this);
+    middle->setObjectName(u"middle"_s);
+    middle->setFrameShape(QFrame::NoFrame);
+    middle->setWidgetResizable(true);
+    pnl3 = new QWidget;
+    middle->setWidget(pnl3);
+    main->addWidget(middle, 1);
 
-    pnl2 = new QWidget(this);
-    auto *bottom = new QHBoxLayout(pnl2);
+    // The options and the buttons: the buttons go under the options when the window is too narrow for both.
+    pnl2 = new TWrappingRow(this);
+    QWidget *options = pnl2->first();
+    auto *bottom = new QHBoxLayout(options);
     bottom->setContentsMargins(0, 0, 0, 0);
-    chkAfterSaveAdd = new QCheckBox(u"保存后不关闭继续添加新记录"_s, pnl2);
-    grpQiDon = new QGroupBox(u"下次启动方式"_s, pnl2);
+    chkAfterSaveAdd = new QCheckBox(u"保存后不关闭继续添加新记录"_s, options);
+    grpQiDon = new QGroupBox(u"下次启动方式"_s, options);
     auto *qd = new QHBoxLayout(grpQiDon);
     qd->setContentsMargins(6, 0, 6, 0);
     RBtnBqck = new QRadioButton(u"标签窗口"_s, grpQiDon);
     RBtnDhkck = new QRadioButton(u"对话窗口"_s, grpQiDon);
     qd->addWidget(RBtnBqck);
     qd->addWidget(RBtnDhkck);
-    btn1 = new QPushButton(u"保存"_s, pnl2);
-    btn3 = new QPushButton(u"保存/审核"_s, pnl2);
-    btn4 = new QPushButton(u"保存/审核/打印"_s, pnl2);
-    btn2 = new QPushButton(u"取消"_s, pnl2);
+    QWidget *buttons = pnl2->second();
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    btn1 = new QPushButton(u"保存"_s, buttons);
+    btn3 = new QPushButton(u"保存/审核"_s, buttons);
+    btn4 = new QPushButton(u"保存/审核/打印"_s, buttons);
+    btn2 = new QPushButton(u"取消"_s, buttons);
     for (QPushButton *b : {btn1, btn3, btn4, btn2}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
@@ -125,11 +139,10 @@ TFrmDanJuXinXiBase::TFrmDanJuXinXiBase(const TDanJuXinXiKind &kind, QWidget *par
     setButtonKey(btn4, PrintKey);
     bottom->addWidget(grpQiDon);
     bottom->addWidget(chkAfterSaveAdd);
-    bottom->addStretch();
-    bottom->addWidget(btn1);
-    bottom->addWidget(btn3);
-    bottom->addWidget(btn4);
-    bottom->addWidget(btn2);
+    buttonRow->addWidget(btn1);
+    buttonRow->addWidget(btn3);
+    buttonRow->addWidget(btn4);
+    buttonRow->addWidget(btn2);
     main->addWidget(pnl2);
 
     Timer1 = new QTimer(this);

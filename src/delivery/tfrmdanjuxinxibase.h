@@ -34,6 +34,7 @@ class TFrmWangLaiDanWeiShiShiTiShi;
 class TFraShiShiTiShiBase;
 class TGridLayoutBinding;
 class TMyStringGrid2;
+class TWrappingRow;
 
 // A partner named on a document.
 struct TWldwInfo
@@ -89,12 +90,12 @@ public:
     QWidget *pnl1 = nullptr; // title
     QLabel *lbl1 = nullptr;
     QLabel *lblcap = nullptr;
-    QWidget *pnl3 = nullptr;     // client, filled by the concrete window
-    QWidget *pnl2 = nullptr;     // buttons
-    QPushButton *btn1 = nullptr; // 保存
-    QPushButton *btn3 = nullptr; // 保存/审核
-    QPushButton *btn4 = nullptr; // 保存/审核/打印 (打印 in mode 1)
-    QPushButton *btn2 = nullptr; // 取消
+    QWidget *pnl3 = nullptr;      // client, filled by the concrete window
+    TWrappingRow *pnl2 = nullptr; // options (first) and buttons (second)
+    QPushButton *btn1 = nullptr;  // 保存
+    QPushButton *btn3 = nullptr;  // 保存/审核
+    QPushButton *btn4 = nullptr;  // 保存/审核/打印 (打印 in mode 1)
+    QPushButton *btn2 = nullptr;  // 取消
     QCheckBox *chkAfterSaveAdd = nullptr;
     QGroupBox *grpQiDon = nullptr;     // 下次启动方式
     QRadioButton *RBtnBqck = nullptr;  // 标签窗口

@@ -7,6 +7,7 @@
 #include "common/utils.h"
 #include "frame/gridlayoutbinding.h"
 #include "frame/textlimits.h"
+#include "frame/wrappingrow.h"
 #include "gateway/settingkeys.h"
 #include "gateway/session.h"
 #include "gateway/permissions.h"
@@ -24,11 +25,13 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -97,7 +100,7 @@ const TDanJuXinXiKind SonHuoDanXinXi{
 
 TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(SonHuoDanXinXi, parent)
 {
-    setMinimumSize(860, 510);
+    setMinimumSize(860, 400); // low enough for a small screen at a large scaling: the middle then scrolls
     designedSize = QSize(980, 640);
 
     auto *client = new QVBoxLayout(pnl3);
@@ -216,6 +219,10 @@ TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(Son
     StrGrd1->setProperty("tag", 50);
     StrGrd1->DropDownRows = 8;
     StrGrd1->ButtonWidth = 0;
+    // Four lines stay in sight however low the window is: below that the fields above them scroll instead. The
+    // header has no columns yet to size itself by; it takes about a line.
+    StrGrd1->setMinimumHeight(5 * StrGrd1->verticalHeader()->defaultSectionSize() +
+                              StrGrd1->horizontalScrollBar()->sizeHint().height() + 2 * StrGrd1->frameWidth());
     auto *rowButtons = new QVBoxLayout;
     btn10 = new QPushButton(u">"_s, pnl3);
     btn9 = new QPushButton(u"+"_s, pnl3);
@@ -257,10 +264,11 @@ TFrmSonHuoDanXinXi::TFrmSonHuoDanXinXi(QWidget *parent) : TFrmDanJuXinXiBase(Son
     client->addWidget(grp5);
 
     // Bottom: 自动填入单价 beside the base's buttons.
-    CbbZiDonDanJia = new QComboBox(pnl2);
+    QWidget *options = pnl2->first();
+    CbbZiDonDanJia = new QComboBox(options);
     CbbZiDonDanJia->addItems({u"单价为0"_s, u"预设单价"_s, u"最后销售价"_s, u"当前单位最后销售价"_s});
-    if (auto *bottom = qobject_cast<QHBoxLayout *>(pnl2->layout())) {
-        bottom->insertWidget(2, new QLabel(u"自动填入单价"_s, pnl2));
+    if (auto *bottom = qobject_cast<QHBoxLayout *>(options->layout())) {
+        bottom->insertWidget(2, new QLabel(u"自动填入单价"_s, options));
         bottom->insertWidget(3, CbbZiDonDanJia);
     }
 

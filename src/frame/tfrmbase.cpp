@@ -9,8 +9,11 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +45,26 @@ private:
     TFrmBase *m_frm;
 };
 
+// The frame a window manager puts around a window, before the window is shown and its frame known: a title bar
+// and thin borders. Taken rather too large than too small, so that a window's frame stays on the screen.
+constexpr QMargins AssumedFrame(4, 32, 4, 4);
+
 } // namespace
+
+QSize FitToScreen(const QWidget *top, QSize wanted, const QScreen *screen)
+{
+    if (!screen)
+        screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    QMargins frame = AssumedFrame;
+    if (const QWindow *handle = top->windowHandle(); handle && !handle->frameMargins().isNull())
+        frame = handle->frameMargins();
+    const QSize room = screen->availableGeometry().marginsRemoved(frame).size();
+    // What the layout needs stays: below it the window could not be laid out at all. A window that is meant
+    // for small screens keeps its minimum within them (its middle scrolls).
+    return wanted.boundedTo(room).expandedTo(top->minimumSizeHint().boundedTo(room)).expandedTo(top->minimumSize());
+}
 
 TFrmBase::TFrmBase(QWidget *parent) : QWidget(parent), m_handle(nextHandle())
 {
@@ -88,7 +110,7 @@ int TFrmBase::showModalDialog(QWidget *parent)
         size.setWidth(SetIni::FormWidth.read(fIniFile, sName, size.width()));
         size.setHeight(SetIni::FormHeight.read(fIniFile, sName, size.height()));
     }
-    dialog.resize(size);
+    dialog.resize(FitToScreen(&dialog, size, parent ? parent->screen() : nullptr));
     show();
     const int result = dialog.exec();
     rememberSize();
@@ -165,8 +187,8 @@ void TFrmBase::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     if (isWindow() && !m_dialog && !fIniFile.isEmpty() && !sName.isEmpty()) {
-        resize(SetIni::FormWidth.read(fIniFile, sName, designedSize.width()),
-               SetIni::FormHeight.read(fIniFile, sName, designedSize.height()));
+        resize(FitToScreen(this, QSize(SetIni::FormWidth.read(fIniFile, sName, designedSize.width()),
+                                       SetIni::FormHeight.read(fIniFile, sName, designedSize.height()))));
     }
     FormShow();
 }

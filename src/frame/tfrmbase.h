@@ -7,7 +7,13 @@
 #include <QWidget>
 
 class QDialog;
+class QScreen;
 struct TCommandInfo;
+
+// The first size of a top-level window `top` that wants `wanted`: no larger than the available area of `screen`
+// (the window's own, or the primary one, when null) less the window's frame, and no smaller than its layout
+// needs. A window whose minimum is larger than the screen keeps that minimum.
+QSize FitToScreen(const QWidget *top, QSize wanted, const QScreen *screen = nullptr);
 
 // 窗体基类: the base of every function window. A function window is hosted either as a tab page of the main
 // window or, for pickers and dialogs, wrapped in a modal QDialog (`showModalDialog`). It remembers its size
