@@ -28,13 +28,13 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     // Waits (generously) until it has logged in; false, with what it said, when it ended instead.
-    bool waitLoggedIn(QString *said = nullptr)
+    bool waitLoggedIn(QString *said = nullptr, int timeoutMs = 60000)
     {
         QTest::qWaitFor(
             [&] {
                 return output().contains(QStringLiteral("logged-in")) || m_process->state() == QProcess::NotRunning;
             },
-            60000);
+            timeoutMs);
         if (said)
             *said = output();
         return output().contains(QStringLiteral("logged-in"));

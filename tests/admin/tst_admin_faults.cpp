@@ -25,6 +25,9 @@ namespace {
 
 // How long a survivor may take to show it works on after a kill.
 constexpr int CheckLimitMs = 10000;
+// The first start of the program and of the checker, before any kill: nothing to recover from, only a machine
+// that may be busy with other work (a first login has taken close to a minute under a heavy load).
+constexpr int FirstStartLimitMs = 120000;
 
 // A process the test starts, kills or lets run to its end.
 struct Child
@@ -72,6 +75,8 @@ private:
     void check();
     // A new run of the program, logged in.
     void startProgram();
+    // Nothing has run on the account set yet: no kill to recover from.
+    bool firstStart() const { return m_logs.isEmpty(); }
     // What gfix -v -full says of the account set (nothing when it is clean).
     QString validate() const;
 
@@ -110,8 +115,9 @@ void TstAdminFaults::init()
 
 void TstAdminFaults::check()
 {
-    const ProcessRun r = RunProcess(QStringLiteral(SENDORA_TESTWRITER_EXE),
-                                    QStringList{u"check"_s, m_home, u"jia"_s} + m_logs, {}, CheckLimitMs);
+    const ProcessRun r =
+        RunProcess(QStringLiteral(SENDORA_TESTWRITER_EXE), QStringList{u"check"_s, m_home, u"jia"_s} + m_logs, {},
+                   firstStart() ? FirstStartLimitMs : CheckLimitMs);
     QVERIFY2(!r.crashed, "the checker did not finish within its limit");
     QVERIFY2(r.exitCode == 0 && r.out.startsWith(u"ok "_s), qPrintable(r.out + r.err));
 }
@@ -132,13 +138,14 @@ QString TstAdminFaults::validate() const
 
 void TstAdminFaults::startProgram()
 {
+    const int limit = firstStart() ? FirstStartLimitMs : CheckLimitMs;
     m_logs << m_dir->filePath(u"program-%1.log"_s.arg(++m_programRuns));
     m_program = std::make_unique<RunningProgram>(m_home, u"jia"_s, m_logs.last());
     QElapsedTimer clock;
     clock.start();
     QString said;
-    QVERIFY2(m_program->waitLoggedIn(&said), qPrintable(said));
-    QVERIFY2(clock.elapsed() < CheckLimitMs, qPrintable(u"logged in after %1 ms"_s.arg(clock.elapsed())));
+    QVERIFY2(m_program->waitLoggedIn(&said, limit), qPrintable(said));
+    QVERIFY2(clock.elapsed() < limit, qPrintable(u"logged in after %1 ms"_s.arg(clock.elapsed())));
 }
 
 void TstAdminFaults::killsNeverFreezeOrDamage()
