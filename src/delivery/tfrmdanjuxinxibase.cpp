@@ -44,9 +44,19 @@ namespace {
 
 // The key of a record registered during a save: the gateway's key of new records, which never repeats (the
 // master-data forms take theirs the same way), so registrations in the same millisecond do not collide.
+// Empty when none could be made (the gateway has logged why): the save is then refused, told by `keyMissing`,
+// and nothing is registered under an empty key.
 QString newRecordKey()
 {
     return Dm1 ? Dm1->dmNewKey() : QString();
+}
+
+bool keyMissing(const QString &key, const QString &what)
+{
+    if (!key.isEmpty())
+        return false;
+    ShowTiShi(u"无法为新的"_s + what + u"取得编号，单据未保存，请稍后再试！"_s);
+    return true;
 }
 
 const TDanJuXinXiKind &checked(const TDanJuXinXiKind &k)
@@ -488,6 +498,8 @@ bool TFrmDanJuXinXiBase::JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *Edt
         return true;
     }
     const QString key = newRecordKey();
+    if (keyMissing(key, u"经手人资料"_s))
+        return false;
     TCommandInfo cmd;
     cmd.MessageID = MsgRecordAdded;
     cmd.Par1 = u"ygzl"_s;
@@ -517,6 +529,8 @@ bool TFrmDanJuXinXiBase::JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &Lei
         return true;
     }
     Wldw.id = newRecordKey();
+    if (keyMissing(Wldw.id, LeiXin))
+        return false;
     TCommandInfo cmd;
     cmd.MessageID = MsgRecordAdded;
     cmd.Par1 = u"wldwzl"_s;
@@ -603,6 +617,8 @@ bool TFrmDanJuXinXiBase::JianCaSangPin(TMyStringGrid2 *grid)
         if (found[answerOf[j]] == 1)
             continue;
         const QString key = newRecordKey();
+        if (keyMissing(key, u"商品资料"_s))
+            return false;
         cmds << u"insert into spzl(id, spmc, xhgg, dw) values ("_s + QuotedStr(key) + u","_s +
                     QuotedStr(goods[j].spmc) + u","_s + QuotedStr(goods[j].xhgg) + u","_s + QuotedStr(goods[j].dw) +
                     u")"_s;

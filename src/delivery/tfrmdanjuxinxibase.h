@@ -124,7 +124,8 @@ public:
     bool SaveToDb();
     bool DanJuSenHe(QString &ErStr);
     bool DanJuDaYin(QString &ErrStr);
-    // Master-data checks; each true (a missing name that could not be registered is left to the database).
+    // Master-data checks; each true (a missing name that could not be registered is left to the database), but
+    // false when no key could be made for a name to register: the save stops there.
     bool JianCaWangLaiDanWei(TWldwInfo &Wldw, const QString &LeiXin);
     bool JianCaJinSouRen(QLineEdit *EdtJinSouRen, QLineEdit *EdtJinSouRenId = nullptr);
     bool JianCaSangPin(TMyStringGrid2 *grid);

@@ -592,7 +592,8 @@ bool TFrmSonHuoDanXinXi::BeforeSaveCheck()
         EdtJinSouRen->setFocus();
         return false;
     }
-    JianCaJinSouRen(EdtJinSouRen);
+    if (!JianCaJinSouRen(EdtJinSouRen))
+        return false;
     if (EdtWangLaiDanWei->text().isEmpty()) {
         ShowTiShi(u"客户名称不能为空！"_s);
         EdtWangLaiDanWei->setFocus();
@@ -600,7 +601,8 @@ bool TFrmSonHuoDanXinXi::BeforeSaveCheck()
     }
     TWldwInfo kh{
         EdtWangLaiDanWei->text(), {}, EdtDuiFangDiZhi->text(), EdtDuiFangDianHua->text(), EdtDuiFangLianXiRen->text()};
-    JianCaWangLaiDanWei(kh, u"客户资料"_s);
+    if (!JianCaWangLaiDanWei(kh, u"客户资料"_s))
+        return false;
     if (ChkWuLiuXinXi->isChecked()) {
         if (EdtCenYunDanWei->text().isEmpty()) {
             ShowTiShi(u"使用物流信息为勾选状态，则承运单位一栏不能为空！"_s);
@@ -608,7 +610,8 @@ bool TFrmSonHuoDanXinXi::BeforeSaveCheck()
             return false;
         }
         TWldwInfo cy{EdtCenYunDanWei->text(), {}, {}, EdtCenYunDianHua->text(), EdtCenYunRen->text()};
-        JianCaWangLaiDanWei(cy, u"承运单位"_s);
+        if (!JianCaWangLaiDanWei(cy, u"承运单位"_s))
+            return false;
     }
     return JianCaSangPin(StrGrd1);
 }

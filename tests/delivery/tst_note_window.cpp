@@ -117,6 +117,8 @@ private slots:
     void goodsRegisteredOncePerLine();
     void registrationRefusedThenSaveRefused_data();
     void registrationRefusedThenSaveRefused();
+    void registrationWithoutAKeyRefusesTheSave_data();
+    void registrationWithoutAKeyRefusesTheSave();
     void registrationOffLeavesItToTheDatabase();
     void goodsCheckOverManyLines();
     void viewMode();
@@ -656,6 +658,44 @@ void TstNoteWindow::registrationRefusedThenSaveRefused()
     QTEST(boxes->texts(), "messages");
     QVERIFY(w->isVisible());
     QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toInt(), 0);
+}
+
+void TstNoteWindow::registrationWithoutAKeyRefusesTheSave_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("employee") << u"jsr"_s << QStringList{u"无法为新的经手人资料取得编号，单据未保存，请稍后再试！"_s};
+    QTest::newRow("customer") << u"wldw"_s << QStringList{u"无法为新的客户资料取得编号，单据未保存，请稍后再试！"_s};
+    QTest::newRow("carrier") << u"cyd"_s << QStringList{u"无法为新的承运单位取得编号，单据未保存，请稍后再试！"_s};
+    QTest::newRow("goods") << u"goods"_s << QStringList{u"无法为新的商品资料取得编号，单据未保存，请稍后再试！"_s};
+}
+
+// The account set's key sequence fails (here: it is gone after the login): a name to register gets no key, the
+// save stops with a message, and nothing is stored under an empty key.
+void TstNoteWindow::registrationWithoutAKeyRefusesTheSave()
+{
+    QFETCH(QString, what);
+    set->execute(QStringList{u"drop sequence GEN_LSH"_s});
+    Window w = open(2);
+    QVERIFY(w);
+    fillHeader(w.get());
+    w->chkAfterSaveAdd->setChecked(false);
+    if (what == u"jsr"_s) {
+        w->EdtJinSouRen->setText(u"新员工"_s);
+    } else if (what == u"wldw"_s) {
+        w->EdtWangLaiDanWei->setText(u"新客户丙"_s);
+    } else if (what == u"cyd"_s) {
+        w->ChkWuLiuXinXi->setChecked(true);
+        w->EdtCenYunDanWei->setText(u"快运丁"_s);
+    }
+    typeLine(w.get(), 1, what == u"goods"_s ? u"垫圈"_s : u"螺丝"_s, u"M6"_s, u"个"_s, u"1.5"_s, u"2"_s);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    // Nothing under an empty key; no note.
+    for (const QString table : {u"ygzl"_s, u"wldwzl"_s, u"spzl"_s})
+        QCOMPARE(set->scalar(u"select count(*) from "_s + table + u" where id = '' or id is null"_s).toInt(), 0);
+    QCOMPARE(set->scalar(u"select count(*) from shdzb"_s).toInt(), 0);
+    QTEST(boxes->texts(), "messages");
+    QVERIFY(w->isVisible());
 }
 
 void TstNoteWindow::goodsRegisteredOncePerLine()
