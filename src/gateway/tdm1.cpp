@@ -828,51 +828,48 @@ int TDm1::refreshIndexStatistics()
     return m_sqlCon1->isOpen() ? RefreshIndexStatistics(*m_sqlCon1) : 0;
 }
 
-bool TDm1::ensureKeySequence()
+namespace {
+
+// Makes a schema object an account set from before it lacks: `lookSql` finds it by `name`, `createSql` makes it.
+// No waiting: while another program holds what it needs, the login goes on without it and the next one tries
+// again. True when it is there; a failure is logged under `errorNo`.
+bool createWhenMissing(fb::Attachment &con, const QString &lookSql, const QString &name, const QString &createSql,
+                       qint64 errorNo)
 {
     try {
-        fb::Transaction look(*m_sqlCon1, readOptions());
-        const DataPacket p =
-            look.query(u"select 1 from rdb$generators where rdb$generator_name = ?"_s, {KeySequenceName});
+        fb::Transaction look(con, readOptions());
+        const DataPacket p = look.query(lookSql, {name});
         look.commit();
         if (p.rowCount() > 0) {
             return true;
         }
         fb::TransactionOptions noWait;
         noWait.wait = false;
-        fb::Transaction tr(*m_sqlCon1, noWait);
-        tr.execute(KeySequenceSql);
+        fb::Transaction tr(con, noWait);
+        tr.execute(createSql);
         tr.commit();
         return true;
     } catch (const std::exception &e) {
-        // Without it no key can be made: saving a new note or record then fails with its message.
-        gatewayLog(errorText(e) + u" sql:"_s + KeySequenceSql, 202612311033);
+        gatewayLog(errorText(e) + u" sql:"_s + createSql, errorNo);
         return false;
     }
 }
 
+} // namespace
+
+bool TDm1::ensureKeySequence()
+{
+    // Without it no key can be made: saving a new note or record then fails with its message.
+    return createWhenMissing(*m_sqlCon1, u"select 1 from rdb$generators where rdb$generator_name = ?"_s,
+                             KeySequenceName, KeySequenceSql, 202612311033);
+}
+
 bool TDm1::ensureNumberIndex()
 {
-    try {
-        fb::Transaction look(*m_sqlCon1, readOptions());
-        const DataPacket p = look.query(u"select 1 from rdb$indices where rdb$index_name = ?"_s, {NumberIndexName});
-        look.commit();
-        if (p.rowCount() > 0) {
-            return true;
-        }
-        // Built on the stored notes, so its statistics are those of the table as it is. No waiting: while
-        // another program holds the table, the login goes on without it and the next one tries again.
-        fb::TransactionOptions noWait;
-        noWait.wait = false;
-        fb::Transaction tr(*m_sqlCon1, noWait);
-        tr.execute(NumberIndexSql);
-        tr.commit();
-        return true;
-    } catch (const std::exception &e) {
-        // The numbers still come right without it, only slower: log and go on.
-        gatewayLog(errorText(e) + u" sql:"_s + NumberIndexSql, 202612311030);
-        return false;
-    }
+    // Built on the stored notes, so its statistics are those of the table as it is. The numbers still come
+    // right without it, only slower.
+    return createWhenMissing(*m_sqlCon1, u"select 1 from rdb$indices where rdb$index_name = ?"_s, NumberIndexName,
+                             NumberIndexSql, 202612311030);
 }
 
 // ---------------------------------------------------------------- document store
