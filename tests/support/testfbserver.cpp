@@ -10,7 +10,16 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QMutex>
 #include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +66,31 @@ QString quoted(const QString &text)
     return u'\'' + q.replace(u'\'', u"''"_s) + u'\'';
 }
 
+// The servers of this test program that have folders, for the stop at std::exit; the mutex and the set are
+// never destroyed, so both are still there when that stop runs.
+QBasicMutex liveMutex;
+std::set<TestFbServer *> &liveServers()
+{
+    static auto *servers = new std::set<TestFbServer *>;
+    return *servers;
+}
+
+// Folders under `base` that a test program which ended without stopping its server left behind: their owner
+// file is no longer locked. A folder whose owner file is not there yet is being made and stays.
+void removeAbandonedFolders(const QString &base)
+{
+    const QStringList names = QDir(base).entryList({u"server-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString folder = base + u'/' + name;
+        const int fd = ::open(QFile::encodeName(folder + u"/.owner"_s).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(folder).removeRecursively();
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 TestFbServer::TestFbServer(const QString &wireCrypt) : m_wireCrypt(wireCrypt) {}
@@ -64,6 +98,34 @@ TestFbServer::TestFbServer(const QString &wireCrypt) : m_wireCrypt(wireCrypt) {}
 TestFbServer::~TestFbServer()
 {
     stop();
+    forget();
+}
+
+void TestFbServer::forget()
+{
+    {
+        QMutexLocker lock(&liveMutex);
+        liveServers().erase(this);
+    }
+    m_dir.reset();
+    if (m_ownerFd >= 0) {
+        ::close(m_ownerFd);
+        m_ownerFd = -1;
+    }
+}
+
+// At std::exit no test object is destroyed: the servers still there are stopped and their folders removed.
+void TestFbServer::stopAll()
+{
+    std::set<TestFbServer *> servers;
+    {
+        QMutexLocker lock(&liveMutex);
+        servers = liveServers();
+    }
+    for (TestFbServer *server : servers) {
+        server->kill();
+        server->forget();
+    }
 }
 
 QString TestFbServer::serverProgram()
@@ -106,9 +168,26 @@ bool TestFbServer::start()
         error = u"cannot make %1"_s.arg(base);
         return false;
     }
+    removeAbandonedFolders(base);
+    forget();
     m_dir = std::make_unique<QTemporaryDir>(base + u"/server-XXXXXX"_s);
-    if (!m_dir->isValid() || !QDir().mkpath(m_dir->path() + u"/root"_s) || !QDir().mkpath(m_dir->path() + u"/lock"_s) ||
-        !QDir().mkpath(dataFolder()) || !QDir().mkpath(m_dir->path() + u"/tmp"_s)) {
+    if (m_dir->isValid()) {
+        // Locked before it takes its name, so another program's start never finds it unlocked.
+        const QByteArray made = QFile::encodeName(m_dir->path() + u"/.owner-new"_s);
+        m_ownerFd = ::open(made.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_ownerFd >= 0 && (::flock(m_ownerFd, LOCK_EX) != 0 ||
+                               ::rename(made.constData(), QFile::encodeName(m_dir->path() + u"/.owner"_s)) != 0)) {
+            ::close(m_ownerFd);
+            m_ownerFd = -1;
+        }
+        static const bool registered = [] { return std::atexit(&TestFbServer::stopAll) == 0; }();
+        Q_UNUSED(registered);
+        QMutexLocker lock(&liveMutex);
+        liveServers().insert(this);
+    }
+    if (!m_dir->isValid() || m_ownerFd < 0 || !QDir().mkpath(m_dir->path() + u"/root"_s) ||
+        !QDir().mkpath(m_dir->path() + u"/lock"_s) || !QDir().mkpath(dataFolder()) ||
+        !QDir().mkpath(m_dir->path() + u"/tmp"_s)) {
         error = u"cannot make the server's folders under %1"_s.arg(base);
         return false;
     }
@@ -210,6 +289,13 @@ bool TestFbServer::launch()
     m_process.setProcessEnvironment(serverEnvironment());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_dir->path() + u"/server.out"_s, QIODevice::Append);
+    // The kernel kills the server when the thread that starts it ends, however the test program ends; a server
+    // whose test program ended before the call ends itself.
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([parent] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
     m_process.start(serverProgram(), {});
     if (!m_process.waitForStarted(30000)) {
         error = u"cannot start %1: %2"_s.arg(serverProgram(), m_process.errorString());
@@ -274,6 +360,16 @@ bool TestFbServer::restart()
 bool TestFbServer::isRunning() const
 {
     return m_process.state() == QProcess::Running;
+}
+
+qint64 TestFbServer::processId() const
+{
+    return m_process.state() == QProcess::Running ? m_process.processId() : 0;
+}
+
+QString TestFbServer::folder() const
+{
+    return m_dir ? m_dir->path() : QString();
 }
 
 bool TestFbServer::addUser(const QString &name, const QString &password)

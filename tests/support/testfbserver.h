@@ -6,6 +6,11 @@
 // password. Started by start(), stopped by stop() or the destructor; kill() ends it with SIGKILL and restart() brings
 // it back on the same port over the same files.
 //
+// The server dies with the test program: it gets SIGKILL from the kernel when the thread that started it ends
+// (PR_SET_PDEATHSIG: start servers on the test's main thread), so an aborted or crashed test leaves no server
+// running. A program that ends through std::exit stops its servers and removes their folders on the way out;
+// the folders a crashed test program left are removed by the next server's start.
+//
 // Tests that need it skip when the server program is missing:
 //     if (!TestFbServer::available())
 //         QSKIP(qPrintable(TestFbServer::missingReason()));
@@ -38,6 +43,10 @@ public:
     // Starts the server again on the same port, folders and security database.
     bool restart();
     bool isRunning() const;
+    // The server's process id (0 when it is not running).
+    qint64 processId() const;
+    // The folder of this server's files (root, security database, data, lock and temporary folders).
+    QString folder() const;
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return m_port; }
@@ -58,8 +67,11 @@ private:
     bool makeSecurityDatabase();
     bool launch();
     QString serverLog() const;
+    void forget();
+    static void stopAll();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    int m_ownerFd = -1; // <folder>/.owner, locked while this server's folder is in use
     QProcess m_process;
     QString m_wireCrypt;
     int m_port = 0;
